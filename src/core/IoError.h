@@ -13,4 +13,12 @@ struct IoError {
     explicit operator bool() const { return failed(); }
 };
 
+// The numbers Corvanel gives file failures.
+namespace IoErrorNumber {
+constexpr int FileNotFound = 53; // "File not found": reading a file that does not exist
+constexpr int DeviceIo = 57; // "Device I/O error": reading or writing failed after the file was opened
+constexpr int PathFileAccess = 75; // "Path/File access error": the file cannot be opened (access, a folder)
+constexpr int PathNotFound = 76; // "Path not found": the folder to write into does not exist
+} // namespace IoErrorNumber
+
 } // namespace corvanel

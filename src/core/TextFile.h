@@ -24,7 +24,13 @@ IoError ReadTextFile(const QString &path, TextFileContents &out);
 // On failure the file on disk is as it was.
 IoError WriteTextFile(const QString &path, const QString &text, TextEncoding encoding);
 
+// Decodes bytes: UTF-8 when they are valid UTF-8 (after a byte-order mark, which sets Utf8Bom), else
+// Windows-1252. `encoding` (may be null) receives the encoding found.
 QString DecodeText(const QByteArray &bytes, TextEncoding *encoding);
+// Encodes text; a text that Windows-1252 cannot hold is encoded as UTF-8 (see EncodingFor).
 QByteArray EncodeText(const QString &text, TextEncoding encoding);
+// The encoding that EncodeText and WriteTextFile really use for the text: `wanted`, or Utf8 when
+// `wanted` is Windows1252 and the text holds a character outside it.
+TextEncoding EncodingFor(const QString &text, TextEncoding wanted);
 
 } // namespace corvanel

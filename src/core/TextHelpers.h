@@ -18,6 +18,9 @@ QString GetAttributeValue(const QString &tagText, const QString &name);
 QString GetElementBlock(const QString &text, const QString &name);
 QString EscapeUrl(const QString &text);
 
+// Upper-cases each character on its own, so the copy has the original's length and positions found
+// in it apply to the original (tag searches in HTML and style sheet text).
+QString UpperSameLength(const QString &text);
 // Trims spaces (code 32) only, at both ends.
 QString TrimSpaces(const QString &text);
 // 1-based search helpers: position of sought at or after start (1-based), 0 when absent.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLatin1String>
+
+namespace corvanel {
+
+// Where Corvanel's settings live in the settings store, and their keys and defaults.
+namespace SettingKeys {
+inline constexpr QLatin1String Application("Corvanel");
+inline constexpr QLatin1String Section("Settings");
+
+inline constexpr QLatin1String CssFileFormatStyle("CSS file format style");
+inline constexpr QLatin1String CssFileExtension("CSS file extension");
+inline constexpr QLatin1String WebFileExtension("WEB file extension");
+inline constexpr QLatin1String UseHiddenStyleEntry("Use Hidden Style entry");
+
+inline constexpr QLatin1String DefaultCssFileFormatStyle("1");
+inline constexpr QLatin1String DefaultCssFileExtension(".css");
+inline constexpr QLatin1String DefaultWebFileExtension(".html");
+inline constexpr QLatin1String DefaultUseHiddenStyleEntry("-1");
+
+// Truth values as settings hold them.
+inline constexpr QLatin1String True("-1");
+inline constexpr QLatin1String False("0");
+} // namespace SettingKeys
+
+} // namespace corvanel
