@@ -1,0 +1,393 @@
+#include "platform/RichTextBox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+namespace corvanel {
+
+// The editor widget itself; it reports double clicks and focus to its box.
+class RichTextBox::Editor final : public QTextEdit {
+public:
+    explicit Editor(QWidget *parent) : QTextEdit(parent) { }
+
+    std::function<void()> onDoubleClick;
+    std::function<void()> onFocusIn;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QTextEdit::mouseDoubleClickEvent(event);
+        if (onDoubleClick)
+            onDoubleClick();
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTextEdit::focusInEvent(event);
+        if (onFocusIn)
+            onFocusIn();
+    }
+};
+
+namespace {
+
+// Turns every CR LF, lone CR and lone LF into one LF, the break the document reads.
+QString withLfBreaks(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1Char('\n');
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The document's raw text holds a paragraph separator for every line break.
+QString withCrLfBreaks(const QString &raw)
+{
+    const qsizetype breaks = raw.count(QChar::ParagraphSeparator);
+    if (breaks == 0)
+        return raw;
+    QString out;
+    out.reserve(raw.size() + breaks);
+    for (const QChar c : raw) {
+        if (c == QChar::ParagraphSeparator)
+            out += QLatin1String("\r\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+} // namespace
+
+// Changes made by the box itself: they neither set modified() nor count as the user's.
+class ProgrammaticChange {
+public:
+    ProgrammaticChange(int &depth, bool &formatOnly, bool formats) : m_depth(depth), m_formatOnly(formatOnly),
+        m_previousFormatOnly(formatOnly)
+    {
+        ++m_depth;
+        m_formatOnly = formats;
+    }
+    ~ProgrammaticChange()
+    {
+        --m_depth;
+        m_formatOnly = m_previousFormatOnly;
+    }
+    ProgrammaticChange(const ProgrammaticChange &) = delete;
+    ProgrammaticChange &operator=(const ProgrammaticChange &) = delete;
+
+private:
+    int &m_depth;
+    bool &m_formatOnly;
+    bool m_previousFormatOnly;
+};
+
+RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new Editor(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor);
+    setFocusProxy(m_editor);
+
+    m_editor->setAcceptRichText(false);
+    m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_editor->document()->setUndoRedoEnabled(true);
+    m_editor->onDoubleClick = [this] { emit doubleClicked(); };
+    m_editor->onFocusIn = [this] { emit focusEntered(); };
+    connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        emit contextMenuRequested(m_editor->viewport()->mapToGlobal(pos));
+    });
+    connect(m_editor->document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
+    applySelectionPalette();
+}
+
+RichTextBox::~RichTextBox() = default;
+
+QTextEdit *RichTextBox::editor() const { return m_editor; }
+
+void RichTextBox::onContentsChange(int, int charsRemoved, int charsAdded)
+{
+    if (m_formatOnly || (charsRemoved == 0 && charsAdded == 0))
+        return;
+    m_blockStarts.clear();
+    if (m_programmatic > 0) {
+        m_programmaticTextChange = true;
+        return;
+    }
+    m_modified = true;
+    emit textChanged();
+    emit textChangedByUser();
+}
+
+const std::vector<int> &RichTextBox::blockStarts() const
+{
+    if (m_blockStarts.empty()) {
+        const QTextDocument *doc = m_editor->document();
+        m_blockStarts.reserve(static_cast<size_t>(doc->blockCount()));
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            m_blockStarts.push_back(block.position());
+    }
+    return m_blockStarts;
+}
+
+qsizetype RichTextBox::textLength() const
+{
+    const QTextDocument *doc = m_editor->document();
+    // characterCount() includes the separator that ends the last line; each line break is one
+    // character in the document and two in the text.
+    return qsizetype(doc->characterCount()) - 1 + (doc->blockCount() - 1);
+}
+
+int RichTextBox::toDocument(qsizetype offset, bool towardLineEnd) const
+{
+    const std::vector<int> &starts = blockStarts();
+    offset = std::clamp<qsizetype>(offset, 0, textLength());
+    // Line i starts at starts[i] + i in the text: each earlier break counts one more there.
+    size_t lo = 0;
+    size_t hi = starts.size();
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (qsizetype(starts[mid]) + qsizetype(mid) <= offset)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    const qsizetype column = offset - (qsizetype(starts[lo]) + qsizetype(lo));
+    const qsizetype lineLength = lo + 1 < starts.size()
+                                     ? qsizetype(starts[lo + 1]) - starts[lo] - 1
+                                     : qsizetype(m_editor->document()->characterCount()) - 1 - starts[lo];
+    if (column > lineLength) // between the CR and the LF
+        return towardLineEnd ? int(starts[lo] + lineLength) : starts[lo + 1];
+    return int(starts[lo] + column);
+}
+
+qsizetype RichTextBox::fromDocument(int position) const
+{
+    const std::vector<int> &starts = blockStarts();
+    const auto line = std::upper_bound(starts.begin(), starts.end(), position) - starts.begin() - 1;
+    return qsizetype(position) + std::max<qsizetype>(line, 0);
+}
+
+QString RichTextBox::text() const { return withCrLfBreaks(m_editor->document()->toRawText()); }
+
+void RichTextBox::setText(const QString &text)
+{
+    {
+        ProgrammaticChange change(m_programmatic, m_formatOnly, false);
+        m_programmaticTextChange = false;
+        m_editor->setPlainText(withLfBreaks(text));
+        m_blockStarts.clear();
+    }
+    if (m_programmaticTextChange)
+        emit textChanged();
+}
+
+qsizetype RichTextBox::selStart() const { return fromDocument(m_editor->textCursor().selectionStart()); }
+
+qsizetype RichTextBox::selLength() const
+{
+    const QTextCursor cursor = m_editor->textCursor();
+    return fromDocument(cursor.selectionEnd()) - fromDocument(cursor.selectionStart());
+}
+
+void RichTextBox::setSelStart(qsizetype offset)
+{
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.setPosition(toDocument(offset));
+    m_editor->setTextCursor(cursor);
+}
+
+void RichTextBox::setSelLength(qsizetype length) { setSelection(selStart(), length); }
+
+void RichTextBox::setSelection(qsizetype start, qsizetype length)
+{
+    start = std::clamp<qsizetype>(start, 0, textLength());
+    length = std::max<qsizetype>(length, 0);
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.setPosition(toDocument(start));
+    cursor.setPosition(toDocument(start + std::min(length, textLength() - start)), QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(cursor);
+}
+
+QString RichTextBox::selText() const { return withCrLfBreaks(m_editor->textCursor().selectedText()); }
+
+void RichTextBox::setSelText(const QString &text)
+{
+    {
+        ProgrammaticChange change(m_programmatic, m_formatOnly, false);
+        m_programmaticTextChange = false;
+        QTextCursor cursor = m_editor->textCursor();
+        cursor.insertText(withLfBreaks(text));
+        m_editor->setTextCursor(cursor);
+    }
+    if (m_programmaticTextChange)
+        emit textChanged();
+}
+
+void RichTextBox::setSelColor(const QColor &colour)
+{
+    QTextDocument *doc = m_editor->document();
+    ProgrammaticChange change(m_programmatic, m_formatOnly, true);
+    // Colours are no edit of the user's: they stay out of the undo history.
+    doc->setUndoRedoEnabled(false);
+    m_editor->setTextColor(colour);
+    doc->setUndoRedoEnabled(true);
+}
+
+void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
+{
+    if (runs.empty())
+        return;
+    QTextDocument *doc = m_editor->document();
+    ProgrammaticChange change(m_programmatic, m_formatOnly, true);
+    doc->setUndoRedoEnabled(false);
+    const qsizetype length = textLength();
+    std::unordered_map<QRgb, QTextCharFormat> formats;
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (const ColourRun &run : runs) {
+        const qsizetype start = std::max<qsizetype>(run.start, 0);
+        const qsizetype end = std::min(run.start + run.length, length);
+        if (run.length <= 0 || start >= end)
+            continue;
+        auto found = formats.find(run.colour.rgba());
+        if (found == formats.end()) {
+            QTextCharFormat format;
+            format.setForeground(run.colour);
+            found = formats.emplace(run.colour.rgba(), format).first;
+        }
+        cursor.setPosition(toDocument(start));
+        cursor.setPosition(toDocument(end), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(found->second);
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+}
+
+QColor RichTextBox::colourAt(qsizetype offset) const
+{
+    const QTextDocument *doc = m_editor->document();
+    const int position = toDocument(offset);
+    const QTextBlock block = doc->findBlock(position);
+    QTextCharFormat format = block.charFormat(); // the format of the block's separator
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length()) {
+            format = fragment.charFormat();
+            break;
+        }
+    }
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        return format.foreground().color();
+    return m_editor->palette().color(QPalette::Text);
+}
+
+qsizetype RichTextBox::lineFromChar(qsizetype offset) const
+{
+    const QTextDocument *doc = m_editor->document();
+    const int position = toDocument(offset, true);
+    const QTextBlock target = doc->findBlock(position);
+    // Lays the document out up to the target line, so that the wrapped pieces are known.
+    doc->documentLayout()->blockBoundingRect(target);
+    qsizetype line = 0;
+    for (QTextBlock block = doc->begin(); block.isValid() && block != target; block = block.next())
+        line += std::max(block.layout() ? block.layout()->lineCount() : 0, 1);
+    if (const QTextLayout *layout = target.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine inBlock = layout->lineForTextPosition(position - target.position());
+        if (inBlock.isValid())
+            line += inBlock.lineNumber();
+        else
+            line += layout->lineCount() - 1;
+    }
+    return line;
+}
+
+void RichTextBox::setRightMargin(int pixels)
+{
+    m_rightMargin = std::max(pixels, 0);
+    if (m_rightMargin == 0) {
+        m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
+    } else {
+        m_editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        m_editor->setLineWrapColumnOrWidth(m_rightMargin);
+    }
+}
+
+int RichTextBox::rightMargin() const { return m_rightMargin; }
+
+qsizetype RichTextBox::find(const QString &sought, qsizetype start, bool wholeWord, bool matchCase)
+{
+    if (sought.isEmpty())
+        return -1;
+    const QString all = text();
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    qsizetype from = std::clamp<qsizetype>(start, 0, all.size());
+    while (true) {
+        const qsizetype at = all.indexOf(sought, from, cs);
+        if (at < 0)
+            return -1;
+        const qsizetype end = at + sought.size();
+        const bool whole = (at == 0 || !isWordChar(all.at(at - 1))) && (end == all.size() || !isWordChar(all.at(end)));
+        if (!wholeWord || whole) {
+            setSelection(at, sought.size());
+            return at;
+        }
+        from = at + 1;
+    }
+}
+
+bool RichTextBox::modified() const { return m_modified; }
+
+void RichTextBox::setModified(bool modified) { m_modified = modified; }
+
+bool RichTextBox::hideSelection() const { return m_hideSelection; }
+
+void RichTextBox::setHideSelection(bool hide)
+{
+    m_hideSelection = hide;
+    applySelectionPalette();
+}
+
+void RichTextBox::applySelectionPalette()
+{
+    QPalette palette = m_editor->palette();
+    if (m_hideSelection) {
+        palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Inactive, QPalette::Base));
+        palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.brush(QPalette::Inactive, QPalette::Text));
+    } else {
+        palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
+        palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.brush(QPalette::Active, QPalette::HighlightedText));
+    }
+    m_editor->setPalette(palette);
+}
+
+bool RichTextBox::isReadOnly() const { return m_editor->isReadOnly(); }
+
+void RichTextBox::setReadOnly(bool readOnly) { m_editor->setReadOnly(readOnly); }
+
+} // namespace corvanel
