@@ -1,0 +1,252 @@
+// corvanel-format: reads a style sheet as Corvanel does and prints or saves the text Corvanel would
+// write, or shows how one definition is read and composed.
+
+#include "cli/ConsolePrompts.h"
+#include "core/MemorySettingsStore.h"
+#include "core/SettingKeys.h"
+#include "core/TextFile.h"
+#include "core/clsStyleFile.h"
+#include "core/colSettings.h"
+#include "styledef/StyleDefinitionModel.h"
+#include "styledef/StyleValues.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+using namespace corvanel;
+
+namespace {
+
+const char kUsage[] =
+    "usage:\n"
+    "corvanel-format [options] FILE        print the style sheet's StyleDefs text\n"
+    "corvanel-format [options] --in-place FILE   write it back (atomically)\n"
+    "corvanel-format [options] --entries FILE    print the entries as read: one line each, the name, a TAB,\n"
+    "                                            the definition, a TAB, the comment, with backslash, CR,\n"
+    "                                            LF and TAB written as \\\\ \\r \\n \\t\n"
+    "corvanel-format [options] --definition TEXT print TEXT parsed and composed as one definition,\n"
+    "                                            followed by one line feed\n"
+    "corvanel-format [options] --values TEXT     print the fields that parsing TEXT fills: one line each,\n"
+    "                                            the field's name, a TAB, its value; the font list as\n"
+    "                                            lstFonts[1], lstFonts[2]...; the edges as SET.EDGE with\n"
+    "                                            SET one of margin, padding, border-width, border-style,\n"
+    "                                            border-color and EDGE one of top, right, bottom, left\n"
+    "                                            (margin.top, border-color.left); kept declarations as\n"
+    "                                            other[1], other[2]...\n"
+    "options:\n"
+    "  --layout 1|2|3            the layout (default 1)\n"
+    "  --hidden-entry yes|no     the placeholder entry (default yes, as the setting's default)\n"
+    "  --composite-background    the composite background option (default off)\n"
+    "  --no-font-quotes          font-family quoting off (default on)\n"
+    "  --bare-css yes|no         the answer to the \"File validation\" question (default yes)\n";
+
+enum class Mode { Print, InPlace, Entries, Definition, Values };
+
+struct Options {
+    Mode mode = Mode::Print;
+    bool modeGiven = false;
+    QString operand;
+    bool operandGiven = false;
+    qint16 layout = 1;
+    bool hiddenEntry = true;
+    bool compositeBackground = false;
+    bool fontQuotes = true;
+    bool bareCss = true;
+    bool help = false;
+};
+
+// Parses the arguments; on a usage error returns false with the reason.
+bool parseArguments(const QStringList &args, Options &o, QString &error)
+{
+    auto yesNo = [&error](const QString &option, const QString &value, bool &out) {
+        if (value == QLatin1String("yes"))
+            out = true;
+        else if (value == QLatin1String("no"))
+            out = false;
+        else {
+            error = option + QLatin1String(" takes yes or no, not \"") + value + QLatin1Char('"');
+            return false;
+        }
+        return true;
+    };
+    auto setMode = [&o, &error](Mode mode, const QString &option) {
+        if (o.modeGiven) {
+            error = QLatin1String("only one of --in-place, --entries, --definition and --values may be given (")
+                + option + QLatin1Char(')');
+            return false;
+        }
+        o.mode = mode;
+        o.modeGiven = true;
+        return true;
+    };
+    auto setOperand = [&o, &error](const QString &value) {
+        if (o.operandGiven) {
+            error = QLatin1String("unexpected argument \"") + value + QLatin1Char('"');
+            return false;
+        }
+        o.operand = value;
+        o.operandGiven = true;
+        return true;
+    };
+
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (optionsEnded || !arg.startsWith(QLatin1String("--"))) {
+            if (!setOperand(arg))
+                return false;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        const bool takesValue = arg == QLatin1String("--layout") || arg == QLatin1String("--hidden-entry")
+            || arg == QLatin1String("--bare-css") || arg == QLatin1String("--definition")
+            || arg == QLatin1String("--values");
+        QString value;
+        if (takesValue) {
+            if (i + 1 >= args.size()) {
+                error = arg + QLatin1String(" needs a value");
+                return false;
+            }
+            value = args.at(++i);
+        }
+        if (arg == QLatin1String("--help")) {
+            o.help = true;
+        } else if (arg == QLatin1String("--layout")) {
+            if (value != QLatin1String("1") && value != QLatin1String("2") && value != QLatin1String("3")) {
+                error = QLatin1String("--layout takes 1, 2 or 3, not \"") + value + QLatin1Char('"');
+                return false;
+            }
+            o.layout = qint16(value.toInt());
+        } else if (arg == QLatin1String("--hidden-entry")) {
+            if (!yesNo(arg, value, o.hiddenEntry))
+                return false;
+        } else if (arg == QLatin1String("--bare-css")) {
+            if (!yesNo(arg, value, o.bareCss))
+                return false;
+        } else if (arg == QLatin1String("--composite-background")) {
+            o.compositeBackground = true;
+        } else if (arg == QLatin1String("--no-font-quotes")) {
+            o.fontQuotes = false;
+        } else if (arg == QLatin1String("--in-place")) {
+            if (!setMode(Mode::InPlace, arg))
+                return false;
+        } else if (arg == QLatin1String("--entries")) {
+            if (!setMode(Mode::Entries, arg))
+                return false;
+        } else if (arg == QLatin1String("--definition") || arg == QLatin1String("--values")) {
+            if (!setMode(arg == QLatin1String("--values") ? Mode::Values : Mode::Definition, arg)
+                || !setOperand(value))
+                return false;
+        } else {
+            error = QLatin1String("unknown option \"") + arg + QLatin1Char('"');
+            return false;
+        }
+    }
+    if (o.help)
+        return true;
+    if (!o.operandGiven) {
+        error = (o.mode == Mode::Definition || o.mode == Mode::Values) ? QLatin1String("no TEXT given")
+                                                                         : QLatin1String("no FILE given");
+        return false;
+    }
+    if ((o.mode == Mode::Print || o.mode == Mode::InPlace || o.mode == Mode::Entries) && o.operand.isEmpty()) {
+        error = QLatin1String("the FILE name is empty");
+        return false;
+    }
+    return true;
+}
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+int output(const QByteArray &bytes)
+{
+    if (WriteStdout(bytes))
+        return 0;
+    WriteStderr(QStringLiteral("corvanel-format: cannot write to standard output\n"));
+    return 1;
+}
+
+int run(const Options &o)
+{
+    StyleDefinitionModel model;
+    model.Flag_FormatStyle = o.layout;
+    model.setCompositeBackground(o.compositeBackground);
+    model.setUseFontListQuotes(o.fontQuotes);
+
+    if (o.mode == Mode::Definition || o.mode == Mode::Values) {
+        model.SetStyleText(o.operand);
+        if (o.mode == Mode::Definition)
+            return output((model.StyleText() + QLatin1Char('\n')).toUtf8());
+        QString text;
+        for (const auto &[name, value] : FilledValues(model.Values()))
+            text += name + QLatin1Char('\t') + value + QLatin1Char('\n');
+        return output(text.toUtf8());
+    }
+
+    ConsolePrompts prompts(o.bareCss);
+    ScopedPrompts installed(&prompts);
+    MemorySettingsStore store;
+    store.preset(SettingKeys::Application, SettingKeys::Section, SettingKeys::UseHiddenStyleEntry,
+                 o.hiddenEntry ? SettingKeys::True : SettingKeys::False);
+    colSettings settings(store);
+
+    clsStyleFile sheet;
+    sheet.SetFormatter(&model);
+    sheet.SetSettings(&settings);
+    if (const IoError error = sheet.LoadFile(o.operand)) {
+        WriteStderr(QLatin1String("corvanel-format: ") + error.description + QLatin1Char('\n'));
+        return 1;
+    }
+
+    switch (o.mode) {
+    case Mode::Entries: {
+        QString text;
+        for (const colStyles::Entry &entry : sheet.m_Styles) {
+            text += escaped(entry->StyleName()) + QLatin1Char('\t') + escaped(entry->StyleText())
+                + QLatin1Char('\t') + escaped(entry->Comment()) + QLatin1Char('\n');
+        }
+        return output(text.toUtf8());
+    }
+    case Mode::InPlace:
+        if (const IoError error = sheet.Save(o.operand)) {
+            WriteStderr(QLatin1String("corvanel-format: ") + error.description + QLatin1Char('\n'));
+            return 1;
+        }
+        return 0;
+    default:
+        return output(EncodeText(sheet.StyleDefs(), sheet.Encoding()));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Options options;
+    QString error;
+    if (!parseArguments(QCoreApplication::arguments(), options, error)) {
+        WriteStderr(QLatin1String("corvanel-format: ") + error + QLatin1Char('\n') + QLatin1String(kUsage));
+        return 2;
+    }
+    if (options.help)
+        return output(QByteArray(kUsage));
+    return run(options);
+}

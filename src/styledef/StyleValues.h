@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace corvanel {
+
+// The four edges of a box. Single declarations list them in this order: top, right, bottom, left.
+enum class Edge { Top, Right, Bottom, Left };
+
+// The four values of one box property (margin, padding, border width, border style, border colour).
+struct EdgeSet {
+    QString Left;
+    QString Right;
+    QString Top;
+    QString Bottom;
+
+    QString &edge(Edge e);
+    const QString &edge(Edge e) const;
+    bool isEmpty() const; // all four edges empty
+    void clear();
+    bool operator==(const EdgeSet &other) const;
+    bool operator!=(const EdgeSet &other) const { return !(*this == other); }
+};
+
+// The five edge sets of a StyleValues record.
+enum class EdgeSetId { Margin, Padding, BorderWidth, BorderStyle, BorderColour };
+
+// Every single-text field of a StyleValues record, in the order in which Corvanel lists them.
+enum class StyleField {
+    // Font and text
+    GenericFamily,   // cboGenericFamily
+    PendingFontName, // cboFontList: typed or picked but not yet added to the font list; never written
+    FontStyle,       // cboFontStyle
+    FontVariant,     // cboFontVariant
+    FontWeight,      // cboFontWeight
+    FontSize,        // cboSize
+    TextDecoration,  // cboTextDecoration
+    LetterSpacing,   // cboLetterSpacing
+    TextTransform,   // cboTextTransform
+    // Background and colour
+    Color,                // cboColourForeground
+    BackgroundColor,      // cboColourBackground
+    BackgroundImage,      // txtBackgroundImage
+    BackgroundRepeat,     // cboBackgroundRepeat
+    BackgroundAttachment, // cboBackgroundAttachment
+    BackgroundPosition,   // cboBackgroundPosition
+    // Text position
+    TextIndent,    // txtTextIndent
+    TextAlign,     // cboTextAlign
+    LineHeight,    // cboLineHeight
+    WordSpacing,   // cboWordSpacing
+    VerticalAlign, // cboVerticalAlign
+    // Classification
+    Display,           // cboDisplay
+    WhiteSpace,        // cboWhitespace
+    ListStyleType,     // cboListStyleType
+    ListStyleImage,    // cboListStyleImage
+    ListStylePosition, // cboListStylePosition
+    // Box
+    Float, // cboFloat
+    Clear, // cboClear
+    // Position
+    Position,   // cboPosition
+    Left,       // cboPosLeft
+    Top,        // cboPosTop
+    Width,      // cboWidth
+    Height,     // cboHeight
+    Visibility, // cboVisibility
+    Overflow,   // cboOverflow
+    ZIndex,     // cboZIndex
+    Clip,       // cboClip (the shape)
+    ClipTop,    // cboClipTop
+    ClipRight,  // cboClipRight
+    ClipBottom, // cboClipBottom
+    ClipLeft,   // cboClipLeft
+};
+constexpr int StyleFieldCount = static_cast<int>(StyleField::ClipLeft) + 1;
+
+// A declaration that no field holds ("cursor: hand", "padding: 5px", "font: ..."), kept as written.
+struct OtherDeclaration {
+    QString name;  // as written (spacing and line breaks cleaned, letter case kept)
+    QString value;
+    bool operator==(const OtherDeclaration &o) const { return name == o.name && value == o.value; }
+};
+
+// The property values of one style definition. The empty text means "not set". Values are never
+// checked against the offered values: whatever a field holds is written as it stands.
+struct StyleValues {
+    // Simple fields (the control that shows each one is named beside it in StyleField).
+    QString genericFamily;
+    QString pendingFontName;
+    QString fontStyle;
+    QString fontVariant;
+    QString fontWeight;
+    QString fontSize;
+    QString textDecoration;
+    QString letterSpacing;
+    QString textTransform;
+    QString color;
+    QString backgroundColor;
+    QString backgroundImage;
+    QString backgroundRepeat;
+    QString backgroundAttachment;
+    QString backgroundPosition;
+    QString textIndent;
+    QString textAlign;
+    QString lineHeight;
+    QString wordSpacing;
+    QString verticalAlign;
+    QString display;
+    QString whiteSpace;
+    QString listStyleType;
+    QString listStyleImage;
+    QString listStylePosition;
+    QString cssFloat;
+    QString cssClear;
+    QString position;
+    QString left;
+    QString top;
+    QString width;
+    QString height;
+    QString visibility;
+    QString overflow;
+    QString zIndex;
+    QString clip;
+    QString clipTop;
+    QString clipRight;
+    QString clipBottom;
+    QString clipLeft;
+
+    // lstFonts: font family names, most preferred first (the generic family comes after them).
+    QStringList fonts;
+
+    EdgeSet margin;
+    EdgeSet padding;
+    EdgeSet borderWidth;
+    EdgeSet borderStyle;
+    EdgeSet borderColor;
+
+    // Declarations that no field holds, in the order they were read.
+    QList<OtherDeclaration> other;
+
+    // Composition options; clear() leaves them as they are.
+    bool compositeBackground = false; // chkCompositeBackground
+    bool useFontListQuotes = true;    // chkUseFontListQuotes
+
+    // Empties every field, the font list, the edge sets and the kept declarations.
+    void clear();
+    // True when a field (the pending font name included), the font list, an edge or a kept
+    // declaration holds something.
+    bool isEmpty() const;
+
+    QString &field(StyleField f);
+    const QString &field(StyleField f) const;
+    EdgeSet &edgeSet(EdgeSetId id);
+    const EdgeSet &edgeSet(EdgeSetId id) const;
+
+    bool operator==(const StyleValues &o) const;
+    bool operator!=(const StyleValues &o) const { return !(*this == o); }
+};
+
+// Names of fields and edges as the dialog and corvanel-format show them.
+// The control name of a field: "cboFontStyle", "txtBackgroundImage", "cboFontList", ...
+QString StyleFieldControlName(StyleField f);
+// The field whose control carries this name (exact), or nothing.
+std::optional<StyleField> StyleFieldFromControlName(const QString &controlName);
+// "margin", "padding", "border-width", "border-style", "border-color".
+QString EdgeSetName(EdgeSetId id);
+// "top", "right", "bottom", "left".
+QString EdgeName(Edge e);
+// All fields, edge sets and edges in their listing order.
+const QList<StyleField> &AllStyleFields();
+const QList<EdgeSetId> &AllEdgeSets();
+const QList<Edge> &AllEdges(); // top, right, bottom, left
+
+// The parts of a record that hold something, as name and value: lstFonts[1], lstFonts[2], ...; the
+// fields by control name; the edges as SET.EDGE ("margin.top", "border-color.left"); the kept
+// declarations as other[1], ... with the value "name: value".
+QList<std::pair<QString, QString>> FilledValues(const StyleValues &values);
+
+} // namespace corvanel

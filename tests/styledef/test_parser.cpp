@@ -1,0 +1,190 @@
+#include "styledef/DefinitionParser.h"
+#include "styledef/StyleValues.h"
+
+#include "test_parser_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvanel;
+
+namespace {
+
+// What a record holds, one "name=value" per filled part, separated by " | ".
+QString dump(const StyleValues &v)
+{
+    QStringList parts;
+    for (const auto &[name, value] : FilledValues(v))
+        parts.append(name + QLatin1Char('=') + value);
+    return parts.join(QLatin1String(" | "));
+}
+
+QString parsed(const QString &definition)
+{
+    StyleValues v;
+    ParseDefinition(v, definition);
+    return dump(v);
+}
+
+struct Case {
+    const char *definition;
+    const char *expected;
+};
+
+void runCases(const std::vector<Case> &cases)
+{
+    for (const Case &c : cases) {
+        EXPECT_EQ(parsed(QString::fromUtf8(c.definition)), QString::fromUtf8(c.expected))
+            << "definition: " << c.definition;
+    }
+}
+
+} // namespace
+
+TEST(DefinitionParser, CutsAndReadsDeclarations)
+{
+    runCases({
+        { "{ color: red }", "cboColourForeground=red" },
+        { "{}", "" },
+        { "{ }", "" },
+        { "", "" },
+        { "color: red;", "" }, // nothing before the first "{" is read
+        { "{ COLOR :Red ; }", "cboColourForeground=Red" },
+        { "{\t\t\r\n\t\tcolor: navy;\r\n\t\tfont-size: 12pt;\r\n\t\t}", "cboSize=12pt | cboColourForeground=navy" },
+        { "{ background-image: url(c:/pics/b.gif); }", "txtBackgroundImage=url(c:/pics/b.gif)" },
+        { "{ color: red; color: blue; }", "cboColourForeground=blue" },
+        { "{ color:\tred\t blue ; }", "cboColourForeground=red  blue" }, // control characters become spaces
+        { "{ junk; color: red; }", "cboColourForeground=red" },
+        // A ";" without a "}" after it: the last piece runs to the end of the text.
+        { "{ color: red; width: 5px", "cboColourForeground=red | cboWidth=5px" },
+        { "{ top: 1px; left: 2px; z-index: 3; float: left; clear: both }",
+          "cboFloat=left | cboClear=both | cboPosLeft=2px | cboPosTop=1px | cboZIndex=3" },
+    });
+}
+
+TEST(DefinitionParser, KeepsDeclarationsNoFieldHolds)
+{
+    runCases({
+        { "{ padding: 5px; cursor: hand; }", "other[1]=padding: 5px | other[2]=cursor: hand" },
+        { "{ /* note */ color: red; }", "other[1]=/* note */ color: red" },
+        { "{\r\n\t\t-WebKit-Box-Shadow: 1px  2px #000;\r\n\t\tborder: 1px solid }",
+          "other[1]=-WebKit-Box-Shadow: 1px  2px #000 | other[2]=border: 1px solid" },
+        { "{ border-width: thin; border-top: none; font: bold 12px Arial; }",
+          "cboFontList=bold 12px Arial | other[1]=border-width: thin | other[2]=border-top: none | other[3]=font: bold 12px Arial" },
+        { "{ a: 1; a: 2 }", "other[1]=a: 1 | other[2]=a: 2" },
+        { "{ : red; }", "" },
+    });
+}
+
+TEST(DefinitionParser, FontFamily)
+{
+    runCases({
+        { "{ font-family: 'Times New Roman', Arial, serif; }", "lstFonts[1]=Times New Roman | lstFonts[2]=Arial | cboGenericFamily=serif" },
+        { "{ font-family: \"Times New Roman\", \"monospace\"; }", "lstFonts[1]=Times New Roman | cboGenericFamily=monospace" },
+        { "{ font-family: Arial, Serif; }", "lstFonts[1]=Arial | lstFonts[2]=Serif" },
+        { "{ font-family: Arial, , Verdana }", "lstFonts[1]=Arial | lstFonts[2]= | lstFonts[3]=Verdana" },
+        { "{ font-family:\" 'Arial', 'sans-serif'\"; }", "lstFonts[1]=Arial | cboGenericFamily=sans-serif" },
+    });
+
+    // The generic family survives a list that names none, and an empty last piece empties it.
+    StyleValues v;
+    ParseDefinition(v, QStringLiteral("{ font-family: A, cursive }"));
+    ParseDefinition(v, QStringLiteral("{ font-family: B }"));
+    EXPECT_EQ(v.fonts, QStringList { QStringLiteral("B") });
+    EXPECT_EQ(v.genericFamily, QStringLiteral("cursive"));
+    ParseDefinition(v, QStringLiteral("{ font-family: C, }"));
+    EXPECT_EQ(v.fonts, QStringList { QStringLiteral("C") });
+    EXPECT_EQ(v.genericFamily, QString());
+}
+
+TEST(DefinitionParser, ShorthandReadings)
+{
+    runCases({
+        { "{ background: url(back.gif) #00ff00 no-repeat fixed top left; }",
+          "cboColourBackground=#00ff00 | txtBackgroundImage=url(back.gif) | cboBackgroundRepeat=no-repeat | "
+          "cboBackgroundAttachment=fixed | cboBackgroundPosition=top left" },
+        { "{ background: white; }", "cboColourBackground=white" },
+        { "{ background: Fixed URL(a.gif) red; }",
+          "cboColourBackground=red | txtBackgroundImage=URL(a.gif) | cboBackgroundPosition=Fixed" },
+        { "{ background: url(a b.gif", "txtBackgroundImage=url(a b.gif" }, // no ")": the rest of the value
+        { "{ background: reddish repeat-xy; }", "cboBackgroundPosition=reddish repeat-xy" },
+        { "{ list-style: square inside url(dot.gif); }",
+          "cboListStyleType=square | cboListStyleImage=url(dot.gif) | cboListStylePosition=inside" },
+        { "{ list-style: url(x.gif }", "cboListStyleImage=url(x.gif" },
+        { "{ clip: rect (1px 2px 3px 4px); }",
+          "cboClip=rect | cboClipTop=1px | cboClipRight=2px | cboClipBottom=3px | cboClipLeft=4px" },
+        { "{ clip: auto; }", "cboClip=auto" },
+        { "{ clip: circle; }", "" },
+        { "{ clip: rect(1px) }", "cboClip=rect | cboClipTop=1px" },
+        { "{ border-style: solid dotted; }", "border-style.top=solid | border-style.right=dotted" },
+        { "{ border-color: red  blue; }", "border-color.top=red | border-color.right=blue" }, // bottom empty
+        { "{ border-style: a b c d e; }",
+          "border-style.top=a | border-style.right=b | border-style.bottom=c | border-style.left=d" },
+        { "{ padding-left: 1px; border-top-width: thin; margin-bottom: auto }",
+          "margin.bottom=auto | padding.left=1px | border-width.top=thin" },
+    });
+
+    // Shorthand pieces the text does not name keep what they held; a picked field with no match empties.
+    StyleValues v;
+    v.backgroundRepeat = QStringLiteral("repeat");
+    v.borderColor.Bottom = QStringLiteral("red");
+    ParseDefinition(v, QStringLiteral("{ background: white; border-color: blue  green }"));
+    EXPECT_EQ(v.backgroundRepeat, QStringLiteral("repeat")); // nothing was left to pick from
+    EXPECT_EQ(v.borderColor.Bottom, QString());              // a run of two spaces empties the bottom
+    ParseDefinition(v, QStringLiteral("{ background: white scroll; list-style: inside }"));
+    EXPECT_EQ(v.backgroundRepeat, QString());
+    EXPECT_EQ(v.backgroundAttachment, QStringLiteral("scroll"));
+}
+
+TEST(DefinitionParser, MarginFollowsTheBoxRule)
+{
+    runCases({
+        { "{ margin: 5px; }", "margin.top=5px | margin.right=5px | margin.bottom=5px | margin.left=5px" },
+        { "{ margin: 1px   2px }", "margin.top=1px | margin.right=2px | margin.bottom=1px | margin.left=2px" },
+        { "{ margin: 1px 2px 3px }", "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=2px" },
+        { "{ margin: 1px 2px 3px 4px 5px }", "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=4px" },
+        { "{ margin: 1px; margin-left: auto }", "margin.top=1px | margin.right=1px | margin.bottom=1px | margin.left=auto" },
+        { "{ margin: ; }", "" },
+    });
+}
+
+TEST(DefinitionParser, PickOfferedValueMatchesWholeWordsWithCase)
+{
+    struct PickCase {
+        StyleField field;
+        const char *text;
+        const char *before;
+        const char *expected;
+    };
+    const PickCase cases[] = {
+        { StyleField::BackgroundAttachment, "Fixed", "scroll", "" },
+        { StyleField::BackgroundAttachment, "a fixed b", "", "fixed" },
+        { StyleField::BackgroundAttachment, "unfixed", "scroll", "" },
+        { StyleField::BackgroundAttachment, "", "scroll", "scroll" },
+        { StyleField::BackgroundRepeat, "no-repeat repeat-y", "", "repeat-y" }, // list order wins
+        { StyleField::BackgroundPosition, "a top left", "", "top" },
+    };
+    for (const PickCase &c : cases) {
+        StyleValues v;
+        v.field(c.field) = QString::fromLatin1(c.before);
+        PickOfferedValue(v, c.field, QString::fromLatin1(c.text));
+        EXPECT_EQ(v.field(c.field), QString::fromLatin1(c.expected)) << c.text;
+    }
+}
+
+TEST(DefinitionParser, UrlAndHashColour)
+{
+    EXPECT_EQ(FindUrl(QStringLiteral("red URL(a.gif) b)")), QStringLiteral("URL(a.gif)"));
+    EXPECT_EQ(FindUrl(QStringLiteral("red url(a.gif")), QStringLiteral("url(a.gif"));
+    EXPECT_EQ(FindUrl(QStringLiteral("red")), QString());
+    EXPECT_EQ(FindHashColour(QStringLiteral("a #ff0 b")), QStringLiteral("#ff0"));
+    EXPECT_EQ(FindHashColour(QStringLiteral("a#ff0")), QStringLiteral("#ff0"));
+    EXPECT_EQ(FindHashColour(QStringLiteral("red")), QString());
+}
+
+TEST(DefinitionParser, ConsecutiveParsesAccumulate)
+{
+    StyleValues v;
+    ParseDefinition(v, QStringLiteral("{ color: red; cursor: hand }"));
+    ParseDefinition(v, QStringLiteral("{ font-size: 1px; color: blue }"));
+    EXPECT_EQ(dump(v), QStringLiteral("cboSize=1px | cboColourForeground=blue | other[1]=cursor: hand"));
+}
