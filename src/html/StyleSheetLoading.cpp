@@ -1,0 +1,25 @@
+#include "html/StyleSheetEntry.h"
+
+#include "core/UserPrompts.h"
+#include "core/clsStyleFile.h"
+
+namespace corvanel {
+
+bool LoadStyleSheetEntries(const QString &path, std::vector<StyleSheetEntry> &entries)
+{
+    clsStyleFile sheet;
+    const IoError error = sheet.LoadFile(path);
+    if (error) {
+        Prompts().beep();
+        Prompts().message(error.description, QStringLiteral("Error # ") + QString::number(error.number),
+                          PromptIcon::Critical, PromptButtons::Ok);
+        return false;
+    }
+    entries.clear();
+    entries.reserve(std::size_t(sheet.m_Styles.Count()));
+    for (const colStyles::Entry &entry : sheet.m_Styles)
+        entries.push_back({ entry->StyleName(), entry->StyleText() });
+    return true;
+}
+
+} // namespace corvanel
