@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace corvanel {
+
+class colSettings;
+class frmEditor;
+
+// The toolbar buttons of the host that a document window sets itself.
+enum class HostToolButton {
+    btnEditStyle,
+    btnRemoveStyle,
+    btnViewList,
+    btnViewReport,
+};
+
+// The host's window arrangements, numbered as the Window menu items of the document windows.
+enum class WindowArrangement {
+    Cascade = 0,
+    TileHorizontal = 1,
+    TileVertical = 2,
+    ArrangeIcons = 3,
+};
+
+// What a document window (style sheet or HTML) needs of the host window that holds it. The host
+// (frmHost) implements it; tests implement it with a fake.
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+
+    // The settings object, created on first use.
+    virtual colSettings &Settings() = 0;
+    // The one style entry editor, hidden while idle.
+    virtual frmEditor &Editor() = 0;
+
+    // The running number of new documents ("New file 4 (CSS)").
+    virtual int NextFileIDCounter() const = 0;
+    // "desc|pattern|desc|pattern|..." for the open and save choosers.
+    virtual QString DialogFilter() const = 0;
+    // fMode 1: style sheet window, 2: HTML window; an empty fName makes a new document.
+    virtual void NewFile(const QString &fName, int fMode) = 0;
+    // Asks for a file and opens it.
+    virtual void OpenFile() = 0;
+    // Gives the first file tab whose caption equals OldName (without regard to case) the caption NewName.
+    virtual void RenameFile(const QString &OldName, const QString &NewName) = 0;
+    // A document window with this Tag has closed: forget it and remove its tab.
+    virtual void Closeform(const QString &fTag) = 0;
+    // Re-evaluates the toolbar for the active document window.
+    virtual void UpdateToolBar() = 0;
+
+    // The toolbar buttons that document windows enable or press.
+    virtual void SetToolButtonEnabled(HostToolButton button, bool enabled) = 0;
+    // Presses btnViewList or btnViewReport (the two form one exclusive group).
+    virtual void PressToolButton(HostToolButton button) = 0;
+
+    // Toolbar1 and the file selector bar picFileBar.
+    virtual bool ToolbarVisible() const = 0;
+    virtual void SetToolbarVisible(bool visible) = 0;
+    virtual bool FileBarVisible() const = 0;
+    virtual void SetFileBarVisible(bool visible) = 0;
+
+    // The Window menu: arranges the document windows.
+    virtual void ArrangeWindows(WindowArrangement arrangement) = 0;
+
+    // The host's own dialogs and commands that document windows' menus offer.
+    virtual void ShowOptions() = 0; // the options dialog, modal
+    virtual void ShowHelp() = 0; // Help, Contents
+    virtual void ShowAbout() = 0; // the about box, modal
+    virtual void Exit() = 0; // File, Exit
+
+    // The window that owns the document windows' modal dialogs (nullptr: none).
+    virtual QWidget *DialogOwner() = 0;
+};
+
+} // namespace corvanel
