@@ -1,0 +1,129 @@
+#include "shell/DocumentList.h"
+
+#include "core/PathHelpers.h"
+
+#include <algorithm>
+#include <set>
+
+namespace corvanel {
+
+QString DocumentList::DialogFilter(const QString &cssExtension, const QString &webExtension)
+{
+    return QStringLiteral("Cascading Style Sheets (*") + cssExtension + QStringLiteral(")|*") + cssExtension
+        + QStringLiteral("|HTML Files (*") + webExtension + QStringLiteral(";*.htm") + QStringLiteral(")|*")
+        + webExtension + QStringLiteral(";*.htm") + QStringLiteral("|All files (*.*)|*.*");
+}
+
+DocumentKind DocumentList::KindForPath(const QString &path, const QString &cssExtension)
+{
+    // GetFileExtension beeps for an empty path; a chosen file always has a name.
+    if (!path.isEmpty() && GetFileExtension(path) == cssExtension)
+        return DocumentKind::StyleSheet;
+    return DocumentKind::Html;
+}
+
+QString DocumentList::TabKey(const QString &tag)
+{
+    return QStringLiteral("K ") + tag;
+}
+
+void DocumentList::Append(DocumentWindow *window)
+{
+    m_documents.push_back(window);
+}
+
+DocumentWindow *DocumentList::DocumentForKey(const QString &key) const
+{
+    for (DocumentWindow *window : m_documents)
+        if (TabKey(window->Tag()) == key)
+            return window;
+    return nullptr;
+}
+
+bool DocumentList::Contains(const DocumentWindow *window) const
+{
+    return std::find(m_documents.begin(), m_documents.end(), window) != m_documents.end();
+}
+
+QString DocumentList::AddFileTab(const QString &caption)
+{
+    std::set<long long> taken;
+    for (const DocumentWindow *window : m_documents) {
+        bool ok = false;
+        const long long number = window->Tag().toLongLong(&ok);
+        if (ok)
+            taken.insert(number);
+    }
+    long long n = 1;
+    while (taken.count(n))
+        ++n;
+    const QString tag = QString::number(n);
+    m_tabs.push_back(FileTab { TabKey(tag), caption });
+    m_selectedTab = int(m_tabs.size()) - 1;
+    return tag;
+}
+
+DocumentWindow *DocumentList::Closeform(const QString &fTag)
+{
+    DocumentWindow *removed = nullptr;
+    const auto it = std::find_if(m_documents.begin(), m_documents.end(),
+                                 [&](const DocumentWindow *w) { return w->Tag() == fTag; });
+    if (it != m_documents.end()) {
+        removed = *it;
+        m_documents.erase(it);
+    }
+    RemoveFileTab(TabKey(fTag));
+    return removed;
+}
+
+bool DocumentList::Forget(const DocumentWindow *window)
+{
+    const auto it = std::find(m_documents.begin(), m_documents.end(), window);
+    if (it == m_documents.end())
+        return false;
+    m_documents.erase(it);
+    return true;
+}
+
+void DocumentList::RemoveFileTab(const QString &key)
+{
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        if (m_tabs[i].key != key)
+            continue;
+        m_tabs.erase(m_tabs.begin() + qsizetype(i));
+        const int index = int(i);
+        if (m_selectedTab > index || m_selectedTab >= int(m_tabs.size()))
+            --m_selectedTab;
+        return;
+    }
+}
+
+int DocumentList::RenameFile(const QString &OldName, const QString &NewName)
+{
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        if (m_tabs[i].caption.compare(OldName, Qt::CaseInsensitive) == 0) {
+            m_tabs[i].caption = NewName;
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int DocumentList::SelectTab(const QString &key)
+{
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        if (m_tabs[i].key == key) {
+            m_selectedTab = int(i);
+            return m_selectedTab;
+        }
+    }
+    return -1;
+}
+
+void DocumentList::ClearTabs()
+{
+    m_tabs.clear();
+    m_selectedTab = -1;
+}
+
+} // namespace corvanel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "shell/HelpContents.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QTextBrowser;
+class QUrl;
+
+namespace corvanel {
+
+// The help window: the contents of Corvanel's help on the left, the page on the right.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // Shows the help whose contents page is `indexPath`.
+    explicit HelpWindow(const QString &indexPath, QWidget *parent = nullptr);
+
+    QListWidget *Contents() const { return m_contents; }
+    QTextBrowser *Browser() const { return m_browser; }
+    // Shows the page of contents entry `row`.
+    void ShowEntry(int row);
+
+private:
+    void pageChanged(const QUrl &url);
+
+    QString m_folder;
+    std::vector<HelpContents::Entry> m_entries;
+    QListWidget *m_contents = nullptr;
+    QTextBrowser *m_browser = nullptr;
+};
+
+// Opens Corvanel's help at its contents, or brings the open help window to the front. Silent when
+// the help cannot be found.
+void ShowHelp();
+// The help window ShowHelp opened, while it is open.
+HelpWindow *OpenHelpWindow();
+// Closes the help window, if one is open.
+void CloseHelp();
+
+} // namespace corvanel

@@ -1,0 +1,754 @@
+#include "shell/frmHost.h"
+
+#include "core/PathHelpers.h"
+#include "core/SettingKeys.h"
+#include "core/TextHelpers.h"
+#include "core/UserPrompts.h"
+#include "core/colSettings.h"
+#include "platform/ModalRunner.h"
+#include "platform/Twips.h"
+#include "shell/AppVersion.h"
+#include "shell/DocumentWindowFactory.h"
+#include "shell/HelpWindow.h"
+#include "shell/Logo.h"
+#include "shell/WindowArrangements.h"
+#include "shell/frmAbout.h"
+#include "shell/frmOptions.h"
+#include "styledef/frmEditor.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+namespace corvanel {
+
+namespace {
+
+const char *const ClassTagProperty = "classTag";
+
+} // namespace
+
+frmHost::frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *parent)
+    : QMainWindow(parent), m_store(store), m_factory(factory)
+{
+    setObjectName(QStringLiteral("frmHost"));
+    setWindowTitle(AppVersion::ProductName());
+    setWindowIcon(QIcon(CorvanelLogo(64)));
+
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("DocumentArea"));
+    m_area->setBackground(palette().brush(QPalette::Dark));
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(m_area, &QMdiArea::subWindowActivated, this, &frmHost::subWindowActivated);
+
+    buildImageList();
+    buildMenus();
+    buildToolbar();
+    buildFileBar();
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_area, 1);
+    layout->addWidget(m_fileBar);
+    setCentralWidget(central);
+    resize(TwipsToPixelsX(12000), TwipsToPixelsY(9000));
+
+    // Loading the host: the style entry editor, hidden; the toolbar; no file tabs.
+    m_editor = new frmEditor(this);
+    m_editor->hide();
+    UpdateToolBar();
+    m_documents.ClearTabs();
+    syncTabs();
+    refreshMenus();
+}
+
+frmHost::~frmHost()
+{
+    // The document area and its windows outlive this part of the host; they must not call back.
+    m_area->disconnect(this);
+    m_tabs->disconnect(this);
+    for (auto it = m_windowsBySub.constBegin(); it != m_windowsBySub.constEnd(); ++it) {
+        auto *sub = const_cast<QMdiSubWindow *>(it.key());
+        if (QWidget *widget = sub->widget())
+            widget->disconnect(this);
+        sub->disconnect(this);
+    }
+    if (!m_unloaded) {
+        // Destroyed without closing: the documents go without being asked.
+        for (QMdiSubWindow *sub : m_area->subWindowList()) {
+            if (DocumentWindow *window = documentOf(sub))
+                m_documents.Forget(window);
+            delete sub;
+        }
+        Unload();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building the window
+
+void frmHost::buildImageList()
+{
+    // The eleven pictures of the toolbar, from the icon theme where it has them.
+    const struct {
+        const char *theme;
+        QStyle::StandardPixmap fallback;
+    } images[] = {
+        { "document-new", QStyle::SP_FileIcon }, // 1
+        { "document-open", QStyle::SP_DialogOpenButton }, // 2
+        { "document-save", QStyle::SP_DialogSaveButton }, // 3
+        { "list-add", QStyle::SP_FileDialogNewFolder }, // 4 insert / new style
+        { "document-edit", QStyle::SP_FileDialogContentsView }, // 5 select / edit style
+        { "list-remove", QStyle::SP_TrashIcon }, // 6
+        { "view-list-icons", QStyle::SP_FileDialogListView }, // 7
+        { "view-list-details", QStyle::SP_FileDialogDetailedView }, // 8
+        { "document-properties", QStyle::SP_FileDialogInfoView }, // 9
+        { "tools-wizard", QStyle::SP_CommandLink }, // 10
+        { "help-contents", QStyle::SP_DialogHelpButton }, // 11
+    };
+    for (const auto &image : images)
+        ImageList1.push_back(QIcon::fromTheme(QLatin1String(image.theme), style()->standardIcon(image.fallback)));
+}
+
+QAction *frmHost::addButton(const char *key, const char *toolTip, const char *classTag, int image)
+{
+    QAction *action = m_toolbar->addAction(ImageList1.at(image - 1), QLatin1String(toolTip));
+    action->setObjectName(QLatin1String(key));
+    action->setToolTip(QLatin1String(toolTip));
+    action->setProperty(ClassTagProperty, QLatin1String(classTag));
+    return action;
+}
+
+void frmHost::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolbar->toggleViewAction()->setEnabled(false);
+
+    btnNew = addButton("btnNew", "New", "", 1);
+    connect(btnNew, &QAction::triggered, this, [this] { mnuFileNew->popup(QCursor::pos()); });
+    btnOpen = addButton("btnOpen", "Open", "", 2);
+    connect(btnOpen, &QAction::triggered, this, &frmHost::OpenFile);
+    btnSave = addButton("btnSave", "Save", "file", 3);
+    connect(btnSave, &QAction::triggered, this, &frmHost::SaveActiveDocument);
+    m_toolbar->addSeparator();
+    btnProperties = addButton("btnProperties", "Properties", "file", 9);
+    connect(btnProperties, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.EditProperties(); }); });
+    m_toolbar->addSeparator();
+    btnInsertStyle = addButton("btnInsertStyle", "Insert Style", "html", 4);
+    connect(btnInsertStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.InsertStyle(); }); });
+    btnSelectStyle = addButton("btnSelectStyle", "Select style", "html", 5);
+    connect(btnSelectStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.SelectStyle(); }); });
+    btnNewStyle = addButton("btnNewStyle", "New style", "style", 4);
+    connect(btnNewStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.NewStyle(); }); });
+    btnEditStyle = addButton("btnEditStyle", "Edit style", "style", 5);
+    connect(btnEditStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.EditStyle(); }); });
+    btnRemoveStyle = addButton("btnRemoveStyle", "Remove Style", "style", 6);
+    connect(btnRemoveStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.RemoveStyle(); }); });
+
+    auto *spacer = new QWidget(m_toolbar);
+    spacer->setFixedSize(TwipsToPixelsX(150), 1);
+    m_spacer = m_toolbar->addWidget(spacer);
+    m_spacer->setObjectName(QStringLiteral("spacer"));
+    m_spacer->setProperty(ClassTagProperty, QStringLiteral("style"));
+
+    m_viewGroup = new QActionGroup(this);
+    m_viewGroup->setExclusive(true);
+    btnViewList = addButton("btnViewList", "List view", "style", 7);
+    btnViewReport = addButton("btnViewReport", "Details View", "style", 8);
+    for (QAction *view : { btnViewList, btnViewReport }) {
+        view->setCheckable(true);
+        m_viewGroup->addAction(view);
+    }
+    btnViewList->setChecked(true);
+    connect(btnViewList, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.SetViewMode(2); }); });
+    connect(btnViewReport, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.SetViewMode(3); }); });
+
+    btnAutoStyle = addButton("btnAutoStyle", "Auto Style wizard", "html1", 10);
+    connect(btnAutoStyle, &QAction::triggered, this, &frmHost::autoStyle);
+    m_toolbar->addSeparator();
+    btnHelp = addButton("btnHelp", "Help", "", 11);
+    connect(btnHelp, &QAction::triggered, this, &frmHost::ShowHelp);
+}
+
+void frmHost::buildMenus()
+{
+    auto *mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileNew = mnuFile->addMenu(QStringLiteral("&New"));
+    mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
+    QAction *item = mnuFileNew->addAction(QStringLiteral("Style sheet"), this, [this] { NewFile(QString(), 1); });
+    item->setObjectName(QStringLiteral("mnuFileNew_Style"));
+    item = mnuFileNew->addAction(QStringLiteral("HTML file"), this, [this] { NewFile(QString(), 2); });
+    item->setObjectName(QStringLiteral("mnuFileNew_HTML"));
+    item = mnuFile->addAction(QStringLiteral("&Open"), this, &frmHost::OpenFile);
+    item->setObjectName(QStringLiteral("mnuFile_Open"));
+    item->setShortcut(QKeySequence::Open);
+    mnuFile->addSeparator();
+    item = mnuFile->addAction(QStringLiteral("&Options"), this, &frmHost::ShowOptions);
+    item->setObjectName(QStringLiteral("mnuFile_Options"));
+    mnuFile->addSeparator();
+    item = mnuFile->addAction(QStringLiteral("E&xit"), this, &frmHost::Exit);
+    item->setObjectName(QStringLiteral("mnuFile_Exit"));
+
+    auto *mnuView = new QMenu(QStringLiteral("&View"), this);
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuViewToolbar = mnuView->addAction(QStringLiteral("&Toolbar"));
+    mnuViewToolbar->setObjectName(QStringLiteral("mnuViewToolbar"));
+    mnuViewToolbar->setCheckable(true);
+    mnuViewToolbar->setChecked(true);
+    connect(mnuViewToolbar, &QAction::triggered, this, [this](bool checked) { m_toolbar->setVisible(checked); });
+    mnuViewSelector = mnuView->addAction(QStringLiteral("&File selector bar"));
+    mnuViewSelector->setObjectName(QStringLiteral("mnuViewSelector"));
+    mnuViewSelector->setCheckable(true);
+    mnuViewSelector->setChecked(true);
+    connect(mnuViewSelector, &QAction::triggered, this, [this](bool checked) { m_fileBar->setVisible(checked); });
+
+    auto *mnuHelp = new QMenu(QStringLiteral("&Help"), this);
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    item = mnuHelp->addAction(QStringLiteral("&Contents"), this, &frmHost::ShowHelp);
+    item->setObjectName(QStringLiteral("mnuHelp_Contents"));
+    mnuHelp->addSeparator();
+    item = mnuHelp->addAction(QStringLiteral("&About"), this, &frmHost::ShowAbout);
+    item->setObjectName(QStringLiteral("mnuAbout"));
+
+    m_hostMenus = { mnuFile, mnuView, mnuHelp };
+}
+
+void frmHost::buildFileBar()
+{
+    m_fileBar = new QWidget(this);
+    m_fileBar->setObjectName(QStringLiteral("picFileBar"));
+    m_tabs = new QTabBar(m_fileBar);
+    m_tabs->setObjectName(QStringLiteral("tabFiles"));
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setElideMode(Qt::ElideNone);
+    m_tabs->setDocumentMode(true);
+
+    // The bar is as high as its tabs need, and at least its own 375 twips.
+    QTabBar measure;
+    measure.setDocumentMode(true);
+    measure.addTab(QStringLiteral("Xg"));
+    m_fileBar->setFixedHeight(qMax(TwipsToPixelsY(375), measure.sizeHint().height() + 2));
+    m_fileBar->installEventFilter(this);
+    connect(m_tabs, &QTabBar::currentChanged, this, &frmHost::tabClicked);
+}
+
+void frmHost::layoutFileBar()
+{
+    m_tabs->setGeometry(0, 0, qMax(0, m_fileBar->width() - TwipsToPixelsX(120)), m_fileBar->height());
+}
+
+bool frmHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_fileBar && event->type() == QEvent::Resize)
+        layoutFileBar();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings, editor, dialogs
+
+colSettings &frmHost::Settings()
+{
+    if (!m_settings)
+        m_settings = std::make_unique<colSettings>(m_store);
+    return *m_settings;
+}
+
+frmEditor &frmHost::Editor()
+{
+    if (!m_editor) {
+        m_editor = new frmEditor(this);
+        m_editor->hide();
+    }
+    return *m_editor;
+}
+
+QString frmHost::DialogFilter() const
+{
+    colSettings &settings = const_cast<frmHost *>(this)->Settings();
+    return DocumentList::DialogFilter(settings.Item(SettingKeys::CssFileExtension),
+                                      settings.Item(SettingKeys::WebFileExtension));
+}
+
+void frmHost::ShowOptions()
+{
+    frmOptions dialog(Settings(), this);
+    RunModal(dialog);
+}
+
+void frmHost::ShowHelp()
+{
+    corvanel::ShowHelp();
+}
+
+void frmHost::ShowAbout()
+{
+    frmAbout dialog(this);
+    RunModal(dialog);
+}
+
+void frmHost::autoStyle()
+{
+    Prompts().beep();
+    Prompts().message(QStringLiteral("Feature not yet implemented."), QStringLiteral("Sorry"),
+                      PromptIcon::Information, PromptButtons::Ok);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toolbar
+
+QAction *frmHost::ToolButton(const QString &key) const
+{
+    for (QAction *action : m_toolbar->actions())
+        if (action->objectName() == key)
+            return action;
+    return nullptr;
+}
+
+QAction *frmHost::MenuItem(const QString &name) const
+{
+    for (QMenu *menu : m_hostMenus)
+        if (QAction *found = menu->findChild<QAction *>(name))
+            return found;
+    for (QMenu *menu : m_hostMenus)
+        for (QMenu *sub : menu->findChildren<QMenu *>())
+            for (QAction *action : sub->actions())
+                if (action->objectName() == name)
+                    return action;
+    for (QMenu *menu : m_hostMenus)
+        for (QAction *action : menu->actions())
+            if (action->objectName() == name)
+                return action;
+    return nullptr;
+}
+
+void frmHost::UpdateToolBar()
+{
+    const bool any = m_documents.AnyFormsLoaded();
+    const DocumentWindow *active = ActiveDocument();
+    const bool styleMode = !any || !active || active->Kind() == DocumentKind::StyleSheet;
+    for (QAction *action : m_toolbar->actions()) {
+        const QString tag = action->property(ClassTagProperty).toString().toUpper();
+        if (tag == QLatin1String("STYLE")) {
+            action->setEnabled(any);
+            action->setVisible(styleMode);
+        } else if (tag == QLatin1String("HTML")) {
+            action->setEnabled(any);
+            action->setVisible(!styleMode);
+        } else if (tag == QLatin1String("FILE")) {
+            action->setEnabled(any);
+        }
+    }
+    if (any && active) {
+        const int selected = m_documents.SelectTab(DocumentList::TabKey(active->Tag()));
+        if (selected >= 0)
+            syncTabs();
+    }
+    m_toolbar->update();
+}
+
+QAction *frmHost::toolButtonFor(HostToolButton button) const
+{
+    switch (button) {
+    case HostToolButton::btnEditStyle:
+        return btnEditStyle;
+    case HostToolButton::btnRemoveStyle:
+        return btnRemoveStyle;
+    case HostToolButton::btnViewList:
+        return btnViewList;
+    case HostToolButton::btnViewReport:
+        return btnViewReport;
+    }
+    return nullptr;
+}
+
+void frmHost::SetToolButtonEnabled(HostToolButton button, bool enabled)
+{
+    if (QAction *action = toolButtonFor(button))
+        action->setEnabled(enabled);
+}
+
+void frmHost::PressToolButton(HostToolButton button)
+{
+    if (QAction *action = toolButtonFor(button); action && action->isCheckable())
+        action->setChecked(true);
+}
+
+bool frmHost::ToolbarVisible() const
+{
+    return !m_toolbar->isHidden();
+}
+
+void frmHost::SetToolbarVisible(bool visible)
+{
+    m_toolbar->setVisible(visible);
+    mnuViewToolbar->setChecked(visible);
+}
+
+bool frmHost::FileBarVisible() const
+{
+    return !m_fileBar->isHidden();
+}
+
+void frmHost::SetFileBarVisible(bool visible)
+{
+    m_fileBar->setVisible(visible);
+    mnuViewSelector->setChecked(visible);
+}
+
+void frmHost::sendCommand(const std::function<void(DocumentWindow &)> &command)
+{
+    // Toolbar commands run with errors ignored: nothing happens without a document.
+    DocumentWindow *active = ActiveDocument();
+    if (!active)
+        return;
+    try {
+        command(*active);
+    } catch (const std::exception &) {
+    }
+}
+
+void frmHost::SaveActiveDocument()
+{
+    if (AnyFormsLoaded())
+        sendCommand([](DocumentWindow &w) { w.Save(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+DocumentWindow *frmHost::documentOf(const QMdiSubWindow *sub) const
+{
+    return sub ? m_windowsBySub.value(sub, nullptr) : nullptr;
+}
+
+QMdiSubWindow *frmHost::SubWindowOf(const DocumentWindow *window) const
+{
+    return m_subWindows.value(window, nullptr);
+}
+
+DocumentWindow *frmHost::ActiveDocument() const
+{
+    DocumentWindow *window = documentOf(m_area->currentSubWindow());
+    return window && m_documents.Contains(window) ? window : nullptr;
+}
+
+void frmHost::NewFile(const QString &fName, int fMode)
+{
+    m_documents.IncreaseFileIDCounter();
+    if (fMode == int(DocumentKind::StyleSheet))
+        OpenStyleSheetWindow(fName);
+    else if (fMode == int(DocumentKind::Html))
+        OpenHtmlWindow(fName);
+}
+
+void frmHost::OpenFile()
+{
+    FileChooserRequest request;
+    request.title = QStringLiteral("Open");
+    request.filter = DialogFilter();
+    request.filterIndex = 1;
+    const FileChooserResult chosen = Prompts().chooseOpenFile(request);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return;
+    const DocumentKind kind = DocumentList::KindForPath(chosen.path, Settings().Item(SettingKeys::CssFileExtension));
+    NewFile(chosen.path, int(kind));
+}
+
+void frmHost::OpenStyleSheetWindow(const QString &fName)
+{
+    DocumentWindow *window = m_factory.CreateStyleSheetWindow(*this);
+    if (!window)
+        return;
+    window->LoadFile(fName); // sets the caption and reports read errors itself
+    showDocument(window);
+    window->SetTag(m_documents.AddFileTab(window->Caption()));
+    syncTabs();
+    m_documents.Append(window);
+    finishOpening(window);
+}
+
+void frmHost::OpenHtmlWindow(const QString &fName)
+{
+    DocumentWindow *window = m_factory.CreateHtmlWindow(*this);
+    if (!window)
+        return;
+    const IoError error = window->LoadFile(fName);
+    window->SetCaption(fName.isEmpty()
+                           ? QStringLiteral("New file %1 (HTML)").arg(m_documents.NextFileIDCounter())
+                           : GetFileName(fName));
+    QMdiSubWindow *sub = showDocument(window);
+    window->SetTag(m_documents.AddFileTab(window->Caption()));
+    syncTabs();
+    if (!error.failed()) {
+        m_documents.Append(window);
+        finishOpening(window);
+        return;
+    }
+    Prompts().beep();
+    Prompts().message(QStringLiteral("An error occured while trying to read the HTML file.") + NewLine()
+                          + error.description,
+                      QStringLiteral("Error # %1").arg(error.number), PromptIcon::Critical, PromptButtons::Ok);
+    // Closing the window reports its closing, which removes its tab again.
+    const QString tag = window->Tag();
+    sub->close();
+    m_documents.RemoveFileTab(DocumentList::TabKey(tag));
+    syncTabs();
+    UpdateToolBar();
+}
+
+QMdiSubWindow *frmHost::showDocument(DocumentWindow *window)
+{
+    QWidget *widget = window->Widget();
+    QMdiSubWindow *sub = m_area->addSubWindow(widget);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
+    m_subWindows.insert(window, sub);
+    m_windowsBySub.insert(sub, window);
+    connect(widget, &QObject::destroyed, this, [this, window, sub] { documentDestroyed(window, sub); });
+    connect(sub, &QObject::destroyed, this, [this, window, sub] { documentDestroyed(window, sub); });
+    if (QMenu *windowMenu = window->WindowMenu())
+        connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { fillWindowMenu(windowMenu); });
+
+    // A new window takes most of the document area, below and right of the previous one.
+    const QSize area = m_area->viewport()->size();
+    if (area.width() > 200 && area.height() > 150) {
+        const QSize wanted(area.width() * 3 / 4, area.height() * 3 / 4);
+        sub->resize(wanted.expandedTo(sub->minimumSizeHint()).boundedTo(area));
+        const int step = 24 * (m_area->subWindowList().size() - 1) % qMax(1, area.height() / 4);
+        sub->move(step, step);
+    }
+    sub->show();
+    m_area->setActiveSubWindow(sub);
+    return sub;
+}
+
+void frmHost::finishOpening(DocumentWindow *window)
+{
+    // The window was activated while it was shown, before it was listed; now that it is, let it
+    // set the toolbar again.
+    if (documentOf(m_area->currentSubWindow()) == window)
+        window->Activated();
+    else
+        UpdateToolBar();
+    refreshMenus();
+}
+
+void frmHost::documentDestroyed(DocumentWindow *window, QMdiSubWindow *sub)
+{
+    if (!m_subWindows.contains(window))
+        return;
+    m_subWindows.remove(window);
+    m_windowsBySub.remove(sub);
+    if (m_documents.Forget(window)) {
+        // Gone without reporting its closing; the number is not known any more, so the tabs are
+        // kept only for the documents still open.
+        std::vector<QString> keys;
+        for (const DocumentWindow *open : m_documents.OpenDocuments())
+            keys.push_back(DocumentList::TabKey(open->Tag()));
+        for (const auto &tab : std::vector<DocumentList::FileTab>(m_documents.Tabs()))
+            if (std::find(keys.begin(), keys.end(), tab.key) == keys.end())
+                m_documents.RemoveFileTab(tab.key);
+        syncTabs();
+    }
+    if (!m_unloaded)
+        refreshMenus();
+}
+
+void frmHost::Closeform(const QString &fTag)
+{
+    DocumentWindow *closed = m_documents.Closeform(fTag);
+    syncTabs();
+    // A window that closed itself (its own Close item) takes its frame in the document area along.
+    if (QMdiSubWindow *sub = closed ? SubWindowOf(closed) : nullptr; sub && sub->isVisible())
+        sub->close();
+    UpdateToolBar();
+}
+
+void frmHost::RenameFile(const QString &OldName, const QString &NewName)
+{
+    const int index = m_documents.RenameFile(OldName, NewName);
+    if (index >= 0)
+        syncTabs();
+}
+
+void frmHost::BringToFront(DocumentWindow *window)
+{
+    QMdiSubWindow *sub = SubWindowOf(window);
+    if (!sub)
+        return;
+    sub->raise();
+    m_area->setActiveSubWindow(sub);
+}
+
+void frmHost::syncTabs()
+{
+    const QSignalBlocker block(m_tabs);
+    m_syncingTabs = true;
+    const auto &tabs = m_documents.Tabs();
+    while (m_tabs->count() > int(tabs.size()))
+        m_tabs->removeTab(m_tabs->count() - 1);
+    while (m_tabs->count() < int(tabs.size()))
+        m_tabs->addTab(QString());
+    for (int i = 0; i < int(tabs.size()); ++i) {
+        m_tabs->setTabText(i, tabs[size_t(i)].caption);
+        m_tabs->setTabData(i, tabs[size_t(i)].key);
+    }
+    if (m_documents.SelectedTab() >= 0)
+        m_tabs->setCurrentIndex(m_documents.SelectedTab());
+    m_syncingTabs = false;
+}
+
+void frmHost::tabClicked(int index)
+{
+    if (m_syncingTabs || index < 0)
+        return;
+    const QString key = m_tabs->tabData(index).toString();
+    m_documents.SelectTab(key);
+    if (DocumentWindow *window = m_documents.DocumentForKey(key))
+        BringToFront(window);
+}
+
+void frmHost::subWindowActivated(QMdiSubWindow *sub)
+{
+    refreshMenus();
+    DocumentWindow *window = documentOf(sub);
+    if (window)
+        window->Activated();
+    else
+        UpdateToolBar();
+}
+
+void frmHost::refreshMenus()
+{
+    // The active document's menus stand in the menu bar; with none, the host's own.
+    const DocumentWindow *window = ActiveDocument();
+    const QList<QMenu *> menus = window ? window->Menus() : m_hostMenus;
+    QMenuBar *bar = menuBar();
+    bar->clear();
+    for (QMenu *menu : menus)
+        if (menu)
+            bar->addAction(menu->menuAction());
+}
+
+void frmHost::fillWindowMenu(QMenu *menu)
+{
+    for (const QPointer<QAction> &action : m_windowListActions)
+        delete action.data();
+    m_windowListActions.clear();
+    const auto &open = m_documents.OpenDocuments();
+    if (open.empty())
+        return;
+    m_windowListActions.push_back(menu->addSeparator());
+    const DocumentWindow *active = ActiveDocument();
+    int number = 1;
+    for (DocumentWindow *window : open) {
+        QAction *action = menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(window->Caption()));
+        action->setCheckable(true);
+        action->setChecked(window == active);
+        connect(action, &QAction::triggered, this, [this, window] {
+            if (m_documents.Contains(window))
+                BringToFront(window);
+        });
+        m_windowListActions.push_back(action);
+    }
+}
+
+void frmHost::ArrangeWindows(WindowArrangement arrangement)
+{
+    if (arrangement == WindowArrangement::Cascade) {
+        m_area->cascadeSubWindows();
+        return;
+    }
+    const QRect area = m_area->viewport()->rect();
+    QList<QMdiSubWindow *> normal;
+    QList<QMdiSubWindow *> minimised;
+    for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isHidden())
+            continue;
+        (sub->isMinimized() ? minimised : normal).push_back(sub);
+    }
+    if (arrangement == WindowArrangement::ArrangeIcons) {
+        if (minimised.isEmpty())
+            return;
+        const auto places = WindowArrangements::ArrangeIcons(area, minimised.first()->size(), int(minimised.size()));
+        for (int i = 0; i < minimised.size(); ++i)
+            minimised[i]->move(places[size_t(i)].topLeft());
+        return;
+    }
+    const auto places = arrangement == WindowArrangement::TileHorizontal
+        ? WindowArrangements::TileHorizontal(area, int(normal.size()))
+        : WindowArrangements::TileVertical(area, int(normal.size()));
+    for (int i = 0; i < normal.size(); ++i) {
+        if (normal[i]->isMaximized())
+            normal[i]->showNormal();
+        normal[i]->setGeometry(places[size_t(i)]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void frmHost::Exit()
+{
+    // Closing takes the documents along, among them perhaps the one whose menu asked; so the host
+    // closes once that menu's work is done.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+bool frmHost::CloseAllDocuments()
+{
+    for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->close())
+            return false;
+    }
+    return true;
+}
+
+void frmHost::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (!CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Unload();
+}
+
+void frmHost::Unload()
+{
+    m_unloaded = true;
+    m_settings.reset(); // stores the settings, when they were used
+    delete m_editor;
+    m_editor = nullptr;
+    CloseHelp();
+    QCoreApplication::quit();
+}
+
+} // namespace corvanel

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "shell/DocumentList.h"
+#include "stylesheet/HostServices.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTabBar;
+class QToolBar;
+
+namespace corvanel {
+
+class DocumentWindowFactory;
+class SettingsStore;
+
+// The host window: the document area with every document window, the shared toolbar, the file
+// selector bar with one tab per document, and the host's own menus, which the active document's
+// menus replace. It owns the settings (created on first use, stored when the host unloads), the
+// one style entry editor (hidden) and the list of open documents.
+class frmHost : public QMainWindow, public HostServices {
+    Q_OBJECT
+
+public:
+    // `store` and `factory` must outlive the host.
+    frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *parent = nullptr);
+    ~frmHost() override;
+
+    // HostServices
+    colSettings &Settings() override;
+    frmEditor &Editor() override;
+    int NextFileIDCounter() const override { return m_documents.NextFileIDCounter(); }
+    QString DialogFilter() const override;
+    void NewFile(const QString &fName, int fMode) override;
+    void OpenFile() override;
+    void RenameFile(const QString &OldName, const QString &NewName) override;
+    void Closeform(const QString &fTag) override;
+    void UpdateToolBar() override;
+    void SetToolButtonEnabled(HostToolButton button, bool enabled) override;
+    void PressToolButton(HostToolButton button) override;
+    bool ToolbarVisible() const override;
+    void SetToolbarVisible(bool visible) override;
+    bool FileBarVisible() const override;
+    void SetFileBarVisible(bool visible) override;
+    void ArrangeWindows(WindowArrangement arrangement) override;
+    void ShowOptions() override;
+    void ShowHelp() override;
+    void ShowAbout() override;
+    void Exit() override;
+    QWidget *DialogOwner() override { return this; }
+
+    // Saves the active document, when one is open.
+    void SaveActiveDocument();
+    bool AnyFormsLoaded() const { return m_documents.AnyFormsLoaded(); }
+    void OpenStyleSheetWindow(const QString &fName);
+    void OpenHtmlWindow(const QString &fName);
+    // The active document window among the open documents; nullptr when there is none.
+    DocumentWindow *ActiveDocument() const;
+    // Brings a document window to the front and activates it.
+    void BringToFront(DocumentWindow *window);
+    // Asks every document its close question and closes it; false when one refuses.
+    bool CloseAllDocuments();
+    // True once the settings have been created in this run (and not yet stored).
+    bool SettingsLoaded() const { return m_settings != nullptr; }
+
+    const DocumentList &Documents() const { return m_documents; }
+    QToolBar *Toolbar1() const { return m_toolbar; }
+    QWidget *picFileBar() const { return m_fileBar; }
+    QTabBar *tabFiles() const { return m_tabs; }
+    QMdiArea *DocumentArea() const { return m_area; }
+    // A toolbar button (or the spacer) by its key, such as "btnSave".
+    QAction *ToolButton(const QString &key) const;
+    // The host's own menus: File, View, Help.
+    QList<QMenu *> HostMenus() const { return m_hostMenus; }
+    // A host menu item by its name, such as "mnuFile_Open".
+    QAction *MenuItem(const QString &name) const;
+    // The sub-window that holds a document window.
+    QMdiSubWindow *SubWindowOf(const DocumentWindow *window) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildImageList();
+    void buildToolbar();
+    void buildMenus();
+    void buildFileBar();
+    QAction *addButton(const char *key, const char *toolTip, const char *classTag, int image);
+    QAction *toolButtonFor(HostToolButton button) const;
+
+    // Runs a named command on the active document with errors ignored.
+    void sendCommand(const std::function<void(DocumentWindow &)> &command);
+    void autoStyle();
+
+    QMdiSubWindow *showDocument(DocumentWindow *window);
+    void finishOpening(DocumentWindow *window);
+    void documentDestroyed(DocumentWindow *window, QMdiSubWindow *sub);
+    DocumentWindow *documentOf(const QMdiSubWindow *sub) const;
+    void subWindowActivated(QMdiSubWindow *sub);
+    void refreshMenus();
+    void fillWindowMenu(QMenu *menu);
+    void syncTabs();
+    void tabClicked(int index);
+    void layoutFileBar();
+    void Unload();
+
+    SettingsStore &m_store;
+    DocumentWindowFactory &m_factory;
+    std::unique_ptr<colSettings> m_settings;
+    frmEditor *m_editor = nullptr;
+    DocumentList m_documents;
+    QHash<const DocumentWindow *, QMdiSubWindow *> m_subWindows;
+    QHash<const QMdiSubWindow *, DocumentWindow *> m_windowsBySub;
+    QList<QPointer<QAction>> m_windowListActions;
+    bool m_syncingTabs = false;
+    bool m_unloaded = false;
+
+    QVector<QIcon> ImageList1;
+    QToolBar *m_toolbar = nullptr;
+    QMdiArea *m_area = nullptr;
+    QWidget *m_fileBar = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QList<QMenu *> m_hostMenus;
+    QMenu *mnuFileNew = nullptr;
+    QAction *mnuViewToolbar = nullptr;
+    QAction *mnuViewSelector = nullptr;
+    QActionGroup *m_viewGroup = nullptr;
+
+    QAction *btnNew = nullptr;
+    QAction *btnOpen = nullptr;
+    QAction *btnSave = nullptr;
+    QAction *btnProperties = nullptr;
+    QAction *btnInsertStyle = nullptr;
+    QAction *btnSelectStyle = nullptr;
+    QAction *btnNewStyle = nullptr;
+    QAction *btnEditStyle = nullptr;
+    QAction *btnRemoveStyle = nullptr;
+    QAction *m_spacer = nullptr;
+    QAction *btnViewList = nullptr;
+    QAction *btnViewReport = nullptr;
+    QAction *btnAutoStyle = nullptr;
+    QAction *btnHelp = nullptr;
+};
+
+} // namespace corvanel

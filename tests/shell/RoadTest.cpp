@@ -1,0 +1,90 @@
+#include "common/FakePrompts.h"
+#include "core/MemorySettingsStore.h"
+#include "core/clsStyleFile.h"
+#include "platform/ModalRunner.h"
+#include "shell/DocumentWindowFactory.h"
+#include "shell/frmHost.h"
+#include "styledef/frmEditor.h"
+#include "stylesheet/StyleSheetList.h"
+#include "stylesheet/frmFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace corvanel;
+
+namespace {
+
+// The road of a typical request: open a style sheet, change one entry in the editor, save, and find
+// the change in the file.
+TEST(Road, OpenEditSaveReadBack)
+{
+    test::InstalledFakePrompts prompts;
+    MemorySettingsStore store;
+    StandardDocumentWindowFactory factory;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("road.css"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANEL_TEST_DATA "/shell/road.css"), path));
+
+    frmHost host(store, factory);
+    host.show();
+    prompts.planOpen(path);
+    host.ToolButton(QStringLiteral("btnOpen"))->trigger();
+
+    auto *sheet = dynamic_cast<frmFile *>(host.ActiveDocument());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->Caption(), QStringLiteral("road.css"));
+    ASSERT_EQ(host.tabFiles()->count(), 1);
+    EXPECT_EQ(host.tabFiles()->tabText(0), QStringLiteral("road.css"));
+    EXPECT_TRUE(host.ToolButton(QStringLiteral("btnNewStyle"))->isVisible());
+
+    QTreeWidget *rows = sheet->styleList()->listView();
+    const auto found = rows->findItems(QStringLiteral("H1"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    rows->setCurrentItem(found.first());
+
+    int shown = 0;
+    {
+        ScopedModalHandler editor([&](QDialog &dialog) {
+            ++shown;
+            EXPECT_EQ(&dialog, &host.Editor());
+            auto *size = dialog.findChild<QComboBox *>(QStringLiteral("cboSize"));
+            EXPECT_NE(size, nullptr);
+            if (size)
+                size->setEditText(QStringLiteral("20pt"));
+            dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            return dialog.result();
+        });
+        host.ToolButton(QStringLiteral("btnEditStyle"))->trigger();
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(sheet->Saved());
+
+    host.ToolButton(QStringLiteral("btnSave"))->trigger();
+    EXPECT_TRUE(sheet->Saved());
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+
+    clsStyleFile saved;
+    ASSERT_FALSE(saved.LoadFile(path).failed());
+    ASSERT_EQ(saved.m_Styles.Count(), 2);
+    EXPECT_EQ(saved.m_Styles.Item(1)->StyleName(), QStringLiteral("BODY"));
+    EXPECT_EQ(saved.m_Styles.Item(1)->Comment(), QStringLiteral("/* page text */"));
+    EXPECT_EQ(saved.m_Styles.Item(2)->StyleName(), QStringLiteral("H1"));
+    EXPECT_TRUE(saved.m_Styles.Item(2)->StyleText().contains(QStringLiteral("font-size: 20pt;")));
+    EXPECT_TRUE(saved.m_Styles.Item(2)->StyleText().contains(QStringLiteral("color: navy;")));
+
+    // Closing the host closes the saved document without a question and stores the settings.
+    EXPECT_TRUE(host.close());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(store.writes().size(), 4u);
+}
+
+} // namespace
