@@ -6,33 +6,142 @@
 #include "core/UserPrompts.h"
 #include "core/colSettings.h"
 
+#include <vector>
+
 namespace corvanel {
 
 namespace {
 
-// Finds a mark searching forward from positions that mostly grow, remembering the last answer so
-// that the text between two occurrences is scanned once however often it is asked about.
-class ForwardSearch {
-public:
-    ForwardSearch(const QString &text, QLatin1String mark) : m_text(text), m_mark(mark) { }
+bool isQuote(QChar ch)
+{
+    return ch == QLatin1Char('"') || ch == QLatin1Char('\'');
+}
 
-    // 0-based position of the first occurrence at or after `from`, -1 when none.
-    qsizetype find(qsizetype from)
-    {
-        if (m_known && from >= m_from && (m_found < 0 || m_found >= from))
-            return m_found;
-        m_known = true;
-        m_from = from;
-        m_found = m_text.indexOf(m_mark, from);
-        return m_found;
+bool isLineBreak(QChar ch)
+{
+    return ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
+}
+
+bool isEdgeSpace(QChar ch)
+{
+    return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || isLineBreak(ch);
+}
+
+// Copies a quoted string that starts at `i` into `out` and returns the position after it. A string
+// ends at its closing quote or before an unescaped line break; a backslash escapes the next character.
+qsizetype copyString(const QString &text, qsizetype i, QString &out)
+{
+    const QChar quote = text.at(i);
+    const qsizetype n = text.size();
+    out.append(quote);
+    ++i;
+    while (i < n) {
+        const QChar ch = text.at(i);
+        if (isLineBreak(ch))
+            return i;
+        out.append(ch);
+        ++i;
+        if (ch == quote)
+            return i;
+        if (ch == QLatin1Char('\\') && i < n) {
+            out.append(text.at(i));
+            ++i;
+        }
     }
+    return i;
+}
 
-private:
-    const QString &m_text;
-    QLatin1String m_mark;
-    bool m_known = false;
-    qsizetype m_from = 0;
-    qsizetype m_found = -1;
+// Removes every comment, "/*" through its "*/", outside quoted strings. Text before a removed
+// comment holds no "/*", but its last character and the first one after the comment may form a new
+// "/*", which is then removed in turn. A "/*" without a later "*/" drops everything from it on.
+QString removeComments(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    bool slashJoins = false; // out ends with a "/" that stands outside a string
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = text.at(i);
+        if (isQuote(ch)) {
+            i = copyString(text, i, out);
+            slashJoins = false;
+            continue;
+        }
+        qsizetype closeFrom = -1;
+        if (ch == QLatin1Char('*') && slashJoins) {
+            out.chop(1);
+            closeFrom = i + 1;
+        } else if (ch == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+            closeFrom = i + 2;
+        }
+        if (closeFrom < 0) {
+            out.append(ch);
+            slashJoins = ch == QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        const qsizetype close = text.indexOf(QLatin1String("*/"), closeFrom);
+        if (close < 0)
+            break;
+        i = close + 2;
+        slashJoins = !out.isEmpty() && out.back() == QLatin1Char('/');
+    }
+    return out;
+}
+
+// Removes the HTML comment marks "<!--" and "-->" and tags ("<" and a letter, "/", "!" or "?"
+// through the next ">") outside quoted strings.
+QString removeHtmlMarks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = text.at(i);
+        if (isQuote(ch)) {
+            i = copyString(text, i, out);
+            continue;
+        }
+        const QStringView rest = QStringView(text).mid(i);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            i += 4;
+            continue;
+        }
+        if (rest.startsWith(QLatin1String("-->"))) {
+            i += 3;
+            continue;
+        }
+        if (ch == QLatin1Char('<') && i + 1 < n) {
+            const QChar next = text.at(i + 1);
+            if (next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') || next == QLatin1Char('?')) {
+                const qsizetype gt = text.indexOf(QLatin1Char('>'), i + 1);
+                if (gt >= 0) {
+                    i = gt + 1;
+                    continue;
+                }
+            }
+        }
+        out.append(ch);
+        ++i;
+    }
+    return out;
+}
+
+// One top-level piece of the rules: a block (name piece, "{" ... matching "}") or a statement
+// (text through its ";"). Positions are 0-based in the text read.
+struct Piece {
+    qsizetype start; // first character of the name piece
+    qsizetype open;  // the block's "{", or the statement's ";"
+    qsizetype end;   // the block's matching "}", or the statement's ";"
+    bool statement;
+    bool nested;
+};
+
+struct Comment {
+    qsizetype start; // the "/*"
+    qsizetype close; // the "*/", -1 when the comment is never closed
 };
 
 } // namespace
@@ -149,16 +258,83 @@ void clsStyleFile::ReadHeader()
 void clsStyleFile::ReadStyleEntries()
 {
     const QString &r = m_rawFileContents;
+    const qsizetype n = r.size();
 
-    // The one character walk: count the braces.
+    // The rules start after the opening STYLE tag (R starts with it, see IsolateStyleBlock).
+    const qsizetype tagEnd = r.indexOf(QLatin1Char('>'));
+    const qsizetype begin = tagEnd >= 0 ? tagEnd + 1 : 0;
+
+    // The walk over the text: braces are matched and counted, statements found, comments noted.
+    // Braces and semicolons inside comments, quoted strings and parentheses do not count. A "("
+    // that is never closed would hide every brace after it, so then the text is walked once more
+    // with parentheses hiding nothing.
+    std::vector<Piece> pieces;
+    std::vector<Comment> comments;
     qsizetype opening = 0;
     qsizetype closing = 0;
-    for (QChar ch : r) {
-        if (ch == QLatin1Char('{'))
-            ++opening;
-        else if (ch == QLatin1Char('}'))
-            ++closing;
-    }
+    qsizetype depth = 0;
+    qsizetype open = -1;
+    const auto walk = [&](bool parensHide) {
+        pieces.clear();
+        comments.clear();
+        opening = closing = depth = 0;
+        open = -1;
+        qsizetype parens = 0;
+        qsizetype pieceStart = begin;
+        bool nested = false;
+        QChar quote;
+        for (qsizetype i = begin; i < n; ++i) {
+            const QChar ch = r.at(i);
+            if (!quote.isNull()) {
+                if (ch == QLatin1Char('\\'))
+                    ++i;
+                else if (ch == quote || isLineBreak(ch))
+                    quote = QChar();
+                continue;
+            }
+            if (ch == QLatin1Char('/') && i + 1 < n && r.at(i + 1) == QLatin1Char('*')) {
+                const qsizetype close = r.indexOf(QLatin1String("*/"), i + 2);
+                comments.push_back({ i, close });
+                if (close < 0)
+                    break;
+                i = close + 1;
+            } else if (isQuote(ch)) {
+                quote = ch;
+            } else if (ch == QLatin1Char('(')) {
+                parens += parensHide ? 1 : 0;
+            } else if (ch == QLatin1Char(')')) {
+                if (parens > 0)
+                    --parens;
+            } else if (parens > 0) {
+                continue;
+            } else if (ch == QLatin1Char('{')) {
+                ++opening;
+                if (depth == 0) {
+                    open = i;
+                    nested = false;
+                } else {
+                    nested = true;
+                }
+                ++depth;
+            } else if (ch == QLatin1Char('}')) {
+                ++closing;
+                // A "}" without its "{" stays in the next name piece.
+                if (depth > 0 && --depth == 0) {
+                    pieces.push_back({ pieceStart, open, i, false, nested });
+                    pieceStart = i + 1;
+                }
+            } else if (ch == QLatin1Char(';') && depth == 0) {
+                pieces.push_back({ pieceStart, i, i, true, false });
+                pieceStart = i + 1;
+            }
+        }
+        return parens == 0;
+    };
+    if (!walk(true))
+        walk(false);
+    // A block still open at the end is not read; its "{" bounds the last entry's comment.
+    const qsizetype unclosedOpen = depth > 0 ? open : -1;
+
     if (opening != closing) {
         Prompts().beep();
         Prompts().message(QStringLiteral("This file has a problem, the brace count does not match.") + NewLine()
@@ -167,91 +343,74 @@ void clsStyleFile::ReadStyleEntries()
                                                "affected stylename should be apparent."),
                           QStringLiteral("Corvanel"), PromptIcon::None, PromptButtons::Ok);
     }
-    const qsizetype count = qMin(opening, closing);
 
-    // Everything else searches forward from known places (0-based here, -1 for "not found").
-    qsizetype a = r.indexOf(QLatin1Char('{'));
-    qsizetype start = 0;
-    qsizetype c = -1;
-    if (a >= 0) {
-        const qsizetype gt = a > 0 ? r.lastIndexOf(QLatin1Char('>'), a - 1) : -1;
-        start = gt + 1;
-        c = r.indexOf(QLatin1Char('}'), a + 1);
+    // Names; a statement that is nothing but its ";" is no entry.
+    struct Named {
+        const Piece *piece;
+        QString name;
+    };
+    std::vector<Named> named;
+    named.reserve(pieces.size());
+    for (const Piece &piece : pieces) {
+        const qsizetype length = piece.statement ? piece.end - piece.start + 1 : piece.open - piece.start;
+        QString name = CleanStyleName(r.mid(piece.start, length));
+        if (piece.statement && name == QLatin1String(";"))
+            continue;
+        named.push_back({ &piece, std::move(name) });
     }
-    if (count == 0)
-        return;
 
-    ForwardSearch commentOpen(r, QLatin1String("/*"));
-    ForwardSearch commentClose(r, QLatin1String("*/"));
-    qsizetype m = commentOpen.find(start);
-
-    for (qsizetype i = 0; i < count; ++i) {
-        if (a < 0 || c < 0)
-            break;
-        const QString namePiece = r.mid(start, a - start);
-        const QString definition = r.mid(a, c - a + 1);
-
-        start = c + 1;
-        a = r.indexOf(QLatin1Char('{'), start);
-        c = a >= 0 ? r.indexOf(QLatin1Char('}'), a + 1) : -1;
-
-        // The comment from "/*" to just before its "*/", when it starts before the next "{".
-        QString comment;
-        if (m >= 0) {
-            const qsizetype e = commentClose.find(m + 1);
-            if (e > m && (a < 0 || m < a))
-                comment = r.mid(m, e - m);
+    // Each entry gets the first comment that starts after its end and before the next entry's "{"
+    // or ";". The first entry also takes a comment before its name (which comes first) and, when
+    // there is none before or after it, the first comment inside its definition. A comment written
+    // after the first definition thus stays its comment when the text is read again.
+    std::size_t nextComment = 0;
+    const auto usable = [&](std::size_t index, qsizetype bound) {
+        return index < comments.size() && comments[index].close >= 0
+            && (bound < 0 || comments[index].start < bound);
+    };
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        const Piece &piece = *named[k].piece;
+        const qsizetype bound = k + 1 < named.size() ? named[k + 1].piece->open : unclosedOpen;
+        std::size_t chosen = comments.size();
+        if (k == 0) {
+            while (nextComment < comments.size() && comments[nextComment].start < piece.start)
+                ++nextComment;
+            const std::size_t first = nextComment;
+            if (usable(first, piece.open)) {
+                chosen = first;
+            } else {
+                std::size_t after = first;
+                while (after < comments.size() && comments[after].start <= piece.end)
+                    ++after;
+                chosen = usable(after, bound) ? after : usable(first, bound) ? first : comments.size();
+            }
+        } else {
+            while (nextComment < comments.size() && comments[nextComment].start <= piece.end)
+                ++nextComment;
+            if (usable(nextComment, bound))
+                chosen = nextComment;
         }
-        m = c >= 0 ? commentOpen.find(c) : -1;
-
-        m_Styles.Add(CleanStyleName(namePiece), TrimSpaces(definition), comment);
+        QString comment;
+        if (chosen < comments.size())
+            comment = r.mid(comments[chosen].start, comments[chosen].close - comments[chosen].start);
+        if (piece.statement)
+            m_Styles.Add(clsStyle::CreateStatement(named[k].name, comment));
+        else
+            m_Styles.Add(clsStyle::Create(named[k].name, r.mid(piece.open, piece.end - piece.open + 1), comment,
+                                          piece.nested));
     }
 }
 
 QString clsStyleFile::CleanStyleName(const QString &namePiece)
 {
-    // Everything through the last ">" goes (a "-->" line, tag text).
-    const qsizetype gt = namePiece.lastIndexOf(QLatin1Char('>'));
-    const QString text = gt >= 0 ? namePiece.mid(gt + 1) : namePiece;
-
-    // Remove every comment, "/*" through its "*/". Text before a removed comment holds no "/*", but
-    // its last character and the first one after the comment may form a new "/*", which is then
-    // removed in turn. A "/*" without a later "*/" drops everything from it on.
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        qsizetype closeFrom;
-        if (!out.isEmpty() && out.back() == QLatin1Char('/') && text.at(i) == QLatin1Char('*')) {
-            out.chop(1);
-            closeFrom = i + 1;
-        } else {
-            const qsizetype open = text.indexOf(QLatin1String("/*"), i);
-            if (open < 0) {
-                out.append(QStringView(text).mid(i));
-                break;
-            }
-            out.append(QStringView(text).mid(i, open - i));
-            closeFrom = open + 2;
-        }
-        const qsizetype close = text.indexOf(QLatin1String("*/"), closeFrom);
-        if (close < 0)
-            break;
-        i = close + 2;
-    }
-
-    // From the first through the last name character.
-    auto isNameChar = [](QChar ch) { return !IsNonNameChar(QString(ch)); };
+    const QString text = removeHtmlMarks(removeComments(namePiece));
     qsizetype first = 0;
-    while (first < out.size() && !isNameChar(out.at(first)))
+    qsizetype last = text.size();
+    while (first < last && isEdgeSpace(text.at(first)))
         ++first;
-    if (first == out.size())
-        return QString();
-    qsizetype last = out.size() - 1;
-    while (last > first && !isNameChar(out.at(last)))
+    while (last > first && isEdgeSpace(text.at(last - 1)))
         --last;
-    return out.mid(first, last - first + 1);
+    return text.mid(first, last - first);
 }
 
 void clsStyleFile::RemoveHiddenPlaceholder()
@@ -289,12 +448,22 @@ QString clsStyleFile::StyleDefs() const
     QString out;
     out += m_header + nl;
     out += QStringLiteral("<!--") + nl;
-    if (useHidden == SettingKeys::True)
-        out += tab + HiddenPlaceholderName() + QLatin1Char(' ') + HiddenPlaceholderText() + nl + nl;
+    const QString placeholder = tab + HiddenPlaceholderName() + QLatin1Char(' ') + HiddenPlaceholderText() + nl + nl;
+    // The placeholder is a rule: it goes after the statements that lead the sheet (@charset,
+    // @import, @namespace), which browsers ignore when any rule stands before them.
+    bool placeholderDue = useHidden == SettingKeys::True;
     for (const colStyles::Entry &entry : m_Styles) {
+        if (placeholderDue && !entry->IsStatement()) {
+            out += placeholder;
+            placeholderDue = false;
+        }
+        if (entry->IsStatement()) {
+            out += tab + entry->StyleName() + entry->Comment() + nl + nl;
+            continue;
+        }
         out += tab + entry->StyleName() + nl;
         QString definition;
-        if (m_formatter) {
+        if (m_formatter && !entry->KeptAsRead()) {
             m_formatter->Initalise();
             m_formatter->SetStyleText(entry->StyleText());
             definition = m_formatter->StyleText();
@@ -307,6 +476,8 @@ QString clsStyleFile::StyleDefs() const
         out += entry->Comment();
         out += nl + nl;
     }
+    if (placeholderDue)
+        out += placeholder;
     out += QStringLiteral("-->") + nl;
     out += QStringLiteral("</style>") + nl;
     return out;

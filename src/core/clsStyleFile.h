@@ -44,8 +44,10 @@ public:
     void SetEncoding(TextEncoding encoding) { m_encoding = encoding; }
 
     // The whole style sheet as text: header, "<!--", the placeholder entry when the setting
-    // "Use Hidden Style entry" is "-1", every entry with its definition composed through the
-    // formatter, "-->" and "</style>", each line ended by CR LF.
+    // "Use Hidden Style entry" is "-1" (after the statements that lead the sheet), every entry with
+    // its definition composed through the formatter, "-->" and "</style>", each line ended by CR LF.
+    // Entries kept as read (nested blocks, statements) are written unchanged; a statement stands
+    // on its own line with its comment after it.
     QString StyleDefs() const;
     // Writes StyleDefs and one more line break to the path (FileName when the path is empty)
     // atomically, in Encoding(). With neither path nor FileName nothing is written. On success
@@ -66,8 +68,9 @@ public:
     static QString HiddenPlaceholderName(); // ".StyleSheetHiddenPlaceHolder"
     static QString HiddenPlaceholderText(); // "{ display: none; }"
 
-    // The selector of a name piece: everything through the last ">" dropped, comments removed (an
-    // unclosed "/*" drops the rest), then from the first to the last name character.
+    // The selector of a name piece: comments removed (an unclosed "/*" drops the rest), then the
+    // HTML comment marks "<!--", "-->" and tags, then spaces, tabs and line breaks at both ends.
+    // Every other character stays ("UL > LI", "*", "a[href]", ":not(.x)").
     static QString CleanStyleName(const QString &namePiece);
 
 private:

@@ -171,19 +171,128 @@ TEST_F(StyleFileRead, UnequalBraces)
     EXPECT_EQ(names(file), QStringList { S("A") });
 }
 
-TEST_F(StyleFileRead, NestedBracesEndTheReading)
-{
-    file.AcceptStyleEntries(block(S("A { x { y } z } B { w } C { v }")));
-    EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(entries(file), (std::vector<Entry> { { S("A"), S("{ x { y }"), QString() },
-                                                   { S("z } B"), S("{ w }"), QString() },
-                                                   { S("C"), S("{ v }"), QString() } }));
+struct BlockCase {
+    const char *rules;
+    std::vector<Entry> entries;
+    std::vector<bool> nested; // HoldsNestedRules of each entry
+    bool braceMessage;
+    const char *was; // what the reader gave when it cut every entry at the next "}"
+};
 
-    // With one entry fewer than counted, reading ends where no "}" follows the next "{".
-    file.AcceptStyleEntries(block(S("A { x { y } z } B { w")));
-    EXPECT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(names(file), QStringList { S("A") });
+class BlockTable : public ::testing::TestWithParam<BlockCase> { };
+
+// Blocks are found by matching braces; a definition that holds a block is kept whole and flagged.
+// Braces inside comments, quoted strings and parentheses do not count, also in the brace count.
+TEST_P(BlockTable, ReadsBlocksByMatchingBraces)
+{
+    test::InstalledFakePrompts prompts;
+    clsStyleFile file;
+    file.AcceptStyleEntries(block(S(GetParam().rules)));
+    EXPECT_EQ(entries(file), GetParam().entries) << "was: " << GetParam().was;
+    std::vector<bool> nested;
+    for (const auto &style : file.m_Styles)
+        nested.push_back(style->HoldsNestedRules());
+    EXPECT_EQ(nested, GetParam().nested);
+    EXPECT_EQ(prompts.messages.size(), GetParam().braceMessage ? 1u : 0u);
+    if (!prompts.messages.empty()) {
+        EXPECT_EQ(prompts.messages[0].text, kBraceMessage);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StyleFileRead, BlockTable,
+    ::testing::Values(
+        BlockCase { "A { x { y } z } B { w } C { v }",
+                    { { S("A"), S("{ x { y } z }"), QString() }, { S("B"), S("{ w }"), QString() },
+                      { S("C"), S("{ v }"), QString() } },
+                    { true, false, false }, false, "A {x {y}; \"z } B\" {w}; C {v}" },
+        BlockCase { "@media (min-width: 576px) {\r\n  .a { color: red }\r\n  .b { margin: 0 }\r\n}\r\n.c { d: e }",
+                    { { S("@media (min-width: 576px)"), S("{\r\n  .a { color: red }\r\n  .b { margin: 0 }\r\n}"),
+                        QString() },
+                      { S(".c"), S("{ d: e }"), QString() } },
+                    { true, false }, false, "@media... {.a {color: red}; \".b\" {margin: 0}; \"} .c\" {d: e}" },
+        BlockCase { "@keyframes spin { from { a: 0 } to { a: 1 } } @supports (display: grid) { @layer x { p { q: r } } }",
+                    { { S("@keyframes spin"), S("{ from { a: 0 } to { a: 1 } }"), QString() },
+                      { S("@supports (display: grid)"), S("{ @layer x { p { q: r } } }"), QString() } },
+                    { true, true }, false, "five entries with garbage names" },
+        // Braces in strings, comments and parentheses.
+        BlockCase { "P { content: \"}\" } Q { content: '{' } R { a: url(x{y}.png) } S { /* } */ b }",
+                    { { S("P"), S("{ content: \"}\" }"), QString() },
+                      { S("Q"), S("{ content: '{' }"), QString() },
+                      { S("R"), S("{ a: url(x{y}.png) }"), QString() },
+                      { S("S"), S("{ /* } */ b }"), QString() } },
+                    { false, false, false, false }, false, "brace message; P {content: \"}; ..." },
+        BlockCase { "P { content: \"\\\"}\" } Q { a }",
+                    { { S("P"), S("{ content: \"\\\"}\" }"), QString() }, { S("Q"), S("{ a }"), QString() } },
+                    { false, false }, false, "brace message; P {content: \"\\\"}" },
+        // A string ends at a line break, as in a browser.
+        BlockCase { "P { content: \"open\r\n} Q { a }",
+                    { { S("P"), S("{ content: \"open\r\n}"), QString() }, { S("Q"), S("{ a }"), QString() } },
+                    { false, false }, false, "the same" },
+        // A commented-out rule is no entry; the comment goes to the entry before it.
+        BlockCase { "A { a } /* B { b } */ C { c }",
+                    { { S("A"), S("{ a }"), S("/* B { b } */") }, { S("C"), S("{ c }"), QString() } },
+                    { false, false }, false, "A, then an entry \"\" {b}, then \"*/ C\"" },
+        // Unequal braces: the message, and the entries up to the block that is never closed.
+        BlockCase { "A { x } B { y", { { S("A"), S("{ x }"), QString() } }, { false }, true, "the same" },
+        BlockCase { "A { x { y } z } B { w", { { S("A"), S("{ x { y } z }"), QString() } }, { true }, true,
+                    "A {x {y}" },
+        // A "(" never closed hides nothing: the whole text is walked again without parentheses.
+        BlockCase { "A { a: calc(1px + } B { b: url(x;y) }",
+                    { { S("A"), S("{ a: calc(1px + }"), QString() }, { S("B"), S("{ b: url(x;y) }"), QString() } },
+                    { false, false }, false, "the same" },
+        // A "}" without its "{" stays in the next name.
+        BlockCase { "A { x } } B { y }",
+                    { { S("A"), S("{ x }"), QString() }, { S("} B"), S("{ y }"), QString() } }, { false, false },
+                    true, "A, B" },
+        BlockCase { "A { content: \"{\" }", { { S("A"), S("{ content: \"{\" }"), QString() } }, { false }, false,
+                    "brace message, no entry" }));
+
+struct StatementCase {
+    const char *rules;
+    std::vector<Entry> entries;
+    std::vector<bool> statements;
+    const char *was;
+};
+
+class StatementTable : public ::testing::TestWithParam<StatementCase> { };
+
+// A statement that ends with ";" before a rule is an entry of its own: its name is the statement,
+// its definition empty.
+TEST_P(StatementTable, ReadsStatementsAsEntries)
+{
+    test::InstalledFakePrompts prompts;
+    clsStyleFile file;
+    file.AcceptStyleEntries(block(S(GetParam().rules)));
+    EXPECT_EQ(entries(file), GetParam().entries) << "was: " << GetParam().was;
+    std::vector<bool> statements;
+    for (const auto &style : file.m_Styles)
+        statements.push_back(style->IsStatement());
+    EXPECT_EQ(statements, GetParam().statements);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StyleFileRead, StatementTable,
+    ::testing::Values(
+        StatementCase { "@charset \"UTF-8\";/*! licence */\r\n@import url(\"a;b.css\") screen and (x: y);\r\nH1 { a }",
+                        { { S("@charset \"UTF-8\";"), QString(), S("/*! licence */") },
+                          { S("@import url(\"a;b.css\") screen and (x: y);"), QString(), QString() },
+                          { S("H1"), S("{ a }"), QString() } },
+                        { true, true, false }, "one entry \"charset \"UTF-8\";... H1\"" },
+        StatementCase { "@namespace svg url(http://www.w3.org/2000/svg);\r\n@layer base, theme;\r\nsvg|a { b }",
+                        { { S("@namespace svg url(http://www.w3.org/2000/svg);"), QString(), QString() },
+                          { S("@layer base, theme;"), QString(), QString() },
+                          { S("svg|a"), S("{ b }"), QString() } },
+                        { true, true, false }, "one entry \"namespace svg ... svg|a\"" },
+        // A bare ";" between rules is no entry.
+        StatementCase { "A { a } ; B { b }",
+                        { { S("A"), S("{ a }"), QString() }, { S("B"), S("{ b }"), QString() } }, { false, false },
+                        "the same" },
+        // Semicolons inside blocks and comments end nothing.
+        StatementCase { "/* x; */ A { a; b; } B { c }",
+                        { { S("A"), S("{ a; b; }"), S("/* x; */") }, { S("B"), S("{ c }"), QString() } },
+                        { false, false }, "the same" }));
 
 TEST_F(StyleFileRead, TheHiddenPlaceholderIsRemovedOnce)
 {
@@ -213,44 +322,62 @@ TEST_F(StyleFileRead, CommentsBelongToTheEntryBeforeThem)
                                  { S("E"), S("{ e }"), QString() },
                                  { S("F"), S("{ /* in F */ f }"), S("/* last */") } }));
 
-    // A comment inside the first definition is taken for the first entry.
+    // A comment inside the first definition is taken for the first entry when there is none before
+    // or after it.
     file.AcceptStyleEntries(block(S("A { /* x */ a } B { b }")));
     EXPECT_EQ(entries(file), (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), S("/* x */") },
                                                    { S("B"), S("{ b }"), QString() } }));
+    // The one after it comes first, so the comment written after the first definition is read back
+    // as its comment (it was "/* x */", and the licence comment went into B's name and was lost).
+    file.AcceptStyleEntries(block(S("A { /* x */ a }/*! licence */ B { b }")));
+    EXPECT_EQ(entries(file), (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), S("/*! licence */") },
+                                                   { S("B"), S("{ b }"), QString() } }));
 }
 
-TEST_F(StyleFileRead, CommentWithAnAngleBracketShortensTheNextName)
+TEST_F(StyleFileRead, CommentWithAnAngleBracketLeavesTheNextNameWhole)
 {
+    // Was "b */ P EM": everything through the ">" inside the comment was dropped.
     file.AcceptStyleEntries(block(S("A { a } /* see a > b */ P EM { c }")));
     EXPECT_EQ(entries(file), (std::vector<Entry> { { S("A"), S("{ a }"), S("/* see a > b */") },
-                                                   { S("b */ P EM"), S("{ c }"), QString() } }));
+                                                   { S("P EM"), S("{ c }"), QString() } }));
 }
 
 struct NameCase {
     const char *piece;
     const char *name;
+    const char *was; // what the name was when everything through the last ">" and every
+                     // non-name character at both ends were dropped
 };
 
 class CleanStyleNameTable : public ::testing::TestWithParam<NameCase> { };
 
 TEST_P(CleanStyleNameTable, Cleans)
 {
-    EXPECT_EQ(clsStyleFile::CleanStyleName(S(GetParam().piece)), S(GetParam().name));
+    EXPECT_EQ(clsStyleFile::CleanStyleName(S(GetParam().piece)), S(GetParam().name)) << "was: " << GetParam().was;
 }
 
-INSTANTIATE_TEST_SUITE_P(StyleFileRead, CleanStyleNameTable,
-                         ::testing::Values(NameCase { "UL > LI ", "LI" }, NameCase { "*", "" },
-                                           NameCase { "\r\n\ta:link\r\n\t", "a:link" },
-                                           NameCase { " H1, H2 ", "H1, H2" }, NameCase { "P EM", "P EM" },
-                                           NameCase { "-->\r\n<!--\r\n\t#top", "#top" },
-                                           NameCase { "<!--\r\n\t.note", ".note" },
-                                           NameCase { "/* old */\r\n\tH3 /* x */", "H3" },
-                                           // Removing a comment can bring "/" and "*" together.
-                                           NameCase { "A //* x */* y */ B", "A  B" },
-                                           // "/*" without "*/": the text before it stays.
-                                           NameCase { "H4 /* open", "H4" },
-                                           NameCase { "/* x */ H5 /* open */ H6 /* open", "H5  H6" },
-                                           NameCase { " { } ", "" }, NameCase { "", "" }));
+INSTANTIATE_TEST_SUITE_P(
+    StyleFileRead, CleanStyleNameTable,
+    ::testing::Values(NameCase { "UL > LI ", "UL > LI", "LI" }, NameCase { "*", "*", "" },
+                      NameCase { "\r\n\ta[href]\r\n", "a[href]", "a[href" },
+                      NameCase { " :not(.x) ", ":not(.x)", "not(.x" },
+                      NameCase { "a[title=\"x > y\"]", "a[title=\"x > y\"]", "y" },
+                      NameCase { "\r\n\ta:link\r\n\t", "a:link", "a:link" },
+                      NameCase { " H1, H2 ", "H1, H2", "H1, H2" }, NameCase { "P EM", "P EM", "P EM" },
+                      NameCase { "-->\r\n<!--\r\n\t#top", "#top", "#top" },
+                      NameCase { "<!--\r\n\t.note", ".note", ".note" },
+                      // Tags go, and so do comments, first: a ">" in a comment cuts nothing.
+                      NameCase { "</P><B>\tEM", "EM", "EM" },
+                      NameCase { "/* a > b */ P > EM", "P > EM", "EM" },
+                      NameCase { "/* old */\r\n\tH3 /* x */", "H3", "H3" },
+                      // Removing a comment can bring "/" and "*" together.
+                      NameCase { "A //* x */* y */ B", "A  B", "A  B" },
+                      // A "/*" inside a quoted string is no comment.
+                      NameCase { "a[title=\"/* x */\"]", "a[title=\"/* x */\"]", "a[title=\"\"" },
+                      // "/*" without "*/": the text before it stays.
+                      NameCase { "H4 /* open", "H4", "H4" },
+                      NameCase { "/* x */ H5 /* open */ H6 /* open", "H5  H6", "H5  H6" },
+                      NameCase { " { } ", "{ }", "" }, NameCase { "", "", "" }));
 
 TEST_F(StyleFileRead, MissingFileIsAnErrorAndChangesNothing)
 {
@@ -322,31 +449,39 @@ TEST_F(StyleFileRead, CorpusPageWithComments)
     ASSERT_FALSE(file.LoadFile(dataPath("css1/comments.html")).failed());
     EXPECT_TRUE(prompts.messages.empty());
     const std::vector<Entry> got = entries(file);
-    ASSERT_EQ(got.size(), 8u);
+    // The commented-out rules ".two" and ".four" are no entries (they were cut as entries with
+    // broken names when braces in comments counted).
+    ASSERT_EQ(got.size(), 6u);
     EXPECT_EQ(got[0], (Entry { S(".one"), S("{color: green;}"), S("/* This is a CSS1 comment. */") }));
-    // The commented-out rule ".two" is cut as an entry whose name piece holds an unclosed comment.
-    EXPECT_EQ(got[1].name, QString());
-    EXPECT_EQ(got[1].text, S("{color: red;}"));
     // The comment search starts at ".three"'s "}", so the commented-out ".four" is its comment.
-    EXPECT_EQ(got[2],
+    EXPECT_EQ(got[1],
               (Entry { S(".three"), S("{color: green; /* color: red; */}"), S("/**\n.four {color: red;} */") }));
-    EXPECT_EQ(got[7].name, S(".eight"));
+    EXPECT_EQ(got[5].name, S(".eight"));
 }
 
-TEST_F(StyleFileRead, CorpusPagesWithQuestionOrMessage)
+TEST_F(StyleFileRead, CorpusPagesWithNestedBlocksOrAQuestion)
 {
-    // Braces in this page's rules do not pair up.
+    // Braces in this page's quoted strings made the brace count differ; they no longer count, and its
+    // nested blocks are kept whole.
     ASSERT_FALSE(file.LoadFile(dataPath("css1/forward_compatible_parsing.html")).failed());
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, kBraceMessage);
-    EXPECT_GT(file.m_Styles.Count(), 0);
+    EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(file.m_Styles.Item(1)->StyleName(), S("P.one"));
+    QStringList nested;
+    for (const auto &style : file.m_Styles) {
+        if (style->HoldsNestedRules())
+            nested << style->StyleName();
+    }
+    EXPECT_EQ(nested, (QStringList { S("@three-dee"), S("@media tty"), S("@three-dee"), S("P.twentytwo") }));
+    const colStyles::Entry twentya = file.m_Styles.Item(S("P.twentya"));
+    ASSERT_TRUE(twentya);
+    EXPECT_EQ(twentya->StyleText(), S("{rotation-code: \"}\"; color: blue;}"));
+    EXPECT_EQ(file.m_Styles.Item(file.m_Styles.Count())->StyleName(), S("color: maroon\nP.twentyfour"));
 
     // No STYLE block at all.
     prompts.planAnswer(PromptAnswer::No);
     ASSERT_FALSE(file.LoadFile(dataPath("css1/invalid_color.html")).failed());
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].title, S("File validation"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].title, S("File validation"));
     EXPECT_EQ(file.m_Styles.Count(), 0);
 }
 

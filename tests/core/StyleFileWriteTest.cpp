@@ -134,6 +134,54 @@ TEST_F(StyleFileWrite, WrittenTextReadsBackToTheSameEntries)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(StyleFileWrite, EntriesKeptAsReadAreWrittenUnchanged)
+{
+    useSettings("-1");
+    const QString rules = S("@charset \"UTF-8\";/*! licence */\r\n@import url(\"a;b.css\");\r\n"
+                            "H1 { a }\r\n@media (min-width: 576px) {\r\n  .b { c: d }\r\n}/* m */\r\n");
+    file.AcceptStyleEntries(S("<STYLE type=\"text/css\">\r\n<!--\r\n") + rules + S("-->\r\n</style>"));
+    formatter.composed.insert(S("{ a }"), S("{ composed }"));
+
+    const QString expected = kHeader + S("\r\n<!--\r\n"
+                                         "\t@charset \"UTF-8\";/*! licence */\r\n\r\n"
+                                         "\t@import url(\"a;b.css\");\r\n\r\n"
+                                         // The placeholder is a rule: it follows the leading statements.
+                                         "\t.StyleSheetHiddenPlaceHolder { display: none; }\r\n\r\n"
+                                         "\tH1\r\n\t{ composed }\r\n\r\n"
+                                         // Never passed through the formatter.
+                                         "\t@media (min-width: 576px)\r\n\t{\r\n  .b { c: d }\r\n}/* m */\r\n\r\n"
+                                         "-->\r\n</style>\r\n");
+    EXPECT_EQ(file.StyleDefs(), expected);
+    EXPECT_EQ(formatter.initalised, 1);
+
+    // Read again, the text gives the same entries and the same text.
+    clsStyleFile again;
+    again.SetFormatter(&formatter);
+    again.SetSettings(settings.get());
+    again.AcceptStyleEntries(expected);
+    ASSERT_EQ(again.m_Styles.Count(), 4);
+    for (qsizetype i = 1; i <= 4; ++i) {
+        const colStyles::Entry a = file.m_Styles.Item(i);
+        const colStyles::Entry b = again.m_Styles.Item(i);
+        EXPECT_EQ(b->StyleName(), a->StyleName());
+        EXPECT_EQ(b->Comment(), a->Comment());
+        EXPECT_EQ(b->IsStatement(), a->IsStatement());
+        EXPECT_EQ(b->HoldsNestedRules(), a->HoldsNestedRules());
+        if (i != 3) {
+            EXPECT_EQ(b->StyleText(), a->StyleText());
+        }
+    }
+    EXPECT_EQ(again.StyleDefs(), QString(expected).replace(S("{ a }"), S("{ composed }")));
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // With only statements, the placeholder comes after them.
+    file.m_Styles.Remove(4);
+    file.m_Styles.Remove(3);
+    EXPECT_TRUE(file.StyleDefs().endsWith(S("@import url(\"a;b.css\");\r\n\r\n"
+                                            "\t.StyleSheetHiddenPlaceHolder { display: none; }\r\n\r\n"
+                                            "-->\r\n</style>\r\n")));
+}
+
 class StyleFileSave : public StyleFileWrite {
 protected:
     QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }

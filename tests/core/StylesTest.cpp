@@ -36,6 +36,44 @@ TEST(Styles, ConstructorNormalisesTheCommentToo)
     EXPECT_EQ(clsStyle(S("P"), S("{ }"), S("x")).Comment(), S("/* x */"));
 }
 
+struct NestedCase {
+    const char *definition;
+    bool nested;
+};
+
+class NestedTable : public ::testing::TestWithParam<NestedCase> { };
+
+TEST_P(NestedTable, FollowsTheDefinition)
+{
+    clsStyle style(S("P"), S(GetParam().definition));
+    EXPECT_EQ(style.HoldsNestedRules(), GetParam().nested);
+    style.SetStyleText(S("{ x }"));
+    EXPECT_FALSE(style.HoldsNestedRules());
+    style.SetStyleText(S(GetParam().definition));
+    EXPECT_EQ(style.HoldsNestedRules(), GetParam().nested);
+    EXPECT_EQ(style.KeptAsRead(), GetParam().nested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, NestedTable,
+                         ::testing::Values(NestedCase { "{ a { b: c } }", true },
+                                           NestedCase { "{ from { a: 0 } to { a: 1 } }", true },
+                                           NestedCase { "{ color: red; }", false }, NestedCase { "", false },
+                                           NestedCase { "{ content: \"{}\"; }", false },
+                                           NestedCase { "{ content: '\\'{'; }", false },
+                                           NestedCase { "{ /* { } */ a: b }", false },
+                                           NestedCase { "{ a: url(data:x{y}) }", false },
+                                           NestedCase { "{ a: b } { c }", false }));
+
+TEST(Styles, StatementEntries)
+{
+    const auto statement = clsStyle::CreateStatement(S("@import url(\"a.css\");"), S("x"));
+    EXPECT_TRUE(statement->IsStatement());
+    EXPECT_TRUE(statement->KeptAsRead());
+    EXPECT_EQ(statement->StyleText(), QString());
+    EXPECT_EQ(statement->Comment(), S("/* x */"));
+    EXPECT_FALSE(clsStyle(S("P"), S("{ }")).IsStatement());
+}
+
 class StyleCollection : public ::testing::Test {
 protected:
     void SetUp() override
