@@ -10,11 +10,13 @@
 #include "platform/WindowHelpers.h"
 #include "styledef/EditorHostList.h"
 #include "styledef/PropertyCatalogue.h"
+#include "styledef/StylePreviewPane.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
@@ -47,6 +49,7 @@ frmEditor::frmEditor(QWidget *parent)
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Style Entry editor"));
     buildWindow();
+    connectPreview();
 
     connect(cboStyleName, &QComboBox::editTextChanged, this, [this] { applyNameRule(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
@@ -65,8 +68,10 @@ frmEditor::frmEditor(QWidget *parent)
 
     tabOptions->setCurrentIndex(0);
     GetFonts();
-    // The window's own size, widened or heightened where the fonts of this desktop need more room.
-    const QSize designed(TwipsToPixelsX(WidthTwips), TwipsToPixelsY(HeightTwips));
+    // The window's own size, widened or heightened where the fonts of this desktop need more room;
+    // the sample below the pages adds its own height, so the pages keep theirs.
+    const int previewHeight = m_preview->sizeHint().height() + picStyleEditor->layout()->spacing();
+    const QSize designed(TwipsToPixelsX(WidthTwips), TwipsToPixelsY(HeightTwips) + previewHeight);
     setFixedSize(designed.expandedTo(minimumSizeHint()));
     CentreWindow(this);
 }
@@ -204,6 +209,8 @@ void frmEditor::showEvent(QShowEvent *event)
     // The record may have been used while the dialog was hidden (the list and the writer parse and
     // compose through Model()); show what it holds now. Showing never changes the values.
     refreshFromModel();
+    m_previewStale = false;
+    m_preview->showValues(m_model.Values());
     QDialog::showEvent(event);
 }
 
@@ -225,6 +232,8 @@ void frmEditor::refreshFromModel()
     const QList<QListWidgetItem *> selected = lstFonts->selectedItems();
     showFontList(selected.isEmpty() ? -1 : lstFonts->row(selected.first()));
     applyPositionRules();
+    if (m_previewStale)
+        updatePreview();
 }
 
 void frmEditor::setControlText(const FieldControl &control, const QString &text)
@@ -479,6 +488,47 @@ void frmEditor::okClicked()
     }
     m_result = true;
     accept();
+}
+
+// ---- the sample ------------------------------------------------------------------------------
+
+void frmEditor::connectPreview()
+{
+    // Every control of the pages edits the record, so any change of any of them redraws the sample.
+    // Connected after the controls' own handlers, which store the change first.
+    const auto redraw = [this] { updatePreview(); };
+    for (QComboBox *box : picStyleEditor->findChildren<QComboBox *>()) {
+        if (box->isEditable())
+            connect(box, &QComboBox::editTextChanged, this, redraw);
+        else
+            connect(box, &QComboBox::currentIndexChanged, this, redraw);
+    }
+    for (QLineEdit *line : picStyleEditor->findChildren<QLineEdit *>()) {
+        if (!qobject_cast<QComboBox *>(line->parentWidget())) // a combo box's own editor
+            connect(line, &QLineEdit::textChanged, this, redraw);
+    }
+    for (QPlainTextEdit *box : picStyleEditor->findChildren<QPlainTextEdit *>())
+        connect(box, &QPlainTextEdit::textChanged, this, redraw);
+    for (QCheckBox *check : picStyleEditor->findChildren<QCheckBox *>())
+        connect(check, &QCheckBox::toggled, this, redraw);
+    const QAbstractItemModel *fonts = lstFonts->model();
+    connect(fonts, &QAbstractItemModel::rowsInserted, this, redraw);
+    connect(fonts, &QAbstractItemModel::rowsRemoved, this, redraw);
+    connect(fonts, &QAbstractItemModel::rowsMoved, this, redraw);
+    connect(fonts, &QAbstractItemModel::dataChanged, this, redraw);
+    connect(fonts, &QAbstractItemModel::modelReset, this, redraw);
+}
+
+void frmEditor::updatePreview()
+{
+    // Hidden, the editor parses and composes for the list and the writer: the sample is drawn when
+    // it is next shown. While the controls are being set from the record, it is drawn once at the end.
+    if (!isVisible() || m_refreshing) {
+        m_previewStale = true;
+        return;
+    }
+    m_previewStale = false;
+    m_preview->showValues(m_model.Values());
 }
 
 } // namespace corvanel

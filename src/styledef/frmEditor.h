@@ -23,6 +23,7 @@ class QWidget;
 namespace corvanel {
 
 class EditorHostList;
+class StylePreviewPane;
 
 // The style entry editor: the tabbed dialog in which a style entry's name, property values and
 // comment are made or changed. It owns Corvanel's one StyleDefinitionModel; its controls show and
@@ -153,6 +154,10 @@ private:
     void moveFont(int step);
     void okClicked();
 
+    // The sample below the pages (picStylePreview).
+    void connectPreview();
+    void updatePreview();
+
     StyleDefinitionModel m_model;
     EditorHostList *m_hostList = nullptr;
     QString m_hostFile;
@@ -160,6 +165,7 @@ private:
     QColor m_lastDialogColour = Qt::black;
     bool m_result = false;
     int m_refreshing = 0; // > 0 while controls are being set from the record
+    bool m_previewStale = false; // the record changed while the sample could not be drawn
 
     QList<FieldControl> m_fields;
     QList<EdgePair> m_edges;
@@ -200,6 +206,7 @@ private:
     QCheckBox *chkCompositeBackground = nullptr;
     QPlainTextEdit *txtOtherDeclarations = nullptr;
     QPlainTextEdit *txtComment = nullptr;
+    StylePreviewPane *m_preview = nullptr;
 };
 
 } // namespace corvanel

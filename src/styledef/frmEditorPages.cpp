@@ -2,6 +2,7 @@
 #include "styledef/frmEditor.h"
 
 #include "styledef/PropertyCatalogue.h"
+#include "styledef/StylePreviewPane.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,10 +161,15 @@ void frmEditor::buildWindow()
     picStyleEditor->setObjectName(QStringLiteral("picStyleEditor"));
     auto *editorLayout = new QVBoxLayout(picStyleEditor);
     editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(6);
     tabOptions = new QTabWidget(picStyleEditor);
     tabOptions->setObjectName(QStringLiteral("tabOptions"));
     tabOptions->setUsesScrollButtons(false);
-    editorLayout->addWidget(tabOptions);
+    editorLayout->addWidget(tabOptions, 1);
+    // Below the pages, the sample of the style being edited; it goes with the pages when the
+    // import panel takes their place.
+    m_preview = new StylePreviewPane(picStyleEditor);
+    editorLayout->addWidget(m_preview);
 
     struct TabDef {
         const char *caption;

@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "styledef/EditorHostList.h"
 #include "styledef/PropertyCatalogue.h"
+#include "styledef/StylePreviewPane.h"
 #include "styledef/frmEditor.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -771,6 +776,124 @@ TEST_F(EditorTest, OtherDeclarationsBoxShowsAndEditsTheKeptDeclarations)
 
     box->clear();
     EXPECT_EQ(editor.StyleText(), S("{ color: red;}"));
+}
+
+// ---- the preview below the pages -------------------------------------------------------------
+
+class PreviewTest : public EditorTest {
+protected:
+    StylePreviewPane *pane() { return child<StylePreviewPane>("picStylePreview"); }
+    QTextBlock paragraph() { return pane()->document()->begin().next(); }
+    QTextCharFormat paragraphChars()
+    {
+        QTextCursor cursor(paragraph());
+        cursor.setPosition(paragraph().position() + 1);
+        return cursor.charFormat();
+    }
+};
+
+TEST_F(PreviewTest, FollowsEveryChangeOfTheFields)
+{
+    editor.show();
+    type(combo("cboColourForeground"), S("red"));
+    EXPECT_EQ(paragraphChars().foreground().color(), QColor(Qt::red));
+    pick(combo("cboFontWeight"), S("Bold"));
+    EXPECT_EQ(paragraphChars().fontWeight(), QFont::Bold);
+    pick(combo("cboTextDecoration"), S("UnderLine"));
+    EXPECT_TRUE(paragraphChars().fontUnderline());
+    child<QLineEdit>("txtTextIndent")->setText(S("24px"));
+    EXPECT_EQ(paragraph().blockFormat().textIndent(), 24);
+    pick(combo("cboTextAlign"), S("Center"));
+    EXPECT_EQ(paragraph().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    // The edge that the selector names, not the one shown first.
+    pick(combo("cboMargin"), S("Left"));
+    type(combo("cboMarginValue"), S("1in"));
+    EXPECT_EQ(paragraph().blockFormat().leftMargin(), 96);
+    EXPECT_EQ(paragraph().blockFormat().topMargin(), pane()->document()->begin().next().blockFormat().topMargin());
+
+    // The font list, through its buttons.
+    type(combo("cboFontList"), S("Courier New"));
+    EXPECT_EQ(paragraphChars().fontFamilies().toStringList(), QStringList()) << "a pending name is no value";
+    button("cmdAdd")->click();
+    EXPECT_EQ(paragraphChars().fontFamilies().toStringList(), QStringList { S("Courier New") });
+    button("cmdRemove")->click();
+    EXPECT_EQ(paragraphChars().fontFamilies().toStringList(), QStringList());
+
+    // What the sample cannot show is named under it.
+    EXPECT_EQ(pane()->noteText(), QString());
+    child<QLineEdit>("txtBackgroundImage")->setText(S("url(x.gif)"));
+    child<QPlainTextEdit>("txtOtherDeclarations")->setPlainText(S("cursor: hand"));
+    EXPECT_EQ(pane()->noteText(), S("Not shown in the preview: background-image, cursor."));
+    EXPECT_EQ(child<QLabel>("lblPreviewNote")->text(), pane()->noteText());
+
+    // A parse, and reading the definition, which normalises the record, redraw it too.
+    editor.SetStyleText(S("{ color: blue; font-weight: normal }"));
+    EXPECT_EQ(paragraphChars().foreground().color(), QColor(Qt::blue));
+    EXPECT_EQ(paragraphChars().fontWeight(), QFont::Normal);
+    editor.Initalise();
+    EXPECT_FALSE(paragraphChars().hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(pane()->noteText(), QString());
+    editor.hide();
+
+    // The record changed while the editor was hidden (the list and the writer use it): the next
+    // showing draws what it holds then.
+    editor.Model().SetStyleText(S("{ color: green; text-decoration: overline }"));
+    show([&] {
+        EXPECT_EQ(paragraphChars().foreground().color(), QColor(0, 0x80, 0));
+        EXPECT_TRUE(paragraphChars().fontOverline());
+    });
+}
+
+TEST_F(PreviewTest, SitsBelowThePagesAndTheDialogGrowsToHoldIt)
+{
+    editor.show();
+    auto *tabs = child<QTabWidget>("tabOptions");
+    const QRect tabsRect(tabs->mapTo(&editor, QPoint()), tabs->size());
+    const QRect paneRect(pane()->mapTo(&editor, QPoint()), pane()->size());
+    const QRect okRect(button("cmdOK")->mapTo(&editor, QPoint()), button("cmdOK")->size());
+    EXPECT_GE(paneRect.top(), tabsRect.bottom());
+    EXPECT_LE(paneRect.bottom(), okRect.top());
+    EXPECT_GE(editor.height(), TwipsToPixelsY(6750) + pane()->height());
+    EXPECT_GE(tabs->height(), tabs->minimumSizeHint().height());
+
+    // On every page every control stays inside the window, and none lies under the preview.
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        for (QWidget *w : tabs->currentWidget()->findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->parentWidget() != tabs->currentWidget())
+                continue;
+            const QRect r(w->mapTo(&editor, QPoint()), w->size());
+            EXPECT_TRUE(editor.rect().contains(r)) << w->objectName().toStdString();
+            EXPECT_FALSE(r.intersects(paneRect)) << w->objectName().toStdString();
+        }
+    }
+
+    // A note longer than its two lines names what fits and counts the rest; the tool tip has all.
+    StyleValues &values = editor.Model().Values();
+    for (StyleField f : { StyleField::BackgroundImage, StyleField::BackgroundRepeat, StyleField::BackgroundAttachment,
+                          StyleField::BackgroundPosition, StyleField::Display, StyleField::ListStyleType,
+                          StyleField::ListStyleImage, StyleField::ListStylePosition, StyleField::Float,
+                          StyleField::Clear, StyleField::Position, StyleField::Left, StyleField::Top,
+                          StyleField::Width, StyleField::Height, StyleField::Visibility, StyleField::Overflow,
+                          StyleField::ZIndex })
+        values.field(f) = S("x");
+    for (EdgeSetId set : AllEdgeSets())
+        values.edgeSet(set).Top = S("x");
+    editor.SetStyleText(S("{ }")); // shows the record, as any parse does
+    auto *note = child<QLabel>("lblPreviewNote");
+    EXPECT_TRUE(note->text().endsWith(S(" more."))) << note->text().toStdString();
+    EXPECT_EQ(note->toolTip(), pane()->noteText());
+    EXPECT_TRUE(pane()->noteText().endsWith(S("z-index, margin-top, padding, border-width, border-style, border-color.")))
+        << pane()->noteText().toStdString();
+    const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, note->contentsRect().width(), 1000),
+                                                          Qt::TextWordWrap, note->text());
+    EXPECT_LE(needed.height(), note->contentsRect().height());
+
+    // The import panel takes the place of the pages and their preview.
+    type(combo("cboStyleName"), S("@import"));
+    EXPECT_FALSE(pane()->isVisible());
+    editor.hide();
 }
 
 } // namespace
