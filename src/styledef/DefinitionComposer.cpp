@@ -1,5 +1,9 @@
 #include "styledef/DefinitionComposer.h"
 
+#include "styledef/PropertyCatalogue.h"
+
+#include <array>
+
 namespace corvanel {
 
 namespace {
@@ -17,6 +21,266 @@ QString trimmedSpaces(const QString &s)
     return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
 }
 
+// The slots that write one simple field each, with the property name they write.
+struct FieldSlot {
+    int slot;
+    const char *name;
+    StyleField field;
+};
+
+const FieldSlot kFieldSlots[] = {
+    { SlotFontStyle, "font-style", StyleField::FontStyle },
+    { SlotFontVariant, "font-variant", StyleField::FontVariant },
+    { SlotFontWeight, "font-weight", StyleField::FontWeight },
+    { SlotFontSize, "font-size", StyleField::FontSize },
+    { SlotColor, "color", StyleField::Color },
+    { SlotBackgroundColor, "background-color", StyleField::BackgroundColor },
+    { SlotBackgroundImage, "background-image", StyleField::BackgroundImage },
+    { SlotBackgroundRepeat, "background-repeat", StyleField::BackgroundRepeat },
+    { SlotBackgroundAttachment, "background-attachment", StyleField::BackgroundAttachment },
+    { SlotBackgroundPosition, "background-position", StyleField::BackgroundPosition },
+    { SlotWordSpacing, "word-spacing", StyleField::WordSpacing },
+    { SlotLetterSpacing, "letter-spacing", StyleField::LetterSpacing },
+    { SlotTextDecoration, "text-decoration", StyleField::TextDecoration },
+    { SlotVerticalAlign, "vertical-align", StyleField::VerticalAlign },
+    { SlotTextTransform, "text-transform", StyleField::TextTransform },
+    { SlotTextAlign, "text-align", StyleField::TextAlign },
+    { SlotTextIndent, "text-indent", StyleField::TextIndent },
+    { SlotLineHeight, "line-height", StyleField::LineHeight },
+    { SlotDisplay, "display", StyleField::Display },
+    { SlotWhiteSpace, "white-space", StyleField::WhiteSpace },
+    { SlotListStyleType, "list-style-type", StyleField::ListStyleType },
+    { SlotListStyleImage, "list-style-image", StyleField::ListStyleImage },
+    { SlotListStylePosition, "list-style-position", StyleField::ListStylePosition },
+    { SlotWidth, "width", StyleField::Width },
+    { SlotHeight, "height", StyleField::Height },
+    { SlotFloat, "float", StyleField::Float },
+    { SlotClear, "clear", StyleField::Clear },
+    { SlotPosition, "position", StyleField::Position },
+    { SlotLeft, "left", StyleField::Left },
+    { SlotTop, "top", StyleField::Top },
+    { SlotVisibility, "visibility", StyleField::Visibility },
+    { SlotOverflow, "overflow", StyleField::Overflow },
+    { SlotZIndex, "z-index", StyleField::ZIndex },
+};
+
+const FieldSlot *fieldSlot(int slot)
+{
+    static const std::array<const FieldSlot *, SlotCount> bySlot = [] {
+        std::array<const FieldSlot *, SlotCount> a {};
+        for (const FieldSlot &f : kFieldSlots)
+            a[f.slot] = &f;
+        return a;
+    }();
+    return slot >= 0 && slot < SlotCount ? bySlot[slot] : nullptr;
+}
+
+const Edge kEdgeOrder[4] = { Edge::Top, Edge::Right, Edge::Bottom, Edge::Left };
+const char *const kEdgeNames[4] = { "top", "right", "bottom", "left" };
+
+// The edge set, edge and property name of the twelve single-edge slots.
+bool edgeSlot(int slot, EdgeSetId &set, Edge &edge, QString &name)
+{
+    if (slot < SlotMarginTop || slot >= SlotBorderStyle)
+        return false;
+    const int group = (slot - SlotMarginTop) / 4;
+    const int i = (slot - SlotMarginTop) % 4;
+    edge = kEdgeOrder[i];
+    if (group == 0) {
+        set = EdgeSetId::Margin;
+        name = QLatin1String("margin-") + QLatin1String(kEdgeNames[i]);
+    } else if (group == 1) {
+        set = EdgeSetId::Padding;
+        name = QLatin1String("padding-") + QLatin1String(kEdgeNames[i]);
+    } else {
+        set = EdgeSetId::BorderWidth;
+        name = QLatin1String("border-") + QLatin1String(kEdgeNames[i]) + QLatin1String("-width");
+    }
+    return true;
+}
+
+// "!important" at the end of a value, as written; empty when there is none.
+QStringView priorityOf(QStringView v)
+{
+    const qsizetype bang = v.lastIndexOf(QLatin1Char('!'));
+    if (bang < 0)
+        return {};
+    QStringView rest = v.mid(bang + 1).trimmed();
+    if (rest.compare(QLatin1String("important"), Qt::CaseInsensitive) != 0)
+        return {};
+    return v.mid(bang).trimmed();
+}
+
+// The border-style / border-color list: the reduced edges joined by single spaces. When every edge
+// that holds a value carries the same priority, the priority is written once, after the list.
+QString edgeListValue(EdgeSet &edges, const QString &filler)
+{
+    QString priority;
+    bool shared = true;
+    bool first = true;
+    for (Edge e : kEdgeOrder) {
+        const QString &value = edges.edge(e);
+        if (value.isEmpty())
+            continue;
+        const QStringView p = priorityOf(value);
+        if (first)
+            priority = p.toString();
+        else if (p != priority)
+            shared = false;
+        first = false;
+    }
+    shared = shared && !priority.isEmpty();
+    if (shared) {
+        for (Edge e : kEdgeOrder) {
+            QString &value = edges.edge(e);
+            if (!value.isEmpty())
+                value = trimmedSpaces(value.left(value.size() - priority.size()));
+        }
+    }
+    CompactEdges(edges, filler);
+    if (edges.isEmpty())
+        return QString();
+    QString out = edges.Top + kSpace + edges.Right + kSpace + edges.Bottom + kSpace + edges.Left;
+    if (shared) {
+        for (Edge e : kEdgeOrder) {
+            QString &value = edges.edge(e);
+            if (!value.isEmpty())
+                value += kSpace + priority;
+        }
+        out = trimmedSpaces(out) + kSpace + priority;
+    }
+    return out;
+}
+
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+bool isIdentChar(QChar c)
+{
+    return isIdentStart(c) || c.isDigit() || c == QLatin1Char('-');
+}
+
+// True when a font name may stand bare: a sequence of CSS identifiers, none of them a keyword that
+// would change the meaning of the list.
+bool mayStandBare(const QString &name)
+{
+    static const QStringList keywords = { QStringLiteral("serif"), QStringLiteral("sans-serif"),
+                                          QStringLiteral("cursive"), QStringLiteral("fantasy"),
+                                          QStringLiteral("monospace"), QStringLiteral("system-ui"),
+                                          QStringLiteral("inherit"), QStringLiteral("initial"),
+                                          QStringLiteral("unset"), QStringLiteral("revert"),
+                                          QStringLiteral("default") };
+    if (name.isEmpty())
+        return false;
+    for (QStringView word : QStringView(name).split(kSpace)) {
+        if (word.isEmpty())
+            return false;
+        qsizetype i = 0;
+        if (word[0] == QLatin1Char('-'))
+            ++i;
+        if (i >= word.size() || !isIdentStart(word[i]))
+            return false;
+        for (; i < word.size(); ++i) {
+            if (!isIdentChar(word[i]))
+                return false;
+        }
+        for (const QString &k : keywords) {
+            if (word.compare(k, Qt::CaseInsensitive) == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString quotedFontName(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+// A typed image name becomes url(...); a value that already is a CSS image (none, a keyword, a function
+// such as linear-gradient() or var()) stays as it is, and a priority stays after the url.
+QString normalisedImage(const QString &typed)
+{
+    if (typed.isEmpty())
+        return typed;
+    QString image = trimmedSpaces(typed);
+    const QStringView priority = priorityOf(image);
+    QString core = trimmedSpaces(image.left(image.size() - priority.size()));
+    // Comments after the value stay after it.
+    qsizetype end = core.size();
+    while (end >= 4 && core.left(end).endsWith(QLatin1String("*/"))) {
+        const qsizetype open = core.lastIndexOf(QLatin1String("/*"), end - 3);
+        if (open < 0)
+            break;
+        end = open;
+        while (end > 0 && core[end - 1] == kSpace)
+            --end;
+    }
+    const QString trailing = core.mid(end);
+    core.truncate(end);
+    if (core.isEmpty())
+        return image;
+    static const QStringList keywords = { QStringLiteral("none"), QStringLiteral("inherit"),
+                                          QStringLiteral("initial"), QStringLiteral("unset"),
+                                          QStringLiteral("revert") };
+    for (const QString &k : keywords) {
+        if (core.compare(k, Qt::CaseInsensitive) == 0)
+            return image;
+    }
+    const bool hasUrl = core.contains(QLatin1String("url("), Qt::CaseInsensitive);
+    if (!hasUrl && core.contains(QLatin1Char('(')))
+        return image;
+    if (!hasUrl)
+        core.prepend(QLatin1String("url("));
+    if (!core.endsWith(QLatin1Char(')')))
+        core += QLatin1Char(')');
+    core += trailing;
+    return priority.isEmpty() ? core : core + kSpace + priority.toString();
+}
+
+QString clipValue(StyleValues &v)
+{
+    if (v.clip.isEmpty())
+        return QString();
+    QString out = v.clip;
+    if (v.clip == QLatin1String("rect")) {
+        QString *edges[] = { &v.clipTop, &v.clipRight, &v.clipBottom, &v.clipLeft };
+        out += QLatin1Char('(');
+        for (int i = 0; i < 4; ++i) {
+            if (edges[i]->isEmpty())
+                *edges[i] = QStringLiteral("auto");
+            if (i > 0)
+                out += kSpace;
+            out += *edges[i];
+        }
+        out += QLatin1Char(')');
+    }
+    if (!v.clipPriority.isEmpty())
+        out += kSpace + v.clipPriority;
+    return out;
+}
+
+QStringList backgroundFields(const StyleValues &v)
+{
+    return { v.backgroundColor, v.backgroundImage, v.backgroundRepeat, v.backgroundAttachment,
+             v.backgroundPosition };
+}
+
+QStringList listStyleFields(const StyleValues &v)
+{
+    return { v.listStyleType, v.listStyleImage, v.listStylePosition };
+}
+
+bool sameFields(const QStringList &now, const QStringList &snapshot)
+{
+    return now == snapshot;
+}
+
 class Writer {
 public:
     explicit Writer(int layout)
@@ -30,9 +294,8 @@ public:
     }
 
     QString &body() { return m_body; }
-    const QString &separator() const { return m_separator; }
 
-    void declaration(QLatin1String name, const QString &value)
+    void declaration(QStringView name, const QString &value)
     {
         if (value.isEmpty())
             return;
@@ -43,22 +306,40 @@ public:
         m_body += QLatin1Char(';');
     }
 
+    void declaration(QLatin1String name, const QString &value) { declaration(QStringView(QString(name)), value); }
+
+    void kept(const OtherDeclaration &d)
+    {
+        m_body += m_separator;
+        m_body += d.name;
+        m_body += QLatin1String(": ");
+        m_body += d.value;
+        m_body += QLatin1Char(';');
+    }
+
+    // font-family: with neither a font list nor anything written before it, without a separator.
+    void fontFamily(const StyleValues &v)
+    {
+        const QString value = ComposeFontFamily(v);
+        if (value.isEmpty())
+            return;
+        if (!v.fonts.isEmpty() || !m_body.isEmpty())
+            m_body += m_separator;
+        m_body += QLatin1String("font-family: ");
+        m_body += value;
+        m_body += QLatin1Char(';');
+    }
+
     // border-style and border-color: the reduced list, and the trim that drops the blanks of empty edges.
     void edgeList(QLatin1String name, EdgeSet &edges, const QString &filler)
     {
-        CompactEdges(edges, filler);
-        if (edges.isEmpty())
+        const QString value = edgeListValue(edges, filler);
+        if (value.isEmpty())
             return;
         m_body += m_separator;
         m_body += name;
         m_body += QLatin1String(": ");
-        m_body += edges.Top;
-        m_body += kSpace;
-        m_body += edges.Right;
-        m_body += kSpace;
-        m_body += edges.Bottom;
-        m_body += kSpace;
-        m_body += edges.Left;
+        m_body += value;
         m_body = trimmedSpaces(m_body);
         m_body += QLatin1Char(';');
     }
@@ -68,173 +349,261 @@ private:
     QString m_body;
 };
 
-void writeFontFamily(Writer &w, const StyleValues &v)
+void writeCompositeBackground(Writer &w, const StyleValues &v)
 {
-    QString &body = w.body();
-    if (v.fonts.isEmpty()) {
-        if (!v.genericFamily.isEmpty()) {
-            body += QLatin1String("font-family: '");
-            body += v.genericFamily;
-            body += QLatin1String("';");
-        }
-        return;
-    }
-    body += w.separator();
-    body += QLatin1String("font-family:");
-    if (v.useFontListQuotes)
-        body += QLatin1Char('"');
-    for (const QString &name : v.fonts) {
-        body += QLatin1String(" '");
-        body += name;
-        body += QLatin1String("',");
-    }
-    if (!v.genericFamily.isEmpty()) {
-        body += QLatin1String(" '");
-        body += v.genericFamily;
-        body += QLatin1Char('\'');
-    }
-    if (body.endsWith(QLatin1Char(',')))
-        body.chop(1);
-    if (v.useFontListQuotes)
-        body += QLatin1Char('"');
-    body += QLatin1Char(';');
-}
-
-void normaliseBackgroundImage(QString &image)
-{
-    if (image.isEmpty())
-        return;
-    image = trimmedSpaces(image);
-    if (!image.contains(QLatin1String("url("), Qt::CaseInsensitive))
-        image.prepend(QLatin1String("url("));
-    if (!image.endsWith(QLatin1Char(')')))
-        image += QLatin1Char(')');
-}
-
-void writeBackground(Writer &w, StyleValues &v)
-{
-    normaliseBackgroundImage(v.backgroundImage);
     const QString *parts[] = { &v.backgroundColor, &v.backgroundImage, &v.backgroundRepeat,
                                &v.backgroundAttachment, &v.backgroundPosition };
-    if (!v.compositeBackground) {
-        w.declaration(QLatin1String("background-color"), v.backgroundColor);
-        w.declaration(QLatin1String("background-image"), v.backgroundImage);
-        w.declaration(QLatin1String("background-repeat"), v.backgroundRepeat);
-        w.declaration(QLatin1String("background-attachment"), v.backgroundAttachment);
-        w.declaration(QLatin1String("background-position"), v.backgroundPosition);
-        return;
-    }
-    bool any = false;
-    for (const QString *p : parts)
-        any = any || !p->isEmpty();
-    if (!any)
-        return;
-    QString &body = w.body();
-    body += w.separator();
-    body += QLatin1String("background:");
+    QString value;
     for (const QString *p : parts) {
         if (p->isEmpty())
             continue;
-        body += kSpace;
-        body += *p;
+        if (!value.isEmpty())
+            value += kSpace;
+        value += *p;
     }
-    body += QLatin1Char(';');
-}
-
-void writeEdges(Writer &w, const EdgeSet &e, const char *prefix, const char *suffix)
-{
-    static const struct {
-        Edge edge;
-        const char *name;
-    } edges[] = { { Edge::Top, "top" }, { Edge::Right, "right" }, { Edge::Bottom, "bottom" }, { Edge::Left, "left" } };
-    for (const auto &edge : edges) {
-        const QString &value = e.edge(edge.edge);
-        if (value.isEmpty())
-            continue;
-        QString &body = w.body();
-        body += w.separator();
-        body += QLatin1String(prefix);
-        body += QLatin1String(edge.name);
-        body += QLatin1String(suffix);
-        body += QLatin1String(": ");
-        body += value;
-        body += QLatin1Char(';');
-    }
-}
-
-void writeClip(Writer &w, StyleValues &v)
-{
-    if (v.clip.isEmpty())
-        return;
-    QString &body = w.body();
-    body += w.separator();
-    body += QLatin1String("clip: ");
-    body += v.clip;
-    if (v.clip == QLatin1String("rect")) {
-        QString *edges[] = { &v.clipTop, &v.clipRight, &v.clipBottom, &v.clipLeft };
-        body += QLatin1String(" (");
-        for (int i = 0; i < 4; ++i) {
-            if (edges[i]->isEmpty())
-                *edges[i] = QStringLiteral("auto");
-            if (i > 0)
-                body += kSpace;
-            body += *edges[i];
-        }
-        body += QLatin1Char(')');
-    }
-    body += QLatin1Char(';');
+    w.declaration(u"background", value);
 }
 
 } // namespace
 
+QString ComposeFontFamily(const StyleValues &v)
+{
+    QString out;
+    for (qsizetype i = 0; i < v.fonts.size(); ++i) {
+        const QString &name = v.fonts.at(i);
+        if (i > 0)
+            out += QLatin1String(", ");
+        const auto spelling = v.fontSpellings.constFind(name);
+        if (spelling != v.fontSpellings.constEnd())
+            out += spelling.value();
+        else if (!v.useFontListQuotes && mayStandBare(name))
+            out += name;
+        else
+            out += quotedFontName(name);
+    }
+    if (!v.genericFamily.isEmpty()) {
+        if (!v.fonts.isEmpty())
+            out += QLatin1String(", ");
+        out += v.genericFamily;
+    }
+    if (!out.isEmpty() && !v.fontFamilyPriority.isEmpty())
+        out += kSpace + v.fontFamilyPriority;
+    return out;
+}
+
+bool BackgroundShorthandApplies(const StyleValues &v)
+{
+    return !v.backgroundShorthand.isEmpty() && sameFields(backgroundFields(v), v.backgroundShorthandFields);
+}
+
+bool ListStyleShorthandApplies(const StyleValues &v)
+{
+    return !v.listStyleShorthand.isEmpty() && sameFields(listStyleFields(v), v.listStyleShorthandFields);
+}
+
+bool SlotHoldsValue(const StyleValues &v, int slot)
+{
+    if ((slot == SlotBackgroundColor && BackgroundShorthandApplies(v))
+        || (slot == SlotListStyleType && ListStyleShorthandApplies(v)))
+        return true;
+    if (const FieldSlot *f = fieldSlot(slot))
+        return !v.field(f->field).isEmpty();
+    EdgeSetId set;
+    Edge edge;
+    QString name;
+    if (edgeSlot(slot, set, edge, name))
+        return !v.edgeSet(set).edge(edge).isEmpty();
+    switch (slot) {
+    case SlotFontFamily: return !v.fonts.isEmpty() || !v.genericFamily.isEmpty();
+    case SlotBorderStyle: return !v.borderStyle.isEmpty();
+    case SlotBorderColor: return !v.borderColor.isEmpty();
+    case SlotClip: return !v.clip.isEmpty();
+    default: return false;
+    }
+}
+
+OtherDeclaration TakeSlotDeclaration(StyleValues &v, int slot, quint64 &cleared)
+{
+    auto clearRange = [&cleared](int from, int to) {
+        for (int s = from; s <= to; ++s)
+            cleared |= quint64(1) << s;
+    };
+    if (slot >= SlotBackgroundColor && slot <= SlotBackgroundPosition && BackgroundShorthandApplies(v)) {
+        OtherDeclaration d { QStringLiteral("background"), v.backgroundShorthand };
+        for (int s = SlotBackgroundColor; s <= SlotBackgroundPosition; ++s)
+            v.field(fieldSlot(s)->field).clear();
+        v.backgroundShorthand.clear();
+        v.backgroundShorthandFields.clear();
+        clearRange(SlotBackgroundColor, SlotBackgroundPosition);
+        return d;
+    }
+    if (slot >= SlotListStyleType && slot <= SlotListStylePosition && ListStyleShorthandApplies(v)) {
+        OtherDeclaration d { QStringLiteral("list-style"), v.listStyleShorthand };
+        for (int s = SlotListStyleType; s <= SlotListStylePosition; ++s)
+            v.field(fieldSlot(s)->field).clear();
+        v.listStyleShorthand.clear();
+        v.listStyleShorthandFields.clear();
+        clearRange(SlotListStyleType, SlotListStylePosition);
+        return d;
+    }
+    clearRange(slot, slot);
+    if (const FieldSlot *f = fieldSlot(slot)) {
+        OtherDeclaration d { QLatin1String(f->name), v.field(f->field) };
+        if (slot == SlotBackgroundImage)
+            d.value = normalisedImage(d.value);
+        v.field(f->field).clear();
+        return d;
+    }
+    EdgeSetId set;
+    Edge edge;
+    QString name;
+    if (edgeSlot(slot, set, edge, name)) {
+        OtherDeclaration d { name, v.edgeSet(set).edge(edge) };
+        v.edgeSet(set).edge(edge).clear();
+        return d;
+    }
+    switch (slot) {
+    case SlotFontFamily: {
+        OtherDeclaration d { QStringLiteral("font-family"), ComposeFontFamily(v) };
+        v.fonts.clear();
+        v.genericFamily.clear();
+        v.fontFamilyPriority.clear();
+        return d;
+    }
+    case SlotBorderStyle:
+    case SlotBorderColor: {
+        const bool style = slot == SlotBorderStyle;
+        EdgeSet &edges = style ? v.borderStyle : v.borderColor;
+        EdgeSet copy = edges;
+        OtherDeclaration d { style ? QStringLiteral("border-style") : QStringLiteral("border-color"),
+                             edgeListValue(copy, style ? QStringLiteral("none") : QStringLiteral("transparent")) };
+        edges.clear();
+        return d;
+    }
+    case SlotClip: {
+        OtherDeclaration d { QStringLiteral("clip"), clipValue(v) };
+        v.clip.clear();
+        v.clipTop.clear();
+        v.clipRight.clear();
+        v.clipBottom.clear();
+        v.clipLeft.clear();
+        v.clipPriority.clear();
+        return d;
+    }
+    default: return {};
+    }
+}
+
+int FallbackSlot(const QString &propertyName)
+{
+    const QString name = propertyName.trimmed().toLower();
+    if (name == QLatin1String("font-family"))
+        return SlotFontFamily;
+    if (name == QLatin1String("background"))
+        return SlotBackgroundColor;
+    if (name == QLatin1String("list-style"))
+        return SlotListStyleType;
+    if (name == QLatin1String("margin"))
+        return SlotMarginTop;
+    if (name == QLatin1String("border-style"))
+        return SlotBorderStyle;
+    if (name == QLatin1String("border-color"))
+        return SlotBorderColor;
+    if (name == QLatin1String("clip"))
+        return SlotClip;
+    for (const FieldSlot &f : kFieldSlots) {
+        if (name == QLatin1String(f.name))
+            return f.slot;
+    }
+    for (int s = SlotMarginTop; s < SlotBorderStyle; ++s) {
+        EdgeSetId set;
+        Edge edge;
+        QString edgeName;
+        edgeSlot(s, set, edge, edgeName);
+        if (name == edgeName)
+            return s;
+    }
+    return -1;
+}
+
 QString ComposeDefinition(StyleValues &v, int layout)
 {
     Writer w(layout);
-    writeFontFamily(w, v);
-    w.declaration(QLatin1String("font-style"), v.fontStyle);
-    w.declaration(QLatin1String("font-variant"), v.fontVariant);
-    w.declaration(QLatin1String("font-weight"), v.fontWeight);
-    w.declaration(QLatin1String("font-size"), v.fontSize);
-    w.declaration(QLatin1String("color"), v.color);
-    writeBackground(w, v);
-    w.declaration(QLatin1String("word-spacing"), v.wordSpacing);
-    w.declaration(QLatin1String("letter-spacing"), v.letterSpacing);
-    w.declaration(QLatin1String("text-decoration"), v.textDecoration);
-    w.declaration(QLatin1String("vertical-align"), v.verticalAlign);
-    w.declaration(QLatin1String("text-transform"), v.textTransform);
-    w.declaration(QLatin1String("text-align"), v.textAlign);
-    w.declaration(QLatin1String("text-indent"), v.textIndent);
-    w.declaration(QLatin1String("line-height"), v.lineHeight);
-    w.declaration(QLatin1String("display"), v.display);
-    w.declaration(QLatin1String("white-space"), v.whiteSpace);
-    w.declaration(QLatin1String("list-style-type"), v.listStyleType);
-    w.declaration(QLatin1String("list-style-image"), v.listStyleImage);
-    w.declaration(QLatin1String("list-style-position"), v.listStylePosition);
-    writeEdges(w, v.margin, "margin-", "");
-    writeEdges(w, v.padding, "padding-", "");
-    writeEdges(w, v.borderWidth, "border-", "-width");
-    w.edgeList(QLatin1String("border-style"), v.borderStyle, QStringLiteral("none"));
-    w.edgeList(QLatin1String("border-color"), v.borderColor, QStringLiteral("transparent"));
-    w.declaration(QLatin1String("width"), v.width);
-    w.declaration(QLatin1String("height"), v.height);
-    w.declaration(QLatin1String("float"), v.cssFloat);
-    w.declaration(QLatin1String("clear"), v.cssClear);
-    w.declaration(QLatin1String("position"), v.position);
-    w.declaration(QLatin1String("left"), v.left);
-    w.declaration(QLatin1String("top"), v.top);
-    w.declaration(QLatin1String("visibility"), v.visibility);
-    w.declaration(QLatin1String("overflow"), v.overflow);
-    w.declaration(QLatin1String("z-index"), v.zIndex);
-    writeClip(w, v);
-    // Declarations the catalogue does not hold, as they were read.
-    for (const OtherDeclaration &d : v.other) {
-        QString &body = w.body();
-        body += w.separator();
-        body += d.name;
-        body += QLatin1String(": ");
-        body += d.value;
-        body += QLatin1Char(';');
+
+    // Where each slot's declaration goes when a shorthand writes several slots at once.
+    const bool backgroundAsRead = BackgroundShorthandApplies(v);
+    const bool listStyleAsRead = ListStyleShorthandApplies(v);
+    const bool backgroundInOne = backgroundAsRead || v.compositeBackground;
+    auto effectiveAnchor = [&](int anchor) {
+        if (anchor < 0 || anchor >= SlotCount)
+            return int(SlotCount);
+        if (backgroundInOne && anchor > SlotBackgroundColor && anchor <= SlotBackgroundPosition)
+            return int(SlotBackgroundColor);
+        if (listStyleAsRead && anchor > SlotListStyleType && anchor <= SlotListStylePosition)
+            return int(SlotListStyleType);
+        return anchor;
+    };
+    // Kept declarations by anchor, in their order (a counting sort: one pass each way).
+    std::array<qsizetype, SlotCount + 2> start {};
+    for (const OtherDeclaration &d : v.other)
+        ++start[effectiveAnchor(d.anchor) + 1];
+    for (int s = 1; s < SlotCount + 2; ++s)
+        start[s] += start[s - 1];
+    QList<const OtherDeclaration *> byAnchor(v.other.size());
+    {
+        std::array<qsizetype, SlotCount + 2> next = start;
+        for (const OtherDeclaration &d : v.other)
+            byAnchor[next[effectiveAnchor(d.anchor)]++] = &d;
     }
+    auto keptBefore = [&](int slot) {
+        for (qsizetype i = start[slot]; i < start[slot + 1]; ++i)
+            w.kept(*byAnchor[i]);
+    };
+
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        keptBefore(slot);
+        if (const FieldSlot *f = fieldSlot(slot)) {
+            if (slot >= SlotBackgroundColor && slot <= SlotBackgroundPosition) {
+                if (slot == SlotBackgroundColor) {
+                    // The image is normalised after the shorthand check, so a shorthand read with an
+                    // image keeps its own writing.
+                    v.backgroundImage = normalisedImage(v.backgroundImage);
+                    if (backgroundAsRead) {
+                        v.backgroundShorthandFields = backgroundFields(v);
+                        w.declaration(u"background", v.backgroundShorthand);
+                    } else if (v.compositeBackground) {
+                        writeCompositeBackground(w, v);
+                    }
+                }
+                if (backgroundInOne)
+                    continue;
+            }
+            if (listStyleAsRead && slot >= SlotListStyleType && slot <= SlotListStylePosition) {
+                if (slot == SlotListStyleType)
+                    w.declaration(u"list-style", v.listStyleShorthand);
+                continue;
+            }
+            w.declaration(QLatin1String(f->name), v.field(f->field));
+            continue;
+        }
+        EdgeSetId set;
+        Edge edge;
+        QString name;
+        if (edgeSlot(slot, set, edge, name)) {
+            w.declaration(name, v.edgeSet(set).edge(edge));
+            continue;
+        }
+        switch (slot) {
+        case SlotFontFamily: w.fontFamily(v); break;
+        case SlotBorderStyle: w.edgeList(QLatin1String("border-style"), v.borderStyle, QStringLiteral("none")); break;
+        case SlotBorderColor:
+            w.edgeList(QLatin1String("border-color"), v.borderColor, QStringLiteral("transparent"));
+            break;
+        case SlotClip: w.declaration(u"clip", clipValue(v)); break;
+        default: break;
+        }
+    }
+    keptBefore(SlotCount);
 
     QString &body = w.body();
     if (body.isEmpty())

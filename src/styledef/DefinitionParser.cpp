@@ -2,7 +2,11 @@
 
 #include "styledef/PropertyCatalogue.h"
 
+#include "styledef/DefinitionComposer.h"
+
 #include <QHash>
+
+#include <array>
 
 namespace corvanel {
 
@@ -57,23 +61,67 @@ void removeWord(QString &v, const QString &word)
     trimSpacesInPlace(v);
 }
 
+// Position of the first space at or after from that stands outside brackets and quoted strings, so
+// that "calc(1px + 2px)" and "hsl(1, 2%, 3%)" stay one value; -1 when there is none.
+qsizetype topLevelSpace(QStringView v, qsizetype from = 0)
+{
+    QChar quote;
+    int depth = 0;
+    for (qsizetype i = from; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+        } else if (c == kSpace && depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+qsizetype topLevelSpaceCount(QStringView v)
+{
+    qsizetype n = 0;
+    for (qsizetype at = topLevelSpace(v); at >= 0; at = topLevelSpace(v, at + 1))
+        ++n;
+    return n;
+}
+
 // Cuts v into at most four parts the way box shorthands are read: at every single space, each part
 // trimmed, the rest trimmed before the next cut. The number of cuts is the number of spaces plus one,
-// so a run of spaces leaves empty parts at the end. Parts go to top, right, bottom, left.
+// so a run of spaces leaves empty parts at the end. Parts go to top, right, bottom, left. Spaces
+// inside brackets and quoted strings do not cut.
 void readEdgeParts(QStringView v, EdgeSet &edges)
 {
-    const qsizetype count = v.count(kSpace) + 1;
+    const qsizetype count = topLevelSpaceCount(v) + 1;
     static const Edge order[4] = { Edge::Top, Edge::Right, Edge::Bottom, Edge::Left };
     for (qsizetype i = 0; i < count && i < 4; ++i) {
-        const qsizetype space = v.indexOf(kSpace);
+        const qsizetype space = topLevelSpace(v);
         QStringView part = space < 0 ? v : v.left(space);
         v = space < 0 ? QStringView() : trimSpaces(v.mid(space + 1));
         edges.edge(order[i]) = trimSpaces(part).toString();
     }
 }
 
+// Appends a priority (" !important") to an edge or field that the reading gave a value.
+void withPriority(QString &value, const QString &priority)
+{
+    if (!priority.isEmpty() && !value.isEmpty()) {
+        value += kSpace;
+        value += priority;
+    }
+}
+
 // The margin shorthand: one to four values separated by runs of spaces, spread by the CSS rule.
-void readMargin(QStringView v, EdgeSet &edges)
+void readMargin(QStringView v, EdgeSet &edges, const QString &priority)
 {
     QStringView parts[4];
     int n = 0;
@@ -82,8 +130,8 @@ void readMargin(QStringView v, EdgeSet &edges)
         while (i < v.size() && v[i] == kSpace)
             ++i;
         const qsizetype start = i;
-        while (i < v.size() && v[i] != kSpace)
-            ++i;
+        const qsizetype space = topLevelSpace(v, i);
+        i = space < 0 ? v.size() : space;
         if (i > start)
             parts[n++] = v.mid(start, i - start);
     }
@@ -97,6 +145,8 @@ void readMargin(QStringView v, EdgeSet &edges)
     edges.Right = right.toString();
     edges.Bottom = bottom.toString();
     edges.Left = left.toString();
+    for (Edge e : { Edge::Top, Edge::Right, Edge::Bottom, Edge::Left })
+        withPriority(edges.edge(e), priority);
 }
 
 // A font name or generic family as written in font-family: trimmed, quotes turned into spaces, trimmed.
@@ -111,28 +161,99 @@ QString cleanFontName(QStringView piece)
     return s;
 }
 
-void readFontFamily(StyleValues &values, QStringView v)
+bool isQuote(QChar c)
 {
-    values.fonts.clear();
-    const QStringList &generic = PropertyCatalogue::genericFamilies();
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype comma = v.indexOf(QLatin1Char(','), start);
-        if (comma < 0)
-            break;
-        values.fonts.append(cleanFontName(v.mid(start, comma - start)));
-        start = comma + 1;
-    }
-    const QString last = cleanFontName(v.mid(start));
-    if (generic.contains(last))
-        values.genericFamily = last;
-    else if (last.isEmpty())
-        values.genericFamily.clear();
-    else
-        values.fonts.append(last);
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
 }
 
-void readBackground(StyleValues &values, const QString &value)
+// True when the piece is one quoted string, such as 'Times New Roman' or "Segoe UI".
+bool isOneString(QStringView piece)
+{
+    if (piece.size() < 2 || !isQuote(piece[0]) || piece.back() != piece[0])
+        return false;
+    for (qsizetype i = 1; i + 1 < piece.size(); ++i) {
+        if (piece[i] == QLatin1Char('\\'))
+            ++i;
+        else if (piece[i] == piece[0])
+            return false;
+    }
+    return true;
+}
+
+// Remembers how a name was written: bare, or as one quoted string. A piece quoted in some other way
+// (the old whole-list quoting) leaves the name to the quoting option.
+void rememberSpelling(StyleValues &values, const QString &name, QStringView piece)
+{
+    const QStringView written = trimSpaces(piece);
+    bool quoted = false;
+    for (QChar c : written)
+        quoted = quoted || isQuote(c);
+    if (!quoted || isOneString(written))
+        values.fontSpellings.insert(name, written.toString());
+    else
+        values.fontSpellings.remove(name);
+}
+
+void readFontFamily(StyleValues &values, QStringView v, const QString &priority)
+{
+    values.fonts.clear();
+    values.fontFamilyPriority = priority;
+    // Files of earlier versions quote the whole list: " 'Arial', 'sans-serif'". Its names are read
+    // from inside the outer double quotes.
+    const QStringView whole = trimSpaces(v);
+    if (whole.size() >= 2 && whole.front() == QLatin1Char('"') && whole.back() == QLatin1Char('"')
+        && whole.contains(QLatin1Char('\'')))
+        v = whole.mid(1, whole.size() - 2);
+    const QStringList &generic = PropertyCatalogue::genericFamilies();
+    // Names are cut at the commas outside quotes and brackets.
+    QChar quote;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= v.size(); ++i) {
+        const bool atEnd = i == v.size();
+        if (!atEnd) {
+            const QChar c = v[i];
+            if (c == QLatin1Char('\\')) {
+                ++i;
+                continue;
+            }
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                continue;
+            }
+            if (isQuote(c)) {
+                quote = c;
+                continue;
+            }
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')') && depth > 0)
+                --depth;
+            if (c != QLatin1Char(',') || depth > 0)
+                continue;
+        }
+        const QStringView piece = v.mid(start, qMin(i, v.size()) - start);
+        const QString name = cleanFontName(piece);
+        if (atEnd && generic.contains(name)) {
+            values.genericFamily = name;
+        } else if (atEnd && name.isEmpty()) {
+            values.genericFamily.clear();
+        } else {
+            values.fonts.append(name);
+            rememberSpelling(values, name, piece);
+        }
+        start = i + 1;
+    }
+}
+
+QStringList backgroundFields(const StyleValues &v)
+{
+    return { v.backgroundColor, v.backgroundImage, v.backgroundRepeat, v.backgroundAttachment,
+             v.backgroundPosition };
+}
+
+void readBackground(StyleValues &values, const QString &whole, const QString &value, const QString &priority)
 {
     QString v = value;
     values.backgroundImage = FindUrl(v);
@@ -152,17 +273,28 @@ void readBackground(StyleValues &values, const QString &value)
     if (!values.backgroundAttachment.isEmpty())
         removeWord(v, values.backgroundAttachment);
     values.backgroundPosition = v;
+    for (StyleField f : { StyleField::BackgroundColor, StyleField::BackgroundImage, StyleField::BackgroundRepeat,
+                          StyleField::BackgroundAttachment, StyleField::BackgroundPosition })
+        withPriority(values.field(f), priority);
+    values.backgroundShorthand = whole;
+    values.backgroundShorthandFields = backgroundFields(values);
 }
 
-void readListStyle(StyleValues &values, const QString &v)
+void readListStyle(StyleValues &values, const QString &whole, const QString &v, const QString &priority)
 {
     PickOfferedValue(values, StyleField::ListStyleType, v);
     PickOfferedValue(values, StyleField::ListStylePosition, v);
     values.listStyleImage = FindUrl(v);
+    for (StyleField f : { StyleField::ListStyleType, StyleField::ListStyleImage, StyleField::ListStylePosition })
+        withPriority(values.field(f), priority);
+    values.listStyleShorthand = whole;
+    values.listStyleShorthandFields = { values.listStyleType, values.listStyleImage, values.listStylePosition };
 }
 
-void readClip(StyleValues &values, const QString &v)
+// clip: "rect(top right bottom left)" or, as earlier versions wrote it, "rect (...)".
+void readClip(StyleValues &values, const QString &v, const QString &priority)
 {
+    values.clipPriority = priority;
     const qsizetype open = v.indexOf(QLatin1Char('('));
     if (open < 0) {
         PickOfferedValue(values, StyleField::Clip, v);
@@ -198,7 +330,11 @@ struct Rule {
     StyleField field = StyleField::FontStyle;
     EdgeSetId set = EdgeSetId::Margin;
     Edge edge = Edge::Top;
+    int id = 0;         // its row number in the table
+    quint64 slotMask = 0;  // the composer's slots it writes (a bit per DefinitionSlot)
 };
+
+quint64 slotsOf(const Rule &r);
 
 const QHash<QString, Rule> &rules()
 {
@@ -268,10 +404,206 @@ const QHash<QString, Rule> &rules()
         special("CLIP", Action::Clip);
         // Everything else (padding, border-width, border, border-top, ... and every property outside
         // the catalogue) is kept as written.
+        int id = 0;
+        for (auto it = t.begin(); it != t.end(); ++it) {
+            it->id = id++;
+            it->slotMask = it->action == Action::Field ? quint64(1) << FallbackSlot(it.key()) : slotsOf(*it);
+        }
         return t;
     }();
     return table;
 }
+
+constexpr quint64 bit(int slot)
+{
+    return quint64(1) << slot;
+}
+
+constexpr quint64 range(int from, int to)
+{
+    quint64 m = 0;
+    for (int s = from; s <= to; ++s)
+        m |= bit(s);
+    return m;
+}
+
+int edgeIndex(Edge e)
+{
+    switch (e) {
+    case Edge::Top: return 0;
+    case Edge::Right: return 1;
+    case Edge::Bottom: return 2;
+    case Edge::Left: break;
+    }
+    return 3;
+}
+
+// The slots a catalogue declaration writes.
+quint64 slotsOf(const Rule &r)
+{
+    switch (r.action) {
+    case Action::Field: break; // by name, when the table is built
+    case Action::EdgeValue: {
+        const int base = r.set == EdgeSetId::Margin ? SlotMarginTop
+            : r.set == EdgeSetId::Padding           ? SlotPaddingTop
+                                                    : SlotBorderTopWidth;
+        return bit(base + edgeIndex(r.edge));
+    }
+    case Action::EdgeList: return bit(r.set == EdgeSetId::BorderStyle ? SlotBorderStyle : SlotBorderColor);
+    case Action::Margin: return range(SlotMarginTop, SlotMarginTop + 3);
+    case Action::FontFamily: return bit(SlotFontFamily);
+    case Action::Font: return 0;
+    case Action::Background: return range(SlotBackgroundColor, SlotBackgroundPosition);
+    case Action::ListStyle: return range(SlotListStyleType, SlotListStylePosition);
+    case Action::Clip: return bit(SlotClip);
+    }
+    return 0;
+}
+
+// A property name as it counts for overlaps: comments dropped, a vendor prefix dropped, upper case.
+QString propertyKey(QStringView written)
+{
+    QString name;
+    name.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i] == QLatin1Char('/') && i + 1 < written.size() && written[i + 1] == QLatin1Char('*')) {
+            const qsizetype close = written.indexOf(QLatin1String("*/"), i + 2);
+            if (close < 0)
+                break;
+            i = close + 1;
+            continue;
+        }
+        name += written[i];
+    }
+    name = name.trimmed().toUpper();
+    for (const char *prefix : { "-WEBKIT-", "-MOZ-", "-MS-", "-O-" }) {
+        if (name.startsWith(QLatin1String(prefix))) {
+            name.remove(0, qstrlen(prefix));
+            break;
+        }
+    }
+    return name;
+}
+
+// The catalogue slotMask a declaration of this (upper-cased, prefix-free) property sets in a browser:
+// its own slotMask when the catalogue reads it, the slotMask under it for a shorthand, the shorthand slot
+// over it for a longhand.
+quint64 overlapOf(const QString &key)
+{
+    const auto it = rules().constFind(key);
+    if (it != rules().constEnd()) {
+        return it->action == Action::Font ? range(SlotFontFamily, SlotFontSize) | bit(SlotLineHeight)
+                                          : it->slotMask;
+    }
+    const QStringView k(key);
+    if (k.startsWith(QLatin1String("FONT-VARIANT")))
+        return bit(SlotFontVariant);
+    if (k.startsWith(QLatin1String("BACKGROUND-POSITION")))
+        return bit(SlotBackgroundPosition) | bit(SlotBackgroundColor);
+    if (k.startsWith(QLatin1String("BACKGROUND-")))
+        return bit(SlotBackgroundColor);
+    if (k.startsWith(QLatin1String("TEXT-DECORATION")))
+        return bit(SlotTextDecoration);
+    if (k.startsWith(QLatin1String("LIST-STYLE")))
+        return range(SlotListStyleType, SlotListStylePosition);
+    if (k.startsWith(QLatin1String("OVERFLOW")))
+        return bit(SlotOverflow);
+    if (k.startsWith(QLatin1String("INSET")))
+        return bit(SlotLeft) | bit(SlotTop);
+    for (const auto &[prefix, base] : { std::pair<const char *, int> { "MARGIN", SlotMarginTop },
+                                        std::pair<const char *, int> { "PADDING", SlotPaddingTop } }) {
+        if (!k.startsWith(QLatin1String(prefix)))
+            continue;
+        const QStringView rest = k.mid(qstrlen(prefix));
+        if (rest.isEmpty())
+            return range(base, base + 3);
+        static const char *const sides[] = { "-TOP", "-RIGHT", "-BOTTOM", "-LEFT" };
+        for (int i = 0; i < 4; ++i) {
+            if (rest == QLatin1String(sides[i]))
+                return bit(base + i);
+        }
+        // Logical edges (inline, block) stand for physical ones that depend on the writing mode.
+        return rest.startsWith(QLatin1String("-INLINE")) || rest.startsWith(QLatin1String("-BLOCK"))
+            ? range(base, base + 3)
+            : 0;
+    }
+    if (k == QLatin1String("BORDER") || k.startsWith(QLatin1String("BORDER-"))) {
+        if (k.contains(QLatin1String("RADIUS")) || k.contains(QLatin1String("IMAGE"))
+            || k.contains(QLatin1String("COLLAPSE")) || k.contains(QLatin1String("SPACING")))
+            return 0;
+        quint64 sides = 0xF; // top, right, bottom, left
+        static const char *const sideNames[] = { "-TOP", "-RIGHT", "-BOTTOM", "-LEFT" };
+        for (int i = 0; i < 4; ++i) {
+            if (k.contains(QLatin1String(sideNames[i])))
+                sides = quint64(1) << i;
+        }
+        const bool width = k.endsWith(QLatin1String("-WIDTH"));
+        const bool style = k.endsWith(QLatin1String("-STYLE"));
+        const bool colour = k.endsWith(QLatin1String("-COLOR"));
+        const bool all = !width && !style && !colour;
+        quint64 m = 0;
+        if (all || width)
+            m |= sides << SlotBorderTopWidth;
+        if (all || style)
+            m |= bit(SlotBorderStyle);
+        if (all || colour)
+            m |= bit(SlotBorderColor);
+        return m;
+    }
+    return 0;
+}
+
+// Declarations of one family may overlap one another (border and border-top-width, font and
+// line-height); declarations of different families never do.
+QString familyOf(const QString &key)
+{
+    if (key.startsWith(QLatin1String("--")))
+        return key;
+    if (key == QLatin1String("LINE-HEIGHT"))
+        return QStringLiteral("FONT");
+    if (key == QLatin1String("TOP") || key == QLatin1String("RIGHT") || key == QLatin1String("BOTTOM")
+        || key == QLatin1String("LEFT"))
+        return QStringLiteral("INSET");
+    const qsizetype dash = key.indexOf(QLatin1Char('-'));
+    return dash < 0 ? key : key.left(dash);
+}
+
+// What one parse remembers to keep the composed order equivalent to the order it read.
+struct ParseContext {
+    struct Kept {
+        qsizetype pos;
+        OtherDeclaration declaration;
+    };
+    struct Seen {
+        qsizetype pos = -1;
+        QString written;
+        QString value;
+    };
+    qsizetype pos = 0;                  // number of the declaration being read
+    std::array<qsizetype, SlotCount> lastPos; // the declaration that last set each slot, -1 for none
+    QList<Seen> seen;                   // the last declaration of each catalogue property
+    QList<Kept> kept;
+
+    explicit ParseContext(qsizetype ruleCount)
+        : seen(ruleCount)
+    {
+        lastPos.fill(-1);
+    }
+
+    // Moves what a slot holds into a kept declaration at the place it was read.
+    void demote(StyleValues &values, int slot)
+    {
+        const qsizetype at = lastPos[slot];
+        quint64 cleared = 0;
+        OtherDeclaration d = TakeSlotDeclaration(values, slot, cleared);
+        for (int s = 0; s < SlotCount; ++s) {
+            if (cleared & bit(s))
+                lastPos[s] = -1;
+        }
+        if (!d.value.isEmpty())
+            kept.append({ at, d });
+    }
+};
 
 void keep(StyleValues &values, const QString &upperName, const QString &value, const QString &writtenName)
 {
@@ -304,7 +636,69 @@ QString cleanValue(QStringView raw)
     return value;
 }
 
-void readDeclaration(StyleValues &values, QStringView piece)
+// Splits "!important" off the end of a value: core gets the rest, trimmed; the result is the priority
+// as written, empty when there is none.
+QString splitPriority(const QString &value, QStringView &core)
+{
+    core = value;
+    const qsizetype bang = value.lastIndexOf(QLatin1Char('!'));
+    if (bang < 0)
+        return QString();
+    const QStringView rest = trimSpaces(QStringView(value).mid(bang + 1));
+    if (rest.compare(QLatin1String("important"), Qt::CaseInsensitive) != 0)
+        return QString();
+    core = trimSpaces(QStringView(value).left(bang));
+    return trimSpaces(QStringView(value).mid(bang)).toString();
+}
+
+// Stores one declaration the catalogue reads. A priority stays with every value it applies to.
+void applyRule(StyleValues &values, const Rule &rule, const QString &upperName, const QString &value,
+               const QString &writtenName)
+{
+    QStringView core;
+    const QString priority = splitPriority(value, core);
+    switch (rule.action) {
+    case Action::Field:
+        values.field(rule.field) = value;
+        break;
+    case Action::EdgeValue:
+        values.edgeSet(rule.set).edge(rule.edge) = value;
+        break;
+    case Action::EdgeList: {
+        EdgeSet &edges = values.edgeSet(rule.set);
+        readEdgeParts(core, edges);
+        const qsizetype parts = qMin<qsizetype>(topLevelSpaceCount(core) + 1, 4);
+        static const Edge order[4] = { Edge::Top, Edge::Right, Edge::Bottom, Edge::Left };
+        for (qsizetype i = 0; i < parts; ++i)
+            withPriority(edges.edge(order[i]), priority);
+        break;
+    }
+    case Action::Margin:
+        readMargin(core, values.margin, priority);
+        break;
+    case Action::FontFamily:
+        readFontFamily(values, core, priority);
+        break;
+    case Action::Font:
+        values.pendingFontName = value;
+        keep(values, upperName, value, writtenName);
+        break;
+    case Action::Background:
+        readBackground(values, value, core.toString(), priority);
+        break;
+    case Action::ListStyle:
+        readListStyle(values, value, core.toString(), priority);
+        break;
+    case Action::Clip:
+        readClip(values, core.toString(), priority);
+        break;
+    }
+}
+
+// Reads one declaration of a definition. A property read again keeps its earlier declaration as a
+// fallback, and a field it overwrites keeps its earlier value as one; what the catalogue does not
+// read is kept. All of them are anchored when the definition is done.
+void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
 {
     const qsizetype colon = piece.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -312,7 +706,114 @@ void readDeclaration(StyleValues &values, QStringView piece)
     const QString written = cleanName(piece.left(colon));
     if (written.isEmpty())
         return;
-    ApplyDeclaration(values, written.toUpper(), cleanValue(piece.mid(colon + 1)), written);
+    const QString upper = written.toUpper();
+    const QString value = cleanValue(piece.mid(colon + 1));
+    const qsizetype pos = ctx.pos++;
+    auto it = rules().constFind(upper);
+    // A variable may stand for several values, so a list holding one cannot be cut into edges: it is
+    // kept as written.
+    if (it != rules().constEnd()
+        && (it->action == Action::Margin || it->action == Action::EdgeList || it->action == Action::Clip)
+        && value.contains(QLatin1String("var("), Qt::CaseInsensitive))
+        it = rules().constEnd();
+    if (it == rules().constEnd() || it->action == Action::Font) {
+        if (it != rules().constEnd())
+            values.pendingFontName = value;
+        ctx.kept.append({ pos, { written, value } });
+        return;
+    }
+    const Rule &rule = it.value();
+    ParseContext::Seen &seen = ctx.seen[rule.id];
+    if (seen.pos >= 0) {
+        ctx.kept.append({ seen.pos, { seen.written, seen.value } });
+        for (int s = 0; s < SlotCount; ++s) {
+            if (!(rule.slotMask & bit(s)) || ctx.lastPos[s] < 0 || !SlotHoldsValue(values, s))
+                continue;
+            if (ctx.lastPos[s] != seen.pos) {
+                ctx.demote(values, s); // set by another declaration in between
+                continue;
+            }
+            quint64 cleared = 0;
+            TakeSlotDeclaration(values, s, cleared); // the earlier declaration is kept as written
+            for (int c = 0; c < SlotCount; ++c) {
+                if (cleared & bit(c))
+                    ctx.lastPos[c] = -1;
+            }
+        }
+    }
+    // A value this declaration overwrites (margin-top after margin) stays as its fallback.
+    for (int s = 0; s < SlotCount; ++s) {
+        if ((rule.slotMask & bit(s)) && ctx.lastPos[s] >= 0 && SlotHoldsValue(values, s))
+            ctx.demote(values, s);
+    }
+    applyRule(values, rule, upper, value, written);
+    for (int s = 0; s < SlotCount; ++s) {
+        if (rule.slotMask & bit(s))
+            ctx.lastPos[s] = pos;
+    }
+    seen = { pos, written, value };
+}
+
+// Gives every kept declaration its place among the catalogue's: right before the first catalogue
+// declaration it overlaps that was read after it, else right after the last one it overlaps, else
+// after them all; never behind a later declaration of its own family. Where no place satisfies both
+// sides, the catalogue declaration read before it moves into the kept ones, at its own place.
+void anchorKept(StyleValues &values, ParseContext &ctx)
+{
+    if (ctx.kept.isEmpty())
+        return;
+    QList<int> gaps;
+    while (true) {
+        std::stable_sort(ctx.kept.begin(), ctx.kept.end(),
+                         [](const ParseContext::Kept &a, const ParseContext::Kept &b) { return a.pos < b.pos; });
+        const qsizetype n = ctx.kept.size();
+        QList<quint64> masks(n);
+        QList<QString> families(n);
+        gaps.resize(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString key = propertyKey(ctx.kept[i].declaration.name);
+            masks[i] = overlapOf(key);
+            families[i] = familyOf(key);
+            int after = -1;
+            int before = SlotCount;
+            for (int s = 0; s < SlotCount && masks[i]; ++s) {
+                if (!(masks[i] & bit(s)) || ctx.lastPos[s] < 0 || !SlotHoldsValue(values, s))
+                    continue;
+                if (ctx.lastPos[s] < ctx.kept[i].pos)
+                    after = s;
+                else if (before == SlotCount)
+                    before = s;
+            }
+            gaps[i] = before < SlotCount ? before : (after >= 0 ? after + 1 : int(SlotCount));
+        }
+        QHash<QString, int> familyGap;
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            auto f = familyGap.find(families[i]);
+            if (f == familyGap.end()) {
+                familyGap.insert(families[i], gaps[i]);
+            } else {
+                gaps[i] = qMin(gaps[i], f.value());
+                f.value() = gaps[i];
+            }
+        }
+        bool demoted = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            for (int s = gaps[i]; s < SlotCount; ++s) {
+                if ((masks[i] & bit(s)) && ctx.lastPos[s] >= 0 && ctx.lastPos[s] < ctx.kept[i].pos
+                    && SlotHoldsValue(values, s)) {
+                    ctx.demote(values, s);
+                    demoted = true;
+                }
+            }
+        }
+        if (!demoted)
+            break;
+    }
+    for (qsizetype i = 0; i < ctx.kept.size(); ++i) {
+        OtherDeclaration d = ctx.kept[i].declaration;
+        d.anchor = gaps[i] < SlotCount ? gaps[i] : -1;
+        values.other.append(d);
+    }
 }
 
 } // namespace
@@ -323,58 +824,69 @@ void ParseDefinition(StyleValues &values, const QString &definition)
     qsizetype start = text.indexOf(QLatin1Char('{'));
     if (start < 0)
         return;
-    while (true) {
-        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), start);
-        if (semicolon < 0)
+    ParseContext ctx(rules().size());
+    // Declarations end at the semicolons outside comments, quoted strings and brackets; the definition
+    // at the first "}" outside them.
+    QChar quote;
+    bool comment = false;
+    int depth = 0;
+    qsizetype end = text.size();
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (comment) {
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                comment = false;
+                ++i;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            comment = true;
+            ++i;
+        } else if (isQuote(c)) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+        } else if (depth == 0 && c == QLatin1Char(';')) {
+            readDeclaration(values, ctx, text.mid(start, i - start));
+            start = i + 1;
+        } else if (depth == 0 && c == QLatin1Char('}')) {
+            end = i;
             break;
-        readDeclaration(values, text.mid(start, semicolon - start));
-        start = semicolon + 1;
+        }
     }
-    qsizetype close = text.indexOf(QLatin1Char('}'), start);
-    if (close < 0)
-        close = text.size();
-    readDeclaration(values, text.mid(start, close - start));
+    if (end == text.size()) {
+        // An unclosed quote or bracket ran to the end: the definition's own "}" still closes it.
+        qsizetype last = text.size();
+        while (last > start && text[last - 1].isSpace())
+            --last;
+        if (last > start && text[last - 1] == QLatin1Char('}'))
+            end = last - 1;
+    }
+    readDeclaration(values, ctx, text.mid(start, end - start));
+    anchorKept(values, ctx);
 }
 
 void ApplyDeclaration(StyleValues &values, const QString &upperName, const QString &value,
                       const QString &writtenName)
 {
     const auto it = rules().constFind(upperName);
-    if (it == rules().constEnd()) {
+    if (it == rules().constEnd())
         keep(values, upperName, value, writtenName);
-        return;
-    }
-    const Rule &rule = it.value();
-    switch (rule.action) {
-    case Action::Field:
-        values.field(rule.field) = value;
-        break;
-    case Action::EdgeValue:
-        values.edgeSet(rule.set).edge(rule.edge) = value;
-        break;
-    case Action::EdgeList:
-        readEdgeParts(value, values.edgeSet(rule.set));
-        break;
-    case Action::Margin:
-        readMargin(value, values.margin);
-        break;
-    case Action::FontFamily:
-        readFontFamily(values, value);
-        break;
-    case Action::Font:
-        values.pendingFontName = value;
-        keep(values, upperName, value, writtenName);
-        break;
-    case Action::Background:
-        readBackground(values, value);
-        break;
-    case Action::ListStyle:
-        readListStyle(values, value);
-        break;
-    case Action::Clip:
-        readClip(values, value);
-        break;
-    }
+    else
+        applyRule(values, it.value(), upperName, value, writtenName);
 }
 
 void PickOfferedValue(StyleValues &values, StyleField field, const QString &text)

@@ -1,6 +1,10 @@
 #include "styledef/StyleValues.h"
 
+#include "styledef/DefinitionComposer.h"
+
 #include <QHash>
+
+#include <algorithm>
 
 namespace corvanel {
 
@@ -108,6 +112,13 @@ void StyleValues::clear()
     borderStyle.clear();
     borderColor.clear();
     other.clear();
+    fontSpellings.clear();
+    fontFamilyPriority.clear();
+    clipPriority.clear();
+    backgroundShorthand.clear();
+    backgroundShorthandFields.clear();
+    listStyleShorthand.clear();
+    listStyleShorthandFields.clear();
 }
 
 bool StyleValues::isEmpty() const
@@ -118,6 +129,32 @@ bool StyleValues::isEmpty() const
     }
     return fonts.isEmpty() && margin.isEmpty() && padding.isEmpty() && borderWidth.isEmpty()
         && borderStyle.isEmpty() && borderColor.isEmpty() && other.isEmpty();
+}
+
+void StyleValues::setOtherDeclarations(const QList<OtherDeclaration> &edited)
+{
+    // Each old declaration can lend its anchor once, matched in order.
+    QList<bool> used(other.size(), false);
+    QList<OtherDeclaration> next;
+    next.reserve(edited.size());
+    qsizetype from = 0;
+    for (OtherDeclaration d : edited) {
+        qsizetype match = -1;
+        for (qsizetype n = 0; n < other.size() && match < 0; ++n) {
+            const qsizetype i = (from + n) % other.size();
+            if (!used[i] && other[i] == d)
+                match = i;
+        }
+        if (match >= 0) {
+            used[match] = true;
+            d.anchor = other[match].anchor;
+            from = match + 1;
+        } else {
+            d.anchor = FallbackSlot(d.name);
+        }
+        next.append(d);
+    }
+    other = next;
 }
 
 QString &StyleValues::field(StyleField f)
@@ -156,6 +193,12 @@ bool StyleValues::operator==(const StyleValues &o) const
     return fonts == o.fonts && margin == o.margin && padding == o.padding
         && borderWidth == o.borderWidth && borderStyle == o.borderStyle
         && borderColor == o.borderColor && other == o.other
+        && std::equal(other.begin(), other.end(), o.other.begin(),
+                      [](const OtherDeclaration &a, const OtherDeclaration &b) { return a.anchor == b.anchor; })
+        && fontSpellings == o.fontSpellings && fontFamilyPriority == o.fontFamilyPriority
+        && clipPriority == o.clipPriority && backgroundShorthand == o.backgroundShorthand
+        && backgroundShorthandFields == o.backgroundShorthandFields
+        && listStyleShorthand == o.listStyleShorthand && listStyleShorthandFields == o.listStyleShorthandFields
         && compositeBackground == o.compositeBackground
         && useFontListQuotes == o.useFontListQuotes;
 }
@@ -239,6 +282,10 @@ QList<std::pair<QString, QString>> FilledValues(const StyleValues &values)
                 out.append({ EdgeSetName(id) + QLatin1Char('.') + EdgeName(e), set.edge(e) });
         }
     }
+    if (!values.fontFamilyPriority.isEmpty())
+        out.append({ QStringLiteral("font-family.priority"), values.fontFamilyPriority });
+    if (!values.clipPriority.isEmpty())
+        out.append({ QStringLiteral("clip.priority"), values.clipPriority });
     for (qsizetype i = 0; i < values.other.size(); ++i) {
         const OtherDeclaration &d = values.other.at(i);
         out.append({ QStringLiteral("other[%1]").arg(i + 1), d.name + QLatin1String(": ") + d.value });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -82,9 +83,15 @@ enum class StyleField {
 constexpr int StyleFieldCount = static_cast<int>(StyleField::ClipLeft) + 1;
 
 // A declaration that no field holds ("cursor: hand", "padding: 5px", "font: ..."), kept as written.
+// A declaration that overlaps a catalogue declaration (a shorthand over a field, an earlier declaration of
+// the same property kept as a fallback) carries an anchor: the number of the catalogue declaration it is
+// written right before (DefinitionSlot in DefinitionComposer.h), so that a browser applies the composed
+// definition as it applied the one that was read. -1 writes it after all catalogue declarations.
 struct OtherDeclaration {
     QString name;  // as written (spacing and line breaks cleaned, letter case kept)
     QString value;
+    int anchor = -1;
+    // Name and value only: the anchor is where it goes, not what it says.
     bool operator==(const OtherDeclaration &o) const { return name == o.name && value == o.value; }
 };
 
@@ -145,6 +152,20 @@ struct StyleValues {
     // Declarations that no field holds, in the order they were read.
     QList<OtherDeclaration> other;
 
+    // How each font name was written when it was read ("Arial", "'Times New Roman'", "\"Segoe UI\"",
+    // "var(--font)"); a name without an entry is written by the quoting option.
+    QHash<QString, QString> fontSpellings;
+    // "!important" (as written) when the font-family or clip declaration carried it, else empty.
+    QString fontFamilyPriority;
+    QString clipPriority;
+    // A background or list-style shorthand as read, with the values its reading gave the fields
+    // (colour, image, repeat, attachment, position / type, image, position). While the fields still
+    // hold exactly those values the shorthand is written back as it was read.
+    QString backgroundShorthand;
+    QStringList backgroundShorthandFields;
+    QString listStyleShorthand;
+    QStringList listStyleShorthandFields;
+
     // Composition options; clear() leaves them as they are.
     bool compositeBackground = false; // chkCompositeBackground
     bool useFontListQuotes = true;    // chkUseFontListQuotes
@@ -154,6 +175,11 @@ struct StyleValues {
     // True when a field (the pending font name included), the font list, an edge or a kept
     // declaration holds something.
     bool isEmpty() const;
+
+    // Replaces the kept declarations with an edited list. A declaration that was there before keeps its
+    // anchor; a new one whose property the catalogue writes stands right before that declaration (a
+    // fallback), any other one after the catalogue's declarations.
+    void setOtherDeclarations(const QList<OtherDeclaration> &edited);
 
     QString &field(StyleField f);
     const QString &field(StyleField f) const;
@@ -179,8 +205,9 @@ const QList<EdgeSetId> &AllEdgeSets();
 const QList<Edge> &AllEdges(); // top, right, bottom, left
 
 // The parts of a record that hold something, as name and value: lstFonts[1], lstFonts[2], ...; the
-// fields by control name; the edges as SET.EDGE ("margin.top", "border-color.left"); the kept
-// declarations as other[1], ... with the value "name: value".
+// fields by control name; the edges as SET.EDGE ("margin.top", "border-color.left"); the priorities
+// as font-family.priority and clip.priority; the kept declarations as other[1], ... with the value
+// "name: value".
 QList<std::pair<QString, QString>> FilledValues(const StyleValues &values);
 
 } // namespace corvanel

@@ -548,7 +548,7 @@ QWidget *frmEditor::buildStyleSettingsPage()
     });
     connect(txtOtherDeclarations, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
-            m_model.Values().other = otherDeclarationsFromBox();
+            m_model.Values().setOtherDeclarations(otherDeclarationsFromBox());
     });
     connect(txtComment, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)

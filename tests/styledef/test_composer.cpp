@@ -42,19 +42,19 @@ TEST(DefinitionComposer, WorkedExampleInEachLayout)
     };
     const Case cases[] = {
         { true, 1,
-          "{\t\t\r\n\t\tfont-family:\" 'Arial', 'sans-serif'\";\r\n\t\tfont-size: 12pt;\r\n\t\tcolor: navy;"
+          "{\t\t\r\n\t\tfont-family: 'Arial', sans-serif;\r\n\t\tfont-size: 12pt;\r\n\t\tcolor: navy;"
           "\r\n\t\tmargin-top: 5px;\r\n\t\tborder-style: solid;\r\n\t\t}" },
         { true, 2,
-          "{\r\n\t\tfont-family:\" 'Arial', 'sans-serif'\"; font-size: 12pt; color: navy; margin-top: 5px;"
+          "{\r\n\t\tfont-family: 'Arial', sans-serif; font-size: 12pt; color: navy; margin-top: 5px;"
           " border-style: solid;\r\n\t\t}" },
         { true, 3,
-          "{font-family:\" 'Arial', 'sans-serif'\"; font-size: 12pt; color: navy; margin-top: 5px;"
+          "{font-family: 'Arial', sans-serif; font-size: 12pt; color: navy; margin-top: 5px;"
           " border-style: solid;}" },
-        { false, 3, "{ font-family:\" 'Arial', 'sans-serif'\"; font-size: 12pt; color: navy; margin-top: 5px;}" },
+        { false, 3, "{ font-family: 'Arial', sans-serif; font-size: 12pt; color: navy; margin-top: 5px;}" },
         { false, 2,
-          "{\r\n\t\t font-family:\" 'Arial', 'sans-serif'\"; font-size: 12pt; color: navy; margin-top: 5px;\r\n\t\t}" },
-        { false, 0, "font-family:\" 'Arial', 'sans-serif'\";font-size: 12pt;color: navy;margin-top: 5px;" },
-        { true, 7, "font-family:\" 'Arial', 'sans-serif'\";font-size: 12pt;color: navy;margin-top: 5px;border-style: solid;" },
+          "{\r\n\t\t font-family: 'Arial', sans-serif; font-size: 12pt; color: navy; margin-top: 5px;\r\n\t\t}" },
+        { false, 0, "font-family: 'Arial', sans-serif;font-size: 12pt;color: navy;margin-top: 5px;" },
+        { true, 7, "font-family: 'Arial', sans-serif;font-size: 12pt;color: navy;margin-top: 5px;border-style: solid;" },
     };
     for (const Case &c : cases) {
         StyleValues v = workedExample(c.borderStyle);
@@ -75,15 +75,15 @@ TEST(DefinitionComposer, SingleRules)
         { "nothing set", 3, [](StyleValues &) {}, "" },
         { "nothing set", 0, [](StyleValues &) {}, "" },
         { "generic family alone shares the first line", 1,
-          [](StyleValues &v) { v.genericFamily = QStringLiteral("serif"); }, "{\t\tfont-family: 'serif';\r\n\t\t}" },
+          [](StyleValues &v) { v.genericFamily = QStringLiteral("serif"); }, "{\t\tfont-family: serif;\r\n\t\t}" },
         { "font list without quotes", 3,
           [](StyleValues &v) {
               v.fonts = QStringList { QStringLiteral("Arial"), QStringLiteral("Helvetica") };
               v.useFontListQuotes = false;
           },
-          "{ font-family: 'Arial', 'Helvetica';}" },
+          "{ font-family: Arial, Helvetica;}" },
         { "font list with quotes, no generic family", 3,
-          [](StyleValues &v) { v.fonts = QStringList { QStringLiteral("Arial") }; }, "{ font-family:\" 'Arial'\";}" },
+          [](StyleValues &v) { v.fonts = QStringList { QStringLiteral("Arial") }; }, "{ font-family: 'Arial';}" },
         { "placeholders are written as they stand", 3,
           [](StyleValues &v) { v.fontSize = QStringLiteral("<font point size: xxpt>"); },
           "{ font-size: <font point size: xxpt>;}" },
@@ -131,7 +131,7 @@ TEST(DefinitionComposer, SingleRules)
               v.clip = QStringLiteral("rect");
               v.clipTop = QStringLiteral("10px");
           },
-          "{ clip: rect (10px auto auto auto);}" },
+          "{ clip: rect(10px auto auto auto);}" },
         { "clip shape auto has no edges", 3,
           [](StyleValues &v) {
               v.clip = QStringLiteral("auto");
@@ -289,4 +289,143 @@ TEST(DefinitionComposer, OfferedValuesSurviveParseAndCompose)
             }
         }
     }
+}
+
+namespace {
+
+QString reparsed(const char *definition, bool quotes = true)
+{
+    StyleValues v;
+    v.useFontListQuotes = quotes;
+    ParseDefinition(v, q(definition));
+    return ComposeDefinition(v, 3);
+}
+
+struct BeforeAndNow {
+    const char *definition;
+    const char *before; // what a save wrote before, for the record
+    const char *now;
+};
+
+void runBeforeAndNow(const std::vector<BeforeAndNow> &cases, bool quotes = true)
+{
+    for (const BeforeAndNow &c : cases)
+        EXPECT_EQ(reparsed(c.definition, quotes), q(c.now)) << c.definition << "\nbefore: " << c.before;
+}
+
+} // namespace
+
+TEST(DefinitionComposer, OverlappingShorthandsAndLonghandsKeepTheirOrder)
+{
+    runBeforeAndNow({
+        { "{ padding: 0; padding-left: 2rem }", "{ padding-left: 2rem; padding: 0;}", "{ padding: 0; padding-left: 2rem;}" },
+        { "{ padding-left: 2rem; padding: 0 }", "{ padding-left: 2rem; padding: 0;}", "{ padding-left: 2rem; padding: 0;}" },
+        { "{ border: 0; border-top-width: 1px }", "{ border-top-width: 1px; border: 0;}", "{ border: 0; border-top-width: 1px;}" },
+        { "{ font: 12px/1.5 a; font-weight: bold }", "{ font-weight: bold; font: 12px/1.5 a;}",
+          "{ font: 12px/1.5 a; font-weight: bold;}" },
+        // No place after font-size and before font-weight: font-size moves into the kept declarations.
+        { "{ font-size: 10px; font: 12px a; font-weight: bold }", "{ font-weight: bold; font-size: 10px; font: 12px a;}",
+          "{ font-size: 10px; font: 12px a; font-weight: bold;}" },
+        { "{ text-decoration: underline; text-decoration-color: red; color: blue }",
+          "{ color: blue; text-decoration: underline; text-decoration-color: red;}",
+          "{ color: blue; text-decoration: underline; text-decoration-color: red;}" },
+        // A kept declaration never passes a later one of its family.
+        { "{ border-width: 1px; border: 0; border-style: solid }", "{border-style: solid; border-width: 1px; border: 0;}",
+          "{border-width: 1px; border: 0; border-style: solid;}" },
+        { "{ color: red; cursor: hand }", "{ color: red; cursor: hand;}", "{ color: red; cursor: hand;}" },
+    });
+}
+
+TEST(DefinitionComposer, FallbacksStandRightBeforeTheCatalogueDeclaration)
+{
+    runBeforeAndNow({
+        { "{ display: -webkit-box; display: flex }", "{ display: flex;}", "{ display: -webkit-box; display: flex;}" },
+        { "{ background: red; background: linear-gradient(red, blue) }", "{ background-position: linear-gradient(red, blue);}",
+          "{ background: red; background: linear-gradient(red, blue);}" },
+        { "{ width: 1px; color: red; width: calc(100% - 1px) }", "{ color: red; width: calc(100% - 1px);}",
+          "{ color: red; width: 1px; width: calc(100% - 1px);}" },
+        { "{ margin: 4px 0 0; margin-top: 1px \\9 }",
+          "{ margin-top: 1px \\9; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
+          "{ margin-top: 4px; margin-top: 1px \\9; margin-right: 0; margin-bottom: 0; margin-left: 0;}" },
+    });
+}
+
+TEST(DefinitionComposer, ShorthandsAndPrioritiesAsRead)
+{
+    runBeforeAndNow({
+        { "{ margin: 0 !important }", "{ margin-top: 0; margin-right: !important; margin-bottom: 0; margin-left: !important;}",
+          "{ margin-top: 0 !important; margin-right: 0 !important; margin-bottom: 0 !important; margin-left: 0 !important;}" },
+        { "{ border-style: solid dotted !important }", "{border-style: solid dotted ! important;}",
+          "{border-style: solid dotted !important;}" },
+        { "{ clip: rect(0, 0, 0, 0) !important }", "{ clip: rect (0, 0, 0, 0) !importa);}",
+          "{ clip: rect(0, 0, 0, 0) !important;}" },
+        { "{ background: none }", "{ background-position: none;}", "{ background: none;}" },
+        { "{ background: var(--bg) }", "{ background-position: var(--bg);}", "{ background: var(--bg);}" },
+        { "{ list-style: none }", "{ list-style-type: none;}", "{ list-style: none;}" },
+        { "{ background-image: none }", "{ background-image: url(none);}", "{ background-image: none;}" },
+        { "{ background-image: linear-gradient(red, blue) }", "{ background-image: url(linear-gradient(red, blue));}",
+          "{ background-image: linear-gradient(red, blue);}" },
+        { "{ background-image: url(a.gif) /* rtl:url(b.gif) */ }", "{ background-image: url(a.gif) /* rtl:url(b.gif) */);}",
+          "{ background-image: url(a.gif) /* rtl:url(b.gif) */;}" },
+        { "{ background-image: a.gif !important }", "{ background-image: url(a.gif !important));}",
+          "{ background-image: url(a.gif) !important;}" },
+    });
+
+    // A shorthand whose fields were changed afterwards is written from the fields.
+    StyleValues v;
+    ParseDefinition(v, q("{ background: white }"));
+    v.backgroundRepeat = QStringLiteral("no-repeat");
+    EXPECT_EQ(ComposeDefinition(v, 3), q("{ background-color: white; background-repeat: no-repeat;}"));
+}
+
+TEST(DefinitionComposer, FontFamilyIsWrittenAsCss)
+{
+    runBeforeAndNow({
+        { "{ font-family: Arial, sans-serif }", "{ font-family:\" 'Arial', 'sans-serif'\";}", "{ font-family: Arial, sans-serif;}" },
+        { "{ font-family: \"Segoe UI\", -apple-system, system-ui, 'Times', serif }",
+          "{ font-family:\" 'Segoe UI', '-apple-system', 'system-ui', 'Times', 'serif'\";}",
+          "{ font-family: \"Segoe UI\", -apple-system, system-ui, 'Times', serif;}" },
+        { "{ font-family: monospace, monospace }", "{ font-family:\" 'monospace', 'monospace'\";}",
+          "{ font-family: monospace, monospace;}" },
+        { "{ font-family: inherit }", "{ font-family:\" 'inherit'\";}", "{ font-family: inherit;}" },
+        { "{ font-family: serif }", "{font-family: 'serif';}", "{font-family: serif;}" },
+        { "{ font-family:\" 'Arial', 'sans-serif'\"; }", "{ font-family:\" 'Arial', 'sans-serif'\";}",
+          "{ font-family: 'Arial', sans-serif;}" },
+    });
+
+    // Names added in the editor follow the quoting option; a name that cannot stand bare is quoted.
+    struct Added {
+        const char *name;
+        bool quotes;
+        const char *written;
+    };
+    const Added added[] = {
+        { "Arial", true, "'Arial'" },
+        { "Arial", false, "Arial" },
+        { "Times New Roman", false, "Times New Roman" },
+        { "Font 2", false, "'Font 2'" },
+        { "serif", false, "'serif'" },
+        { "O'Neil", true, "'O\\'Neil'" },
+    };
+    for (const Added &a : added) {
+        StyleValues v;
+        v.useFontListQuotes = a.quotes;
+        ParseDefinition(v, q("{ font-family: Verdana, sans-serif }"));
+        v.fonts.append(q(a.name));
+        EXPECT_EQ(ComposeDefinition(v, 0), q("font-family: Verdana, ") + q(a.written) + q(", sans-serif;")) << a.name;
+    }
+}
+
+TEST(DefinitionComposer, EditedKeptDeclarationsKeepTheirPlace)
+{
+    StyleValues v;
+    ParseDefinition(v, q("{ display: -webkit-box; display: flex; padding: 0; padding-left: 1px }"));
+    QList<OtherDeclaration> edited = v.other; // as the editor's box gives them back: no anchors
+    for (OtherDeclaration &d : edited)
+        d.anchor = -1;
+    edited.append({ QStringLiteral("display"), QStringLiteral("-ms-flexbox") });
+    edited.append({ QStringLiteral("cursor"), QStringLiteral("hand") });
+    v.setOtherDeclarations(edited);
+    EXPECT_EQ(ComposeDefinition(v, 3),
+              q("{ display: -webkit-box; display: -ms-flexbox; display: flex; padding: 0; padding-left: 1px; cursor: hand;}"));
 }

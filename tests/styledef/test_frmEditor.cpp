@@ -482,8 +482,9 @@ TEST_F(EditorTest, OptionsChangedInACancelledShowingApplyToLaterCompositions)
 {
     editor.SetFlag_FormatStyle(3);
     editor.Initalise();
-    editor.SetStyleText(S("{ font-family: Arial; background-color: red }"));
-    EXPECT_EQ(editor.StyleText(), S("{ font-family:\" 'Arial'\"; background-color: red;}"));
+    editor.SetStyleText(S("{ background-color: red }"));
+    editor.Model().Values().fonts << S("Arial"); // a name the user adds is written by the option
+    EXPECT_EQ(editor.StyleText(), S("{ font-family: 'Arial'; background-color: red;}"));
 
     show([&] {
         child<QCheckBox>("chkUseFontListQuotes")->click();
@@ -495,8 +496,9 @@ TEST_F(EditorTest, OptionsChangedInACancelledShowingApplyToLaterCompositions)
     // The style sheet writer composes through the same model.
     StyleDefinitionModel &model = editor.Model();
     model.Initalise();
-    model.SetStyleText(S("{ font-family: Arial; background-color: red }"));
-    EXPECT_EQ(model.StyleText(), S("{ font-family: 'Arial'; background: red;}"));
+    model.SetStyleText(S("{ background-color: red }"));
+    model.Values().fonts << S("Arial");
+    EXPECT_EQ(model.StyleText(), S("{ font-family: Arial; background: red;}"));
 }
 
 // ---- edge pairs and colour samples -----------------------------------------------------------
@@ -717,7 +719,7 @@ TEST_F(EditorTest, PositionAndClipRules)
     editor.SetStyleText(S("{ position: static }"));
     EXPECT_FALSE(combo("cboPosLeft")->isEnabled());
     EXPECT_FALSE(combo("cboClipTop")->isEnabled());
-    EXPECT_EQ(editor.StyleText(), S("{ position: static; left: 3px; clip: rect (1px 2px 3px 4px);}"));
+    EXPECT_EQ(editor.StyleText(), S("{ position: static; left: 3px; clip: rect(1px 2px 3px 4px);}"));
 }
 
 TEST_F(EditorTest, ImportNameShowsTheImportPanel)

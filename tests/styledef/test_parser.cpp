@@ -51,7 +51,7 @@ TEST(DefinitionParser, CutsAndReadsDeclarations)
         { "{ COLOR :Red ; }", "cboColourForeground=Red" },
         { "{\t\t\r\n\t\tcolor: navy;\r\n\t\tfont-size: 12pt;\r\n\t\t}", "cboSize=12pt | cboColourForeground=navy" },
         { "{ background-image: url(c:/pics/b.gif); }", "txtBackgroundImage=url(c:/pics/b.gif)" },
-        { "{ color: red; color: blue; }", "cboColourForeground=blue" },
+        { "{ color: red; color: blue; }", "cboColourForeground=blue | other[1]=color: red" }, // the fallback stays
         { "{ color:\tred\t blue ; }", "cboColourForeground=red  blue" }, // control characters become spaces
         { "{ junk; color: red; }", "cboColourForeground=red" },
         // A ";" without a "}" after it: the last piece runs to the end of the text.
@@ -142,7 +142,8 @@ TEST(DefinitionParser, MarginFollowsTheBoxRule)
         { "{ margin: 1px   2px }", "margin.top=1px | margin.right=2px | margin.bottom=1px | margin.left=2px" },
         { "{ margin: 1px 2px 3px }", "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=2px" },
         { "{ margin: 1px 2px 3px 4px 5px }", "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=4px" },
-        { "{ margin: 1px; margin-left: auto }", "margin.top=1px | margin.right=1px | margin.bottom=1px | margin.left=auto" },
+        { "{ margin: 1px; margin-left: auto }",
+          "margin.top=1px | margin.right=1px | margin.bottom=1px | margin.left=auto | other[1]=margin-left: 1px" },
         { "{ margin: ; }", "" },
     });
 }
@@ -187,4 +188,120 @@ TEST(DefinitionParser, ConsecutiveParsesAccumulate)
     ParseDefinition(v, QStringLiteral("{ color: red; cursor: hand }"));
     ParseDefinition(v, QStringLiteral("{ font-size: 1px; color: blue }"));
     EXPECT_EQ(dump(v), QStringLiteral("cboSize=1px | cboColourForeground=blue | other[1]=cursor: hand"));
+}
+
+// Real style sheets: each row shows what the parser stored before it knew these cases and what it
+// stores now.
+struct BeforeAndNow {
+    const char *definition;
+    const char *before; // what was stored before, for the record
+    const char *now;
+};
+
+void runBeforeAndNow(const std::vector<BeforeAndNow> &cases)
+{
+    for (const BeforeAndNow &c : cases) {
+        EXPECT_EQ(parsed(QString::fromUtf8(c.definition)), QString::fromUtf8(c.now))
+            << "definition: " << c.definition << "\nbefore: " << c.before;
+    }
+}
+
+TEST(DefinitionParser, SemicolonsInsideQuotesBracketsAndCommentsDoNotCut)
+{
+    runBeforeAndNow({
+        { "{ background-image: url(\"data:image/svg+xml;charset=utf8,%3Csvg%3E\"); color: red }",
+          "txtBackgroundImage=url(\"data:image/svg+xml | other[1]=charset=utf8,%3Csvg%3E\"): ... (cut)",
+          "cboColourForeground=red | txtBackgroundImage=url(\"data:image/svg+xml;charset=utf8,%3Csvg%3E\")" },
+        { "{ content: \"a;b}\"; color: red }", "other[1]=content: \"a | color lost after the quoted }",
+          "cboColourForeground=red | other[1]=content: \"a;b}\"" },
+        { "{ content: 'x\\';y'; width: 1px }", "other[1]=content: 'x\\' | width lost",
+          "cboWidth=1px | other[1]=content: 'x\\';y'" },
+        { "{ color: red; /* a; b */ width: 1px }", "other[1]=b */ width: 1px",
+          "cboColourForeground=red | other[1]=/* a; b */ width: 1px" },
+        // An unclosed bracket still ends at the definition's own "}".
+        { "{ list-style: url(x.gif }", "cboListStyleImage=url(x.gif", "cboListStyleImage=url(x.gif" },
+    });
+}
+
+TEST(DefinitionParser, ListsAreCutOutsideBracketsAndVariablesStayWhole)
+{
+    runBeforeAndNow({
+        { "{ border-color: hsl(1, 2%, calc(3% + 4%)) red }",
+          "border-color.top=hsl(1, | border-color.right=2%, | border-color.bottom=calc(3% | border-color.left=+",
+          "border-color.top=hsl(1, 2%, calc(3% + 4%)) | border-color.right=red" },
+        { "{ margin: calc(1px * 2) 0 }", "margin.top=calc(1px | margin.right=* | ...",
+          "margin.top=calc(1px * 2) | margin.right=0 | margin.bottom=calc(1px * 2) | margin.left=0" },
+        { "{ margin: var(--gap) }", "margin.top=var(--gap) | margin.right=var(--gap) | ...", "other[1]=margin: var(--gap)" },
+        { "{ border-style: var(--s) solid }", "border-style.top=var(--s) | border-style.right=solid",
+          "other[1]=border-style: var(--s) solid" },
+    });
+}
+
+TEST(DefinitionParser, ImportantStaysWithEveryValueItAppliesTo)
+{
+    runBeforeAndNow({
+        { "{ margin: 0 !important }", "margin.top=0 | margin.right=!important | margin.bottom=0 | margin.left=!important",
+          "margin.top=0 !important | margin.right=0 !important | margin.bottom=0 !important | margin.left=0 !important" },
+        { "{ border-style: solid dotted ! IMPORTANT }", "border-style.top=solid | ...right=dotted | ...bottom=! | ...left=IMPORTANT",
+          "border-style.top=solid ! IMPORTANT | border-style.right=dotted ! IMPORTANT" },
+        { "{ font-family: Arial, sans-serif !important }", "lstFonts[1]=Arial | lstFonts[2]=sans-serif !important",
+          "lstFonts[1]=Arial | cboGenericFamily=sans-serif | font-family.priority=!important" },
+        { "{ clip: rect(0, 0, 0, 0) !important }", "cboClipLeft=0) !importan",
+          "cboClip=rect | cboClipTop=0, | cboClipRight=0, | cboClipBottom=0, | cboClipLeft=0 | clip.priority=!important" },
+        { "{ background: url(a.gif) no-repeat !important }", "cboBackgroundPosition=!important",
+          "txtBackgroundImage=url(a.gif) !important | cboBackgroundRepeat=no-repeat !important" },
+        { "{ color: red !important }", "cboColourForeground=red !important", "cboColourForeground=red !important" },
+        { "{ content: \"!important\" }", "other[1]=content: \"!important\"", "other[1]=content: \"!important\"" },
+    });
+}
+
+TEST(DefinitionParser, RepeatedPropertiesKeepTheirFallbacks)
+{
+    runBeforeAndNow({
+        { "{ display: -webkit-box; display: flex }", "cboDisplay=flex", "cboDisplay=flex | other[1]=display: -webkit-box" },
+        { "{ background: red; background: linear-gradient(red, blue) }", "cboBackgroundPosition=linear-gradient(red, blue)",
+          "cboBackgroundPosition=linear-gradient(red, blue) | other[1]=background: red" },
+        // The second reading starts afresh: no edge of the first one leaks into it.
+        { "{ border-style: a b c d; border-style: solid }", "border-style.top=solid | ...right=b | ...bottom=c | ...left=d",
+          "border-style.top=solid | other[1]=border-style: a b c d" },
+        // A field that a later declaration overwrites keeps its value as the fallback (an old browser
+        // drops "1px \9" and uses 4px).
+        { "{ margin: 4px 0 0; margin-top: 1px \\9 }", "margin.top=1px \\9 | ...",
+          "margin.top=1px \\9 | margin.right=0 | margin.bottom=0 | margin.left=0 | other[1]=margin-top: 4px" },
+    });
+    // Across parses (without Initalise) a later value still simply replaces the earlier one.
+    StyleValues v;
+    ParseDefinition(v, QStringLiteral("{ display: block }"));
+    ParseDefinition(v, QStringLiteral("{ display: flex }"));
+    EXPECT_EQ(dump(v), QStringLiteral("cboDisplay=flex"));
+}
+
+TEST(DefinitionParser, FontNamesRememberHowTheyWereWritten)
+{
+    struct Case {
+        const char *definition;
+        std::vector<const char *> fonts;
+        std::vector<const char *> spellings; // in font order; empty text: none remembered
+    };
+    const Case cases[] = {
+        { "{ font-family: \"Segoe UI\", Arial, 'Times New Roman', -apple-system, serif }",
+          { "Segoe UI", "Arial", "Times New Roman", "-apple-system" },
+          { "\"Segoe UI\"", "Arial", "'Times New Roman'", "-apple-system" } },
+        { "{ font-family: monospace, monospace }", { "monospace" }, { "monospace" } },
+        { "{ font-family: var(--font, Arial) }", { "var(--font, Arial)" }, { "var(--font, Arial)" } },
+        { "{ font-family: \"A, B\", C }", { "A, B", "C" }, { "\"A, B\"", "C" } },
+        // The whole-list quoting of earlier versions: the names inside, without a spelling.
+        { "{ font-family:\" 'Arial', 'sans-serif'\"; }", { "Arial" }, { "'Arial'" } },
+        { "{ font-family: 'Arial\" }", { "Arial" }, { "" } },
+    };
+    for (const Case &c : cases) {
+        StyleValues v;
+        ParseDefinition(v, QString::fromUtf8(c.definition));
+        QStringList fonts;
+        for (const char *f : c.fonts)
+            fonts.append(QString::fromUtf8(f));
+        EXPECT_EQ(v.fonts, fonts) << c.definition;
+        for (size_t i = 0; i < c.fonts.size() && i < c.spellings.size(); ++i)
+            EXPECT_EQ(v.fontSpellings.value(fonts.at(qsizetype(i))), QString::fromUtf8(c.spellings[i])) << c.definition;
+    }
 }
