@@ -40,40 +40,54 @@ protected:
 
 namespace {
 
-// Turns every CR LF, lone CR and lone LF into one LF, the break the document reads.
+// Turns every CR LF, lone CR and lone LF into one LF, the break the document reads. The text
+// between breaks is copied in whole stretches.
 QString withLfBreaks(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\r')))
+    qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    if (cr < 0)
         return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1Char('\n');
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            out += c;
-        }
+    QString out(text.size(), Qt::Uninitialized);
+    const QChar *in = text.constData();
+    QChar *to = out.data();
+    const qsizetype size = text.size();
+    qsizetype from = 0;
+    qsizetype written = 0;
+    while (cr >= 0) {
+        const qsizetype stretch = cr - from;
+        std::copy(in + from, in + cr, to + written);
+        written += stretch;
+        to[written++] = QLatin1Char('\n');
+        from = cr + 1;
+        if (from < size && in[from] == QLatin1Char('\n'))
+            ++from;
+        cr = text.indexOf(QLatin1Char('\r'), from);
     }
+    std::copy(in + from, in + size, to + written);
+    written += size - from;
+    out.truncate(written);
     return out;
 }
 
 // The document's raw text holds a paragraph separator for every line break.
 QString withCrLfBreaks(const QString &raw)
 {
-    const qsizetype breaks = raw.count(QChar::ParagraphSeparator);
-    if (breaks == 0)
+    qsizetype separator = raw.indexOf(QChar::ParagraphSeparator);
+    if (separator < 0)
         return raw;
-    QString out;
-    out.reserve(raw.size() + breaks);
-    for (const QChar c : raw) {
-        if (c == QChar::ParagraphSeparator)
-            out += QLatin1String("\r\n");
-        else
-            out += c;
+    const qsizetype breaks = raw.count(QChar::ParagraphSeparator);
+    QString out(raw.size() + breaks, Qt::Uninitialized);
+    const QChar *in = raw.constData();
+    QChar *to = out.data();
+    qsizetype from = 0;
+    while (separator >= 0) {
+        to = std::copy(in + from, in + separator, to);
+        *to++ = QLatin1Char('\r');
+        *to++ = QLatin1Char('\n');
+        from = separator + 1;
+        separator = raw.indexOf(QChar::ParagraphSeparator, from);
     }
+    std::copy(in + from, in + raw.size(), to);
     return out;
 }
 
@@ -198,7 +212,14 @@ void RichTextBox::setText(const QString &text)
     {
         ProgrammaticChange change(m_programmatic, m_formatOnly, false);
         m_programmaticTextChange = false;
-        m_editor->setPlainText(withLfBreaks(text));
+        // Straight into the document: the editor's own setter would then give the whole new text
+        // the format of the old caret once more, which costs as much again on a long text and
+        // carries an old colour over into text that is to have none.
+        QTextDocument *doc = m_editor->document();
+        doc->setUndoRedoEnabled(false);
+        doc->setPlainText(withLfBreaks(text));
+        doc->setUndoRedoEnabled(true);
+        m_editor->setTextCursor(QTextCursor(doc));
         m_blockStarts.clear();
     }
     if (m_programmaticTextChange)
@@ -281,7 +302,9 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
         }
         cursor.setPosition(toDocument(start));
         cursor.setPosition(toDocument(end), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(found->second);
+        // The text is plain: a colour is the only property its characters carry, so the run's
+        // format replaces theirs outright, which spares merging formats fragment by fragment.
+        cursor.setCharFormat(found->second);
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);

@@ -1,5 +1,6 @@
 #include "stylesheet/StyleSheetList.h"
 
+#include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
 #include "styledef/frmEditor.h"
 
@@ -47,6 +48,15 @@ private:
     StyleSheetList *m_list;
     QTreeWidget *m_view;
 };
+
+// The comment as the entry editor shows it: without its first "/*" and first "*/", trimmed.
+QString EditorComment(const QString &comment)
+{
+    if (comment.isEmpty())
+        return QString();
+    return TrimSpaces(RemoveOccurrences(RemoveOccurrences(comment, QStringLiteral("/*"), false),
+                                        QStringLiteral("*/"), false));
+}
 
 } // namespace
 
@@ -133,15 +143,29 @@ void StyleSheetList::SetData(const QString &text)
 
 void StyleSheetList::FillList()
 {
+    // The columns come from the editor's parser alone: the hidden dialog's controls are not
+    // refreshed for every entry (the editor refreshes them whenever it is prepared for a use).
+    StyleDefinitionModel &model = m_editor.Model();
+    m_editor.SetHostFileRef(QString());
+    m_editor.SetFlag_FormatStyle(m_formatStyle);
     lvwStyles->setUpdatesEnabled(false);
-    for (const colStyles::Entry &entry : styleFile().m_Styles) {
-        m_editor.Initalise();
-        m_editor.SetHostFileRef(QString());
-        m_editor.SetFlag_FormatStyle(m_formatStyle);
-        m_editor.SetStyleText(entry->StyleText());
-        m_editor.SetStyleComment(entry->Comment());
-        setRowFromEditor(appendRow(entry->StyleName()));
+    const colStyles &styles = styleFile().m_Styles;
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(styles.Count());
+    for (const colStyles::Entry &entry : styles) {
+        model.Initalise();
+        model.SetStyleText(entry->StyleText());
+        auto *row = new QTreeWidgetItem;
+        row->setFlags(row->flags() | Qt::ItemIsEditable);
+        row->setText(ColName, entry->StyleName());
+        row->setText(ColFontFamily, model.Font_Name());
+        row->setText(ColFontSize, model.Font_Size());
+        row->setText(ColDecoration, model.Text_Decoration());
+        row->setText(ColComment, EditorComment(entry->Comment()));
+        rows.append(row);
     }
+    // One insertion for all rows: the view hears of them once.
+    lvwStyles->addTopLevelItems(rows);
     resortIfSorted();
     lvwStyles->setUpdatesEnabled(true);
 }
@@ -280,6 +304,12 @@ IoError StyleSheetList::LoadFile(const QString &path)
     const IoError error = styleFile().LoadFile(path);
     FillList();
     return error;
+}
+
+IoError StyleSheetList::ReadFile(const QString &path)
+{
+    m_editor.SetFlag_FormatStyle(m_formatStyle);
+    return styleFile().LoadFile(path);
 }
 
 QString StyleSheetList::Header() const

@@ -65,6 +65,9 @@ public:
 
     // Reads the style sheet from a file, then appends its rows. A read failure is returned.
     IoError LoadFile(const QString &path);
+    // Reads the style sheet from a file and selects the list's layout in the composer, without
+    // adding rows: for an owner that rebuilds the list from the composed text at once.
+    IoError ReadFile(const QString &path);
     QString Header() const;
     void SetHeader(const QString &header);
     // Writes the style sheet; a failure is returned and the file on disk is as it was.

@@ -218,7 +218,9 @@ IoError frmFile::LoadFile(const QString &fName)
 {
     {
         BusyCursor busy;
-        const IoError error = lvwStyles->LoadFile(fName);
+        // The rows are made once, when the list is rebuilt from the composed text below; until
+        // then the style sheet's entries stand for them.
+        const IoError error = lvwStyles->ReadFile(fName);
         if (error) {
             Prompts().beep();
             Prompts().message(QStringLiteral("A error occurred while loading the file:") + NewLine()
@@ -227,7 +229,8 @@ IoError frmFile::LoadFile(const QString &fName)
                               PromptButtons::Ok);
         }
         m_encoding = lvwStyles->Encoding();
-        rchFileData->setText(lvwStyles->Count() >= 1 ? lvwStyles->Data() : lvwStyles->RawFileContents());
+        const bool anyEntries = lvwStyles->styleFile().m_Styles.Count() >= 1;
+        rchFileData->setText(anyEntries ? lvwStyles->Data() : lvwStyles->RawFileContents());
 
         QString caption = GetFileName(fName);
         if (caption.isEmpty()) {
@@ -238,6 +241,7 @@ IoError frmFile::LoadFile(const QString &fName)
         EnableEditMenu();
     }
     RebuildListFromText();
+    EnableEditMenu(); // the rows now stand
     m_fileName = fName;
     m_saved = true;
     return {};

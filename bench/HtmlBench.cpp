@@ -1,0 +1,109 @@
+#include "BenchSupport.h"
+
+#include "html/HtmlHeaderModel.h"
+#include "html/StyleCollection.h"
+#include "html/TagColouring.h"
+#include "platform/RichTextBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace corvanel::bench {
+
+namespace {
+
+// "Apply color coding" on a page: the runs computed from the editor's text and applied to the
+// hidden editor in one edit. Putting the uncoloured page back into the editor is not timed.
+void ColourCode(benchmark::State &state, qsizetype bytes)
+{
+    const QString page = GeneratedPage(bytes);
+    RichTextBox box;
+    box.hide();
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setText(page);
+        state.ResumeTiming();
+        const std::vector<TagColourRun> tagRuns = colourTagRuns(box.text());
+        std::vector<ColourRun> runs;
+        runs.reserve(tagRuns.size());
+        for (const TagColourRun &run : tagRuns)
+            runs.push_back({ run.start, run.length, run.colour });
+        box.applyColourRuns(runs);
+        benchmark::DoNotOptimize(runs.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+}
+
+// Only the runs, without an editor: the share of the colouring logic itself.
+void ColourTagRuns(benchmark::State &state, qsizetype bytes)
+{
+    const QString page = GeneratedPage(bytes);
+    for (auto _ : state) {
+        auto runs = colourTagRuns(page);
+        benchmark::DoNotOptimize(runs.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+}
+
+// "Get styles" on a page that links to every benchmark style sheet and holds a STYLE block.
+void ExamineStyles(benchmark::State &state)
+{
+    const QString folder = ScratchFolder();
+    QString page = QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>Styles</TITLE>\r\n");
+    for (const BenchFile &file : BenchFiles()) {
+        const QString local = folder + QStringLiteral("/linked-") + file.name;
+        QFile::remove(local);
+        QFile::copy(file.path, local);
+        page += QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"linked-%1\" type=\"text/css\">\r\n").arg(file.name);
+    }
+    page += GeneratedStyleSheet(200) + QStringLiteral("</HEAD>\r\n<BODY>\r\n");
+    page += GeneratedPage(256 * 1024) + QStringLiteral("</BODY>\r\n</HTML>\r\n");
+    const QString pagePath = folder + QStringLiteral("/page.html");
+
+    StyleCollection styles;
+    for (auto _ : state) {
+        styles.ExamineStyles(page, pagePath);
+        benchmark::DoNotOptimize(styles.StyleCount());
+    }
+    state.counters["names"] = double(styles.StyleCount());
+    state.counters["sheets"] = double(styles.StyleSheetPaths().size());
+}
+
+// A large HEAD read into the header model and written again.
+void HeaderRoundTrip(benchmark::State &state)
+{
+    const QString head = GeneratedHead();
+    qsizetype written = 0;
+    for (auto _ : state) {
+        const HtmlHeader header = ParseHtmlHeader(head);
+        const QString out = ComposeHtmlHeader(header, 1, header.styleBlock);
+        written = out.size();
+        benchmark::DoNotOptimize(out.constData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * head.size());
+    state.counters["written_chars"] = double(written);
+}
+
+} // namespace
+
+void RegisterHtmlBenchmarks()
+{
+    for (const int size : { 256 * 1024, 1024 * 1024, 4 * 1024 * 1024 }) {
+        const std::string label = size >= 1024 * 1024 ? std::to_string(size / (1024 * 1024)) + "MB"
+                                                       : std::to_string(size / 1024) + "KB";
+        benchmark::RegisterBenchmark(("ColourCode/" + label).c_str(), ColourCode, qsizetype(size))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("ColourTagRuns/1MB", ColourTagRuns, qsizetype(1024 * 1024))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ExamineStyles", ExamineStyles)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("HeaderRoundTrip", HeaderRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace corvanel::bench

@@ -1,0 +1,79 @@
+#include "BenchSupport.h"
+
+#include "core/clsStyleFile.h"
+#include "platform/RichTextBox.h"
+#include "styledef/StyleDefinitionModel.h"
+#include "stylesheet/StyleSheetList.h"
+#include "stylesheet/frmFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace corvanel::bench {
+
+namespace {
+
+// A style sheet's text in memory read into entries and written as text again, every definition
+// parsed and composed in layout 1. A bare CSS file's question is answered Yes (the silent prompts).
+void StyleSheetRoundTrip(benchmark::State &state, const BenchFile *file)
+{
+    StyleDefinitionModel formatter;
+    formatter.Flag_FormatStyle = 1;
+    clsStyleFile sheet;
+    sheet.SetFormatter(&formatter);
+    qsizetype written = 0;
+    for (auto _ : state) {
+        sheet.AcceptStyleEntries(file->text);
+        const QString out = sheet.StyleDefs();
+        written = out.size();
+        benchmark::DoNotOptimize(out.constData());
+    }
+    // The file's size in bytes as it stands on disk (UTF-8), which is the input.
+    const int64_t bytes = file->text.toUtf8().size();
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["entries"] = double(sheet.m_Styles.Count());
+    state.counters["written_chars"] = double(written);
+}
+
+// Opening a style sheet in its window: the window made and the file loaded, until the list and the
+// text box are filled. Tearing the window down is not timed.
+void OpenStyleSheetWindow(benchmark::State &state, const BenchFile *file)
+{
+    BenchHost host;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<frmFile>(host);
+        window->LoadFile(file->path);
+        rows = window->styleList()->Count();
+        benchmark::DoNotOptimize(window->textBox()->textLength());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+} // namespace
+
+void RegisterStyleSheetBenchmarks()
+{
+    for (const BenchFile &file : BenchFiles()) {
+        const std::string name = file.name.toStdString();
+        benchmark::RegisterBenchmark(("StyleSheetRoundTrip/" + name).c_str(), StyleSheetRoundTrip, &file)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    for (const BenchFile &file : BenchFiles()) {
+        const std::string name = file.name.toStdString();
+        auto *bench = benchmark::RegisterBenchmark(("OpenStyleSheetWindow/" + name).c_str(), OpenStyleSheetWindow,
+                                                   &file)
+                          ->Unit(benchmark::kMillisecond)
+                          ->UseRealTime();
+        if (file.text.size() > 4 * 1024 * 1024)
+            bench->Iterations(1);
+    }
+}
+
+} // namespace corvanel::bench
