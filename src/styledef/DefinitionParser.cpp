@@ -695,6 +695,13 @@ void applyRule(StyleValues &values, const Rule &rule, const QString &upperName, 
     }
 }
 
+bool endsWithBrowserHack(const QString &value)
+{
+    QStringView core;
+    splitPriority(value, core);
+    return core.endsWith(QLatin1String("\\9")) || core.endsWith(QLatin1String("\\0"));
+}
+
 // Reads one declaration of a definition. A property read again keeps its earlier declaration as a
 // fallback, and a field it overwrites keeps its earlier value as one; what the catalogue does not
 // read is kept. All of them are anchored when the definition is done.
@@ -715,6 +722,10 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     if (it != rules().constEnd()
         && (it->action == Action::Margin || it->action == Action::EdgeList || it->action == Action::Clip)
         && value.contains(QLatin1String("var("), Qt::CaseInsensitive))
+        it = rules().constEnd();
+    // A value ending in an old browser's hack ("1px \9") is meant for that browser alone; others drop
+    // the declaration. It is kept as written, after the declarations it would override there.
+    if (it != rules().constEnd() && endsWithBrowserHack(value))
         it = rules().constEnd();
     if (it == rules().constEnd() || it->action == Action::Font) {
         if (it != rules().constEnd())
@@ -772,7 +783,10 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
         gaps.resize(n);
         for (qsizetype i = 0; i < n; ++i) {
             const QString key = propertyKey(ctx.kept[i].declaration.name);
-            masks[i] = overlapOf(key);
+            // A hack for an old browser stands after its whole family, so the declarations it
+            // overrides there stay together for every other browser.
+            masks[i] = endsWithBrowserHack(ctx.kept[i].declaration.value) ? overlapOf(familyOf(key))
+                                                                           : overlapOf(key);
             families[i] = familyOf(key);
             int after = -1;
             int before = SlotCount;

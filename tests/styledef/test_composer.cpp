@@ -346,7 +346,9 @@ TEST(DefinitionComposer, FallbacksStandRightBeforeTheCatalogueDeclaration)
           "{ color: red; width: 1px; width: calc(100% - 1px);}" },
         { "{ margin: 4px 0 0; margin-top: 1px \\9 }",
           "{ margin-top: 1px \\9; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
-          "{ margin-top: 4px; margin-top: 1px \\9; margin-right: 0; margin-bottom: 0; margin-left: 0;}" },
+          "{ margin-top: 4px; margin-right: 0; margin-bottom: 0; margin-left: 0; margin-top: 1px \\9;}" },
+        { "{ margin: 4px 0 0; margin-top: 1px }", "{ margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
+          "{ margin-top: 4px; margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}" },
     });
 }
 

@@ -264,10 +264,13 @@ TEST(DefinitionParser, RepeatedPropertiesKeepTheirFallbacks)
         // The second reading starts afresh: no edge of the first one leaks into it.
         { "{ border-style: a b c d; border-style: solid }", "border-style.top=solid | ...right=b | ...bottom=c | ...left=d",
           "border-style.top=solid | other[1]=border-style: a b c d" },
-        // A field that a later declaration overwrites keeps its value as the fallback (an old browser
-        // drops "1px \9" and uses 4px).
+        // A field that a later declaration overwrites keeps its value as the fallback.
+        { "{ margin: 4px 0 0; margin-top: 1px }", "margin.top=1px | ...",
+          "margin.top=1px | margin.right=0 | margin.bottom=0 | margin.left=0 | other[1]=margin-top: 4px" },
+        // A value with an old browser's hack is for that browser alone (others drop "1px \9" and use
+        // 4px): it is kept as written, after the declarations it overrides there.
         { "{ margin: 4px 0 0; margin-top: 1px \\9 }", "margin.top=1px \\9 | ...",
-          "margin.top=1px \\9 | margin.right=0 | margin.bottom=0 | margin.left=0 | other[1]=margin-top: 4px" },
+          "margin.top=4px | margin.right=0 | margin.bottom=0 | margin.left=0 | other[1]=margin-top: 1px \\9" },
     });
     // Across parses (without Initalise) a later value still simply replaces the earlier one.
     StyleValues v;
