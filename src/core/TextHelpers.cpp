@@ -65,7 +65,13 @@ qsizetype InStrRev(const QString &text, const QString &sought)
 {
     if (sought.isEmpty())
         return text.size();
-    const qsizetype found = text.lastIndexOf(sought);
+    // The search starts where the sought text last fits. Left to its default start, Qt's search
+    // also tries the position just past the end and finds a sought NUL character in the text's
+    // terminator there.
+    const qsizetype from = text.size() - sought.size();
+    if (from < 0)
+        return 0;
+    const qsizetype found = text.lastIndexOf(sought, from);
     return found < 0 ? 0 : found + 1;
 }
 

@@ -88,7 +88,50 @@ QString elementBlock(const QString &text, const QString &name)
     const qsizetype open = findTagMark(UpperSameLength(text), QLatin1Char('<') + name, 0);
     if (open < 0)
         return QString();
-    return GetElementBlock(text.mid(open), name);
+    QString block = GetElementBlock(text.mid(open), name);
+    // A closing tag without its ">" (a page cut short): the character after the name is not the
+    // block's, else each reading of a written header would take one more line break into it.
+    const QString mark = QStringLiteral("</") + name;
+    if (!block.endsWith(QLatin1Char('>')) && block.size() > mark.size()
+        && UpperSameLength(block.right(mark.size() + 1)).startsWith(mark))
+        block.chop(1);
+    return block;
+}
+
+// The value of the attribute `name` of an element, read as GetAttributeValue reads it (the first
+// quoted value after the "="), but finding the name only where it stands as an attribute's name:
+// after a blank (or a value's closing quote) and outside a quoted value, followed by blanks and "=". So a value that holds
+// another attribute's name (HREF="get?type=css", type="title=") is not taken for that attribute,
+// and a header written by ComposeHtmlHeader reads back to the same rows.
+QString attributeValue(const QString &element, const QString &name)
+{
+    const QString upper = UpperSameLength(element);
+    const QString upperName = UpperSameLength(name);
+    const qsizetype n = upper.size();
+    bool quoted = false;
+    for (qsizetype i = 1; i < n; ++i) {
+        const QChar c = upper.at(i);
+        if (c == dq) {
+            quoted = !quoted;
+            continue;
+        }
+        const QChar before = upper.at(i - 1);
+        if (quoted || !(isBlank(before) || before == dq) || !QStringView(upper).mid(i).startsWith(upperName))
+            continue;
+        qsizetype eq = i + upperName.size();
+        while (eq < n && isBlank(upper.at(eq)))
+            ++eq;
+        if (eq >= n || upper.at(eq) != QLatin1Char('='))
+            continue;
+        const qsizetype q1 = element.indexOf(dq, eq + 1);
+        if (q1 < 0)
+            return QString();
+        const qsizetype q2 = element.indexOf(dq, q1 + 1);
+        if (q2 < 0)
+            return QString();
+        return element.mid(q1 + 1, q2 - q1 - 1);
+    }
+    return QString();
 }
 
 bool isNamedMetaType(const QString &type)
@@ -154,9 +197,9 @@ HtmlHeader ParseHtmlHeader(const QString &headerText)
     // Background sound. Only a loop attribute written in lower case is seen.
     const qsizetype sound = upper.indexOf(QLatin1String("<BGSOUND"));
     const QString soundElement = sound < 0 ? QString() : elementAt(headerText, upper, sound);
-    header.soundUrl = GetAttributeValue(soundElement, QStringLiteral("SRC"));
+    header.soundUrl = attributeValue(soundElement, QStringLiteral("SRC"));
     if (soundElement.contains(QLatin1String("loop"))) {
-        const QString loop = GetAttributeValue(soundElement, QStringLiteral("loop"));
+        const QString loop = attributeValue(soundElement, QStringLiteral("loop"));
         if (UpperSameLength(loop) == QLatin1String("INFINITE")) {
             header.soundLoopInfinite = true;
         } else {
@@ -168,8 +211,8 @@ HtmlHeader ParseHtmlHeader(const QString &headerText)
     const qsizetype base = upper.indexOf(QLatin1String("<BASE"));
     if (base >= 0) {
         const QString element = elementAt(headerText, upper, base);
-        header.baseLocation = GetAttributeValue(element, QStringLiteral("href"));
-        header.targetFrame = GetAttributeValue(element, QStringLiteral("target"));
+        header.baseLocation = attributeValue(element, QStringLiteral("href"));
+        header.targetFrame = attributeValue(element, QStringLiteral("target"));
     }
 
     // META elements. Each one read is blanked out of the working copy (with the character before
@@ -212,12 +255,12 @@ HtmlHeader ParseHtmlHeader(const QString &headerText)
             break;
         const QString element = work.mid(p, e - p + 1);
         LinkRow row;
-        const QString rel = GetAttributeValue(element, QStringLiteral("REL"));
+        const QString rel = attributeValue(element, QStringLiteral("REL"));
         if (!rel.isEmpty())
             row.REL = rel;
-        row.HREF = GetAttributeValue(element, QStringLiteral("HREF"));
-        row.LinkType = GetAttributeValue(element, QStringLiteral("TYPE"));
-        row.Title = GetAttributeValue(element, QStringLiteral("TITLE"));
+        row.HREF = attributeValue(element, QStringLiteral("HREF"));
+        row.LinkType = attributeValue(element, QStringLiteral("TYPE"));
+        row.Title = attributeValue(element, QStringLiteral("TITLE"));
         header.linkRows.push_back(row);
         p = upper.indexOf(QLatin1String("<LINK"), e + 1);
     }

@@ -76,7 +76,13 @@ frmEditor::frmEditor(QWidget *parent)
     CentreWindow(this);
 }
 
-frmEditor::~frmEditor() = default;
+frmEditor::~frmEditor()
+{
+    // The controls are destroyed after this body, by QWidget's destructor, and some of them signal
+    // as they go (a list's model resets): none of that may reach the half-destroyed editor.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 // ---- public members --------------------------------------------------------------------------
 

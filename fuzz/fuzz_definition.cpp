@@ -1,0 +1,95 @@
+// The definition parser and composer: any text parses; composing what the parser read from a
+// composed definition gives the same text again, in every layout, wherever no value holds ";", "{"
+// or "}" (those end a declaration or the definition when read back), nor an open string or comment
+// or bracket (a quote or "(" without its partner, a backslash, "/*"), which runs on past the
+// declaration's end.
+
+#include "FuzzSupport.h"
+
+#include "styledef/DefinitionParser.h"
+#include "styledef/StyleDefinitionModel.h"
+
+using namespace corvanel;
+using namespace corvanel::fuzz;
+
+namespace {
+
+bool holdsBreakers(const QString &s)
+{
+    return s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('{')) || s.contains(QLatin1Char('}'))
+        || s.count(QLatin1Char('"')) % 2 != 0 || s.count(QLatin1Char('\'')) % 2 != 0
+        || s.contains(QLatin1Char('\\')) || s.contains(QLatin1String("/*"))
+        || s.count(QLatin1Char('(')) != s.count(QLatin1Char(')'));
+}
+
+bool anyValueHoldsBreakers(const StyleValues &v)
+{
+    for (StyleField f : AllStyleFields())
+        if (holdsBreakers(v.field(f)))
+            return true;
+    // An empty font name is written as "font-family: , ;", which reads back as nothing (handed on).
+    for (const QString &font : v.fonts)
+        if (holdsBreakers(font) || font.isEmpty())
+            return true;
+    for (EdgeSetId id : AllEdgeSets())
+        for (Edge e : AllEdges())
+            if (holdsBreakers(v.edgeSet(id).edge(e)))
+                return true;
+    for (const OtherDeclaration &d : v.other)
+        if (holdsBreakers(d.name) || d.name.contains(QLatin1Char('"')) || d.name.contains(QLatin1Char('\''))
+            || holdsBreakers(d.value))
+            return true;
+    return false;
+}
+
+StyleDefinitionModel modelFor(qint16 layout, bool composite, bool quotes)
+{
+    StyleDefinitionModel m;
+    m.Flag_FormatStyle = layout;
+    m.setCompositeBackground(composite);
+    m.setUseFontListQuotes(quotes);
+    return m;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider fdp(data, size);
+    const bool rawUtf16 = fdp.ConsumeBool();
+    const qint16 layout = fdp.ConsumeIntegralInRange<qint16>(0, 4);
+    const bool composite = fdp.ConsumeBool();
+    const bool quotes = fdp.ConsumeBool();
+    const QString text = takeRest(fdp, rawUtf16);
+
+    StyleDefinitionModel model = modelFor(layout, composite, quotes);
+    model.Initalise();
+    model.SetStyleText(text);
+    const bool holds = model.HoldsAnyValue();
+    const QString composed = model.StyleText();
+    FUZZ_CHECK(holds == !composed.isEmpty(), composed);
+    (void)model.Font_Name();
+
+    // The helpers the parser is made of, on the raw text.
+    (void)FindUrl(text);
+    (void)FindHashColour(text);
+    StyleValues scratch;
+    PickOfferedValue(scratch, StyleField::BackgroundRepeat, text);
+    ApplyDeclaration(scratch, text.toUpper(), text, text);
+
+    if (layout < 1 || layout > 3 || anyValueHoldsBreakers(model.Values()))
+        return 0;
+
+    StyleDefinitionModel reread = modelFor(layout, composite, quotes);
+    reread.SetStyleText(composed);
+    const QString again = reread.StyleText();
+    FUZZ_CHECK(again == composed, QStringLiteral("first:\n%1\nsecond:\n%2").arg(composed, again));
+
+    // The layout changes only the spacing: another layout of the record read back is the record's own.
+    const qint16 other = layout % 3 + 1;
+    model.Flag_FormatStyle = other;
+    reread.Flag_FormatStyle = other;
+    FUZZ_CHECK(reread.StyleText() == model.StyleText(),
+               QStringLiteral("direct:\n%1\nread back:\n%2").arg(model.StyleText(), reread.StyleText()));
+    return 0;
+}

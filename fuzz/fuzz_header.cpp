@@ -1,0 +1,129 @@
+// The HTML header model: reading the HEAD element out of a page, where a new one goes, parsing it
+// into the model and composing it again. Composing what was parsed from a composed header gives the
+// same header again.
+
+#include "FuzzSupport.h"
+
+#include "core/clsStyleFile.h"
+#include "html/HtmlHeaderModel.h"
+#include "styledef/StyleDefinitionModel.h"
+
+using namespace corvanel;
+using namespace corvanel::fuzz;
+
+namespace {
+
+QString describe(const HtmlHeader &h)
+{
+    QString out = QStringLiteral("title=[%1] sound=[%2] loop=[%3]%4 base=[%5] target=[%6]\n")
+                      .arg(h.title, h.soundUrl, h.soundLoop, h.soundLoopInfinite ? QStringLiteral(" infinite") : QString(),
+                           h.baseLocation, h.targetFrame);
+    for (const MetaTagRow &m : h.metaRows)
+        out += QStringLiteral("meta [%1][%2][%3]\n").arg(m.MetaType, m.MetaVal, m.MetaContent);
+    for (const LinkRow &l : h.linkRows)
+        out += QStringLiteral("link [%1][%2][%3][%4]\n").arg(l.REL, l.HREF, l.LinkType, l.Title);
+    out += QStringLiteral("style=[%1]\nscript=[%2]\n").arg(h.styleBlock, h.scriptBlock);
+    return out;
+}
+
+// A value that holds a double quote cannot be written inside the double quotes of its attribute:
+// it ends the value early on reading back (the composer does not escape it).
+bool quoteInAttributeValue(const HtmlHeader &h)
+{
+    QStringList values { h.soundUrl, h.soundLoop, h.baseLocation, h.targetFrame };
+    for (const MetaTagRow &m : h.metaRows)
+        values << m.MetaVal << m.MetaContent;
+    for (const LinkRow &l : h.linkRows)
+        values << l.REL << l.HREF << l.LinkType << l.Title;
+    for (const QString &v : values)
+        if (v.contains(QLatin1Char('"')))
+            return true;
+    return false;
+}
+
+// "<LINK" or "<META" inside the style or script block is read as an element of the header once a
+// ">" follows it, which the composed header gives it (handed on; not checked here).
+bool elementMarkInsideBlock(const HtmlHeader &h)
+{
+    for (const QString &block : { h.styleBlock, h.scriptBlock })
+        if (block.contains(QLatin1String("<LINK"), Qt::CaseInsensitive)
+            || block.contains(QLatin1String("<META"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void checkReplacement(const QString &page, const TextReplacement &r)
+{
+    FUZZ_CHECK(r.start >= 0 && r.length >= 0 && r.start + r.length <= page.size(), page);
+}
+
+// The style block as the header dialog hands it on: read into a style sheet, whose entries are
+// counted and written again (each definition through the parser and composer).
+struct StyleData {
+    qsizetype count = 0;
+    QString data;
+    // An entry whose definition composes to nothing is written as its name alone, which the next
+    // reading takes as part of the following entry's name (handed on; not checked here).
+    bool nameWithoutDefinition = false;
+    // The style sheet written again from its own text is the same text (else the difference is
+    // the style sheet's, checked by the style sheet and definition targets, not the header's).
+    bool stable = true;
+};
+
+StyleData styleDataOf(const HtmlHeader &h)
+{
+    StyleData out;
+    if (h.styleBlock.isEmpty())
+        return out;
+    StyleDefinitionModel model;
+    model.Flag_FormatStyle = 1;
+    clsStyleFile file;
+    file.SetFormatter(&model);
+    file.AcceptStyleEntries(h.styleBlock);
+    out.count = file.m_Styles.Count();
+    for (const colStyles::Entry &entry : file.m_Styles) {
+        model.Initalise();
+        model.SetStyleText(entry->StyleText());
+        out.nameWithoutDefinition = out.nameWithoutDefinition || model.StyleText().isEmpty();
+    }
+    if (out.count > 0) {
+        out.data = file.StyleDefs();
+        clsStyleFile again;
+        again.SetFormatter(&model);
+        again.AcceptStyleEntries(out.data);
+        out.stable = again.StyleDefs() == out.data;
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider fdp(data, size);
+    const bool rawUtf16 = fdp.ConsumeBool();
+    const QString page = takeRest(fdp, rawUtf16);
+    AnsweringPrompts prompts(true);
+    ScopedPrompts guard(&prompts);
+
+    const QString contents = ReadHeaderTagContents(page);
+    FUZZ_CHECK(contents.isEmpty() || page.contains(contents), page);
+    checkReplacement(page, HeaderTagReplacement(page, QStringLiteral("<HEAD></HEAD>")));
+
+    // The page's own HEAD element, or the whole text read as one.
+    const HtmlHeader header = ParseHtmlHeader(contents.isEmpty() ? page : contents);
+    const StyleData style = styleDataOf(header);
+    const QString composed = ComposeHtmlHeader(header, style.count, style.data);
+    FUZZ_CHECK(composed.startsWith(QLatin1String("<HEAD>")) && composed.endsWith(QLatin1String("</HEAD>")), composed);
+    checkReplacement(page, HeaderTagReplacement(page, composed));
+
+    if (style.nameWithoutDefinition || !style.stable || quoteInAttributeValue(header)
+        || elementMarkInsideBlock(header))
+        return 0;
+    const HtmlHeader reread = ParseHtmlHeader(ReadHeaderTagContents(composed));
+    const StyleData restyle = styleDataOf(reread);
+    const QString again = ComposeHtmlHeader(reread, restyle.count, restyle.data);
+    FUZZ_CHECK(again == composed,
+               QStringLiteral("first:\n%1\n%2\nsecond:\n%3\n%4").arg(composed, describe(header), again, describe(reread)));
+    return 0;
+}

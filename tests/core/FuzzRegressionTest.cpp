@@ -1,0 +1,64 @@
+// Inputs found by fuzzing the text helpers and the style sheet reader and writer, kept as tests.
+
+#include "CoreTestSupport.h"
+#include "common/FakePrompts.h"
+#include "core/DefinitionFormatter.h"
+#include "core/TextHelpers.h"
+#include "core/clsStyleFile.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace corvanel;
+using corvanel::test::S;
+
+namespace {
+
+// Composes a definition the way the definition composer does for one whose declarations it does
+// not recognise: to nothing. Every other definition is written as it stands.
+class NothingRecognised : public DefinitionFormatter {
+public:
+    void Initalise() override { m_text.clear(); }
+    void SetStyleText(const QString &definition) override { m_text += definition; }
+    QString StyleText() const override { return m_text == QLatin1String("{ }") ? QString() : m_text; }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+// A NUL character is found only where the text holds one, never in the terminator past its end.
+TEST(TextHelpersFuzzRegression, InStrRevFindsNothingPastTheEnd)
+{
+    const QString nul(1, QChar(0));
+    EXPECT_EQ(InStrRev(S(".' "), nul), 0);
+    EXPECT_EQ(InStrRev(S("a") + nul + S("b"), nul), 2);
+    EXPECT_EQ(InStrRev(S("ab"), S("abc")), 0);
+    EXPECT_EQ(InStrRev(S("abab"), S("ab")), 3);
+}
+
+// An entry whose definition composes to nothing is written as its name alone; reading the written
+// style sheet again then takes that name, with the line breaks after it, as the start of the next
+// entry's name, so saving and reopening turns "P" into "H1\r\n\r\n\r\n\tP".
+// Disabled: the writer lays such an entry out this way on purpose; the style sheet format needs a
+// decision (write "{ }", or leave the entry out) before this can pass.
+TEST(StyleFileFuzzRegression, DISABLED_EntryWithNothingToWriteKeepsTheNextNameWhole)
+{
+    test::InstalledFakePrompts prompts;
+    NothingRecognised formatter;
+    clsStyleFile file;
+    file.SetFormatter(&formatter);
+    file.AcceptStyleEntries(S("<STYLE>\r\n<!--\r\nH1 { }\r\nP { color: red; }\r\n-->\r\n</STYLE>"));
+    ASSERT_EQ(file.m_Styles.Count(), 2);
+
+    clsStyleFile reopened;
+    reopened.SetFormatter(&formatter);
+    reopened.AcceptStyleEntries(file.StyleDefs());
+    QStringList names;
+    for (const colStyles::Entry &entry : reopened.m_Styles)
+        names << entry->StyleName();
+    EXPECT_TRUE(names.contains(S("P"))) << names.join(S(" | ")).toStdString();
+    EXPECT_EQ(reopened.m_Styles.Item(S("P")) ? reopened.m_Styles.Item(S("P"))->StyleText() : QString(),
+              S("{ color: red; }"));
+}
