@@ -408,7 +408,7 @@ QWidget *frmEditor::buildPositionPage()
 {
     const QString absoluteOrRelative = QStringLiteral("Only applicable when you select ABSOLUTE or RELATIVE");
 
-    auto *page = new QWidget(this);
+    auto *page = new QGroupBox(QStringLiteral("Position"), this);
     page->setObjectName(QStringLiteral("fraPosition"));
     auto *grid = pageGrid(page);
 
@@ -466,7 +466,7 @@ QWidget *frmEditor::buildPositionPage()
 
 QWidget *frmEditor::buildStyleSettingsPage()
 {
-    auto *page = new QWidget(this);
+    auto *page = new QGroupBox(QStringLiteral("Style Settings"), this);
     page->setObjectName(QStringLiteral("fraStyleSettings"));
     auto *layout = new QVBoxLayout(page);
 

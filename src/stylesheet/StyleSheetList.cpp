@@ -49,6 +49,46 @@ private:
     QTreeWidget *m_view;
 };
 
+const QString NestedRulesNote = QStringLiteral("This entry holds nested rules; change it in the text editor.");
+const QString StatementNote = QStringLiteral("This entry is a statement; change it in the text editor.");
+
+// True when a block of nested rules written under the name reads back as one entry of exactly that
+// name and definition. Braces, semicolons, comment marks, line breaks and unbalanced parentheses
+// would cut the style sheet differently; HTML marks and edge spaces would be dropped on reading.
+bool NestedNameReadsBack(const QString &name, const QString &definition)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("/*")) || name.contains(QLatin1String("*/")))
+        return false;
+    int parens = 0;
+    for (const QChar ch : name) {
+        if (ch == QLatin1Char('{') || ch == QLatin1Char('}') || ch == QLatin1Char(';')
+            || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            return false;
+        if (ch == QLatin1Char('('))
+            ++parens;
+        else if (ch == QLatin1Char(')') && --parens < 0)
+            return false;
+    }
+    if (parens != 0)
+        return false;
+
+    const QString nl = NewLine();
+    clsStyleFile probe;
+    probe.AcceptStyleEntries(QStringLiteral("<style>") + nl + QStringLiteral("<!--") + nl + QLatin1Char('\t') + name
+                             + nl + QLatin1Char('\t') + definition + nl + QStringLiteral("-->") + nl
+                             + QStringLiteral("</style>"));
+    if (probe.m_Styles.Count() != 1)
+        return false;
+    const colStyles::Entry read = probe.m_Styles.Item(1);
+    return read->StyleName() == name && read->StyleText() == definition && read->HoldsNestedRules();
+}
+
+void RefuseRename(const QString &text)
+{
+    Prompts().beep();
+    Prompts().message(text, QStringLiteral("User Error"), PromptIcon::Exclamation, PromptButtons::Ok);
+}
+
 // The comment as the entry editor shows it: without its first "/*" and first "*/", trimmed.
 QString EditorComment(const QString &comment)
 {
@@ -153,16 +193,19 @@ void StyleSheetList::FillList()
     QList<QTreeWidgetItem *> rows;
     rows.reserve(styles.Count());
     for (const colStyles::Entry &entry : styles) {
-        model.Initalise();
-        model.SetStyleText(entry->StyleText());
         auto *row = new QTreeWidgetItem;
         row->setFlags(row->flags() | Qt::ItemIsEditable);
         row->setText(ColName, entry->StyleName());
+        rows.append(row);
+        // Nested blocks and statements have no single font or size: their name alone is listed.
+        if (entry->KeptAsRead())
+            continue;
+        model.Initalise();
+        model.SetStyleText(entry->StyleText());
         row->setText(ColFontFamily, model.Font_Name());
         row->setText(ColFontSize, model.Font_Size());
         row->setText(ColDecoration, model.Text_Decoration());
         row->setText(ColComment, EditorComment(entry->Comment()));
-        rows.append(row);
     }
     // One insertion for all rows: the view hears of them once.
     lvwStyles->addTopLevelItems(rows);
@@ -191,6 +234,8 @@ void StyleSheetList::NewStyle()
     m_editor.Initalise();
     m_editor.SetHostListRef(this);
     m_editor.ShowModal(window());
+    // The editor is shared and outlives this list: it must not keep pointing at it.
+    m_editor.ReleaseHostListRef(this);
     if (!m_editor.Result())
         return;
 
@@ -217,6 +262,13 @@ void StyleSheetList::EditStyle()
     colStyles::Entry entry = styleFile().m_Styles.Item(row->text(ColName));
     if (!entry)
         return;
+    if (entry->KeptAsRead()) {
+        // Written back as read: the editor's fields cannot hold it, so it is changed in the text.
+        Prompts().message(entry->IsStatement() ? StatementNote : NestedRulesNote, QStringLiteral("Edit entry"),
+                          PromptIcon::Information, PromptButtons::Ok);
+        emit EditInTextRequested();
+        return;
+    }
 
     m_editor.Initalise();
     m_editor.SetHostListRef(this);
@@ -224,6 +276,7 @@ void StyleSheetList::EditStyle()
     m_editor.SetStyleText(entry->StyleText());
     m_editor.SetStyleComment(entry->Comment());
     m_editor.ShowModal(window());
+    m_editor.ReleaseHostListRef(this);
     if (!m_editor.Result())
         return;
 
@@ -275,6 +328,14 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
     colStyles::Entry entry = styles.Item(row->text(ColName));
     if (!entry)
         return false;
+    if (entry->IsStatement()) {
+        RefuseRename(StatementNote);
+        return false;
+    }
+    if (entry->HoldsNestedRules() && !NestedNameReadsBack(newText, entry->StyleText())) {
+        RefuseRename(NestedRulesNote);
+        return false;
+    }
     entry->SetStyleName(newText);
     row->setText(ColName, newText);
     resortIfSorted();

@@ -53,6 +53,9 @@ public:
     void SetFileSaved(bool saved) { m_fileSaved = saved; }
 
     void NewStyle();
+    // Edits the selected row's entry in the entry editor. An entry kept as read (one that holds
+    // nested rules, or a statement such as @import) is not opened in the editor: a message says to
+    // change it in the text, and EditInTextRequested is raised.
     void EditStyle();
     void RemoveStyle();
 
@@ -93,7 +96,8 @@ public:
 
     // The in-place rename of a row: refused (with the "User Error" message when the name is taken)
     // or carried into the entry. Returns true when the row took the new text. The list view's editor
-    // commits through here.
+    // commits through here. A statement is never renamed here; a block of nested rules only to a
+    // name that reads back as the same block (no braces, semicolons, comments or line breaks).
     bool CommitRename(QTreeWidgetItem *row, const QString &newText);
 
     // A click on a column heading: the same column again reverses the order, another column sorts
@@ -123,6 +127,8 @@ signals:
     void NewStyleCreated();
     // An entry was edited, renamed in place or removed.
     void StyleEdited();
+    // Edit entry was asked for an entry kept as read: the owner shows the selected entry in its text.
+    void EditInTextRequested();
     // The list view received the keyboard focus.
     void GotFocus();
 

@@ -79,6 +79,8 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
         RebuildListFromText();
     });
     connect(lvwStyles, &StyleSheetList::DblClick, this, [this] { EditStyle(); });
+    // An entry the editor cannot hold (nested rules, a statement) is shown in the text instead.
+    connect(lvwStyles, &StyleSheetList::EditInTextRequested, this, [this] { FindEntryInText(); });
     connect(lvwStyles, &StyleSheetList::MouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
                 if (button == Qt::RightButton)

@@ -1,8 +1,10 @@
 #include "stylesheet/frmFileProperties.h"
 
+#include "platform/Twips.h"
 #include "stylesheet/StyleHeader.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,8 +17,25 @@
 namespace corvanel {
 
 namespace {
+
 const char *const headerKey = "Header";
+
+constexpr int WidthTwips = 5895;
+constexpr int HeightTwips = 3255;
+
+// An editable combo box that keeps what the user typed: its items are offered in a pop-up, never
+// filled in, and matched with letter case counting, so "TEXT/CSS" does not become "text/css".
+void makeEditable(QComboBox *box)
+{
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (QCompleter *completer = box->completer()) {
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+    }
 }
+
+} // namespace
 
 frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
 {
@@ -42,8 +61,7 @@ frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     cboType = new QComboBox(picHeader);
     cboType->setObjectName(QStringLiteral("cboType"));
-    cboType->setEditable(true);
-    cboType->setInsertPolicy(QComboBox::NoInsert);
+    makeEditable(cboType);
     cboType->addItem(QStringLiteral("text/css"));
     Label1->setBuddy(cboType);
 
@@ -51,8 +69,7 @@ frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     cboTitle = new QComboBox(picHeader);
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
-    cboTitle->setEditable(true);
-    cboTitle->setInsertPolicy(QComboBox::NoInsert);
+    makeEditable(cboTitle);
     Label2->setBuddy(cboTitle);
 
     auto *stats = new QGroupBox(QStringLiteral("File Statistics"), picHeader);
@@ -99,8 +116,8 @@ frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
 
     tabClicked();
 
-    // 5895 x 3255 twips at 96 dpi, grown where the platform's fonts need more room.
-    const QSize design(393, 217);
+    // The designed size, grown where the platform's fonts need more room.
+    const QSize design(TwipsToPixelsX(WidthTwips), TwipsToPixelsY(HeightTwips));
     setFixedSize(design.expandedTo(sizeHint()));
 }
 

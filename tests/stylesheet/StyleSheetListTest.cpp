@@ -10,11 +10,21 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace corvanel;
 using namespace corvanel::test;
 
 namespace {
+
+// A statement, a plain rule and a block of nested rules, each with its comment.
+const QString keptFixture = QStringLiteral("<STYLE type=\"text/css\">\r\n<!--\r\n"
+                                           "@import url(x.css); /* base */\r\n"
+                                           "P { font-family: Arial; font-size: 9pt; } /* para */\r\n"
+                                           "@media (min-width: 576px) { P { font-size: 12pt; } } /* wide */\r\n"
+                                           "-->\r\n</STYLE>");
+const QString nestedNote = QStringLiteral("This entry holds nested rules; change it in the text editor.");
+const QString statementNote = QStringLiteral("This entry is a statement; change it in the text editor.");
 
 class StyleSheetListTest : public ::testing::Test {
 protected:
@@ -336,6 +346,131 @@ TEST_F(StyleSheetListTest, FormatStyleThreeWritesEveryDefinitionCondensedAlsoAft
     const QString written = QString::fromUtf8(readBytes(path));
     EXPECT_TRUE(written.contains(QStringLiteral("\tH1\r\n\t{ font-size: 20pt; text-decoration: underline;}\r\n")));
     EXPECT_FALSE(written.contains(QStringLiteral("\r\n\t\t}")));
+}
+
+TEST_F(StyleSheetListTest, EntriesKeptAsReadAreListedByNameAndChangedInTheTextOnly)
+{
+    list.SetData(keptFixture);
+    ASSERT_EQ(rowNames(), L({ "@import url(x.css);", "P", "@media (min-width: 576px)" }));
+    int edited = 0;
+    int inText = 0;
+    QObject::connect(&list, &StyleSheetList::StyleEdited, [&] { ++edited; });
+    QObject::connect(&list, &StyleSheetList::EditInTextRequested, [&] { ++inText; });
+
+    const struct Case {
+        int row;
+        const char *fontFamily, *fontSize, *comment;
+        const QString *editNote; // null: the entry editor is shown
+        const char *renameTo;
+        const QString *renameRefusal; // null: the rename is taken
+    } cases[] = {
+        { 0, "", "", "", &statementNote, "@import url(y.css);", &statementNote },
+        { 1, "Arial", "9pt", "para", nullptr, "DIV", nullptr },
+        { 2, "", "", "", &nestedNote, "@media (min-width: 768px)", nullptr },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        QTreeWidgetItem *row = list.ListItems().at(c.row);
+        EXPECT_EQ(row->text(1), QString::fromUtf8(c.fontFamily));
+        EXPECT_EQ(row->text(2), QString::fromUtf8(c.fontSize));
+        EXPECT_EQ(row->text(3), QString());
+        EXPECT_EQ(row->text(4), QString::fromUtf8(c.comment));
+
+        prompts.messages.clear();
+        const int editedBefore = edited;
+        const int inTextBefore = inText;
+        const QString before = list.Data();
+        ScriptedEditor editor;
+        editor.answers = { { false, {}, {}, {} } };
+        list.listView()->clearSelection();
+        row->setSelected(true);
+        list.EditStyle();
+        if (c.editNote) {
+            EXPECT_EQ(editor.shown, 0);
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text, *c.editNote);
+            EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Edit entry"));
+            EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Information);
+            EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::Ok);
+            EXPECT_EQ(inText, inTextBefore + 1);
+        } else {
+            EXPECT_EQ(editor.shown, 1);
+            EXPECT_TRUE(prompts.messages.empty());
+            EXPECT_EQ(inText, inTextBefore);
+        }
+        EXPECT_EQ(list.Data(), before);
+        EXPECT_EQ(edited, editedBefore);
+
+        prompts.messages.clear();
+        const QString oldName = row->text(0);
+        const QString newName = QString::fromUtf8(c.renameTo);
+        EXPECT_EQ(list.CommitRename(row, newName), c.renameRefusal == nullptr);
+        if (c.renameRefusal) {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text, *c.renameRefusal);
+            EXPECT_EQ(prompts.messages[0].title, QStringLiteral("User Error"));
+            EXPECT_EQ(row->text(0), oldName);
+            EXPECT_EQ(list.Data(), before);
+        } else {
+            EXPECT_TRUE(prompts.messages.empty());
+            EXPECT_EQ(row->text(0), newName);
+            EXPECT_TRUE(list.Data().contains(QLatin1Char('\t') + newName + QStringLiteral("\r\n")));
+        }
+    }
+    // The nested rules under the new condition are written as they were read.
+    EXPECT_TRUE(list.Data().contains(
+        QStringLiteral("\t@media (min-width: 768px)\r\n\t{ P { font-size: 12pt; } }/* wide */\r\n")));
+}
+
+TEST_F(StyleSheetListTest, ANestedBlockTakesOnlyANameThatReadsBackAsTheSameBlock)
+{
+    list.SetData(keptFixture);
+    QTreeWidgetItem *media = list.ListItems().at(2);
+    const QString before = list.Data();
+    const char *refused[] = {
+        "@media screen {", "@media screen }", "@media a; b", "@media /* c */ print", "@media\r\nprint",
+        "@media (min-width: 1px", " @media print", "<b>@media print</b>", "",
+    };
+    for (const char *name : refused) {
+        prompts.messages.clear();
+        EXPECT_FALSE(list.CommitRename(media, QString::fromUtf8(name))) << name;
+        ASSERT_EQ(prompts.messages.size(), 1u) << name;
+        EXPECT_EQ(prompts.messages[0].text, nestedNote) << name;
+        EXPECT_EQ(media->text(0), QStringLiteral("@media (min-width: 576px)")) << name;
+    }
+    EXPECT_EQ(list.Data(), before);
+    // Nested rules under a selector are a block of the same kind; the saved text reads back as it.
+    EXPECT_TRUE(list.CommitRename(media, QStringLiteral(".card > .body")));
+    const QString saved = list.Data();
+    list.Initialise();
+    list.SetData(saved);
+    EXPECT_EQ(rowNames(), L({ "@import url(x.css);", "P", ".card > .body" }));
+    EXPECT_TRUE(list.styleFile().m_Styles.Item(3)->HoldsNestedRules());
+    EXPECT_EQ(list.Data(), saved);
+}
+
+TEST_F(StyleSheetListTest, TheEditorLetsGoOfTheListAfterEveryShowing)
+{
+    ScriptedEditor editor;
+    auto gone = std::make_unique<StyleSheetList>(host.editor, &host.settings);
+    gone->LoadFile(dataPath("three.css"));
+    editor.answers = { { false, {}, {}, {} }, { true, {}, QStringLiteral("{ color: green; }"), {} } };
+    gone->NewStyle(); // cancelled
+    EXPECT_EQ(host.editor.HostListRef(), nullptr);
+    gone->listView()->topLevelItem(0)->setSelected(true);
+    gone->EditStyle();
+    ASSERT_EQ(editor.shown, 2);
+    EXPECT_FALSE(editor.shownWithoutHostList);
+    EXPECT_EQ(host.editor.HostListRef(), nullptr);
+    gone.reset();
+
+    // Shown for this list, the editor consults this list alone: "BODY" is taken only in the
+    // destroyed one.
+    editor.answers = { { true, QStringLiteral("BODY"), QStringLiteral("{ color: red; }"), {} } };
+    list.NewStyle();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(rowNames(), L({ "BODY" }));
+    EXPECT_EQ(host.editor.HostListRef(), nullptr);
 }
 
 } // namespace

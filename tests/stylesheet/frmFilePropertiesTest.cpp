@@ -3,7 +3,10 @@
 #include "stylesheet/StyleHeader.h"
 #include "stylesheet/frmFileProperties.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -98,6 +101,27 @@ TEST_F(FrmFilePropertiesTest, OnlyTheHeaderTabShowsThePage)
     EXPECT_FALSE(child<QWidget>("picHeader")->isVisible());
     tabs->setCurrentIndex(0);
     EXPECT_TRUE(child<QWidget>("picHeader")->isVisible());
+}
+
+TEST_F(FrmFilePropertiesTest, TypedTypeAndTitleKeepTheirLetterCase)
+{
+    dialog.show();
+    dialog.Intialise(0);
+    dialog.SetStyleHeader(QStringLiteral("<style title=\"Main\">"));
+    // Typed key by key and committed with Return, as the user does; "text/css" is in the list.
+    for (const char *name : { "cboType", "cboTitle" }) {
+        QComboBox *box = child<QComboBox>(name);
+        box->lineEdit()->clear();
+        box->lineEdit()->setFocus();
+        for (const QChar ch : QStringLiteral("TEXT/CSS")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box->lineEdit(), &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box->lineEdit(), &enter);
+        EXPECT_EQ(box->currentText(), QStringLiteral("TEXT/CSS")) << name;
+    }
+    EXPECT_EQ(dialog.StyleHeader(), QStringLiteral("<style type=\"TEXT/CSS\" title=\"TEXT/CSS\">"));
 }
 
 } // namespace

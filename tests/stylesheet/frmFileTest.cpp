@@ -494,6 +494,42 @@ TEST_F(FrmFileTest, FindTheEntryInTheTextSelectsItsNameAsAWholeWord)
     EXPECT_FALSE(text->hideSelection());
 }
 
+TEST_F(FrmFileTest, EditEntryOnAnEntryKeptAsReadSelectsItInTheText)
+{
+    const QString path = dir.filePath(QStringLiteral("kept.css"));
+    ASSERT_TRUE(writeBytes(path, "<STYLE type=\"text/css\">\r\n<!--\r\n@import url(x.css);\r\n"
+                                 "P { color: red; }\r\n@media print { P { color: black; } }\r\n-->\r\n</STYLE>\r\n"));
+    window->LoadFile(path);
+    ASSERT_EQ(rowNames(), L({ "@import url(x.css);", "P", "@media print" }));
+    const QString composed = window->textBox()->text();
+    RichTextBox *text = window->textBox();
+
+    const struct {
+        int row;
+        const char *note;
+    } cases[] = { { 0, "This entry is a statement; change it in the text editor." },
+                  { 2, "This entry holds nested rules; change it in the text editor." } };
+    for (const auto &c : cases) {
+        ScriptedEditor editor;
+        prompts.messages.clear();
+        text->setSelStart(0);
+        QTreeWidget *view = window->styleList()->listView();
+        view->clearSelection();
+        view->topLevelItem(c.row)->setSelected(true);
+        const QString name = view->topLevelItem(c.row)->text(0);
+        action("mnuEdit_Edit")->trigger();
+        EXPECT_EQ(editor.shown, 0) << c.row;
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.row;
+        EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(c.note));
+        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Edit entry"));
+        EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Information);
+        EXPECT_EQ(text->selText(), name);
+        EXPECT_EQ(text->selStart(), composed.indexOf(QLatin1Char('\t') + name + crlf) + 1);
+        EXPECT_EQ(text->text(), composed);
+        EXPECT_TRUE(window->Saved());
+    }
+}
+
 TEST_F(FrmFileTest, ViewMenuMarksAndCommandsReachTheHost)
 {
     window->LoadFile(copyOf("three.css"));
