@@ -1,5 +1,6 @@
 #include "core/clsStyleFile.h"
 
+#include "core/AsciiSearch.h"
 #include "core/DefinitionFormatter.h"
 #include "core/SettingKeys.h"
 #include "core/TextHelpers.h"
@@ -29,7 +30,7 @@ bool isEdgeSpace(QChar ch)
 
 // Copies a quoted string that starts at `i` into `out` and returns the position after it. A string
 // ends at its closing quote or before an unescaped line break; a backslash escapes the next character.
-qsizetype copyString(const QString &text, qsizetype i, QString &out)
+qsizetype copyString(QStringView text, qsizetype i, QString &out)
 {
     const QChar quote = text.at(i);
     const qsizetype n = text.size();
@@ -54,7 +55,7 @@ qsizetype copyString(const QString &text, qsizetype i, QString &out)
 // Removes every comment, "/*" through its "*/", outside quoted strings. Text before a removed
 // comment holds no "/*", but its last character and the first one after the comment may form a new
 // "/*", which is then removed in turn. A "/*" without a later "*/" drops everything from it on.
-QString removeComments(const QString &text)
+QString removeComments(QStringView text)
 {
     QString out;
     out.reserve(text.size());
@@ -92,7 +93,7 @@ QString removeComments(const QString &text)
 
 // Removes the HTML comment marks "<!--" and "-->" and tags ("<" and a letter, "/", "!" or "?"
 // through the next ">") outside quoted strings.
-QString removeHtmlMarks(const QString &text)
+QString removeHtmlMarks(QStringView text)
 {
     QString out;
     out.reserve(text.size());
@@ -104,7 +105,7 @@ QString removeHtmlMarks(const QString &text)
             i = copyString(text, i, out);
             continue;
         }
-        const QStringView rest = QStringView(text).mid(i);
+        const QStringView rest = text.mid(i);
         if (rest.startsWith(QLatin1String("<!--"))) {
             i += 4;
             continue;
@@ -127,6 +128,49 @@ QString removeHtmlMarks(const QString &text)
         ++i;
     }
     return out;
+}
+
+QStringView trimEdgeSpaces(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isEdgeSpace(text.at(first)))
+        ++first;
+    while (last > first && isEdgeSpace(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString cleanStyleName(QStringView namePiece)
+{
+    // Most names hold neither a comment nor an HTML mark, and nothing is removed from them.
+    if (!namePiece.contains(QLatin1Char('<')) && !namePiece.contains(QLatin1String("/*"))
+        && !namePiece.contains(QLatin1String("-->")))
+        return trimEdgeSpaces(namePiece).toString();
+    return trimEdgeSpaces(removeHtmlMarks(removeComments(namePiece))).toString();
+}
+
+// The characters the walk over the rules acts on outside strings: comment starts, quotes,
+// brackets, braces and semicolons. Every other character is passed over.
+inline bool countsInRules(char16_t c)
+{
+    switch (c) {
+    case u'/':
+    case u'"':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u'{':
+    case u'}':
+    case u';': return true;
+    default: return false;
+    }
+}
+
+// The characters that end or escape inside a quoted string: quotes, backslashes, line breaks.
+inline bool countsInString(char16_t c)
+{
+    return c == u'"' || c == u'\'' || c == u'\\' || c == u'\n' || c == u'\r';
 }
 
 // One top-level piece of the rules: a block (name piece, "{" ... matching "}") or a statement
@@ -204,22 +248,20 @@ void clsStyleFile::ParseRawContents()
 void clsStyleFile::IsolateStyleBlock()
 {
     QString &r = m_rawFileContents;
-    QString u = UpperSameLength(r);
-
-    if (u.contains(QLatin1String("<HTML>"))) {
-        const qsizetype h = u.indexOf(QLatin1String("<HEAD>"));
+    // The tag marks are found in any letter case, at the places a search of the upper-cased text
+    // finds them.
+    if (IndexOfUpperMark(r, QLatin1String("<HTML>")) >= 0) {
+        const qsizetype h = IndexOfUpperMark(r, QLatin1String("<HEAD>"));
         if (h >= 0) {
             // Without "</HEAD>" the text from "<HEAD>" to the end is searched.
-            const qsizetype e = u.indexOf(QLatin1String("</HEAD>"), h);
-            const qsizetype length = e >= 0 ? e - h : -1;
-            r = r.mid(h, length);
-            u = u.mid(h, length);
+            const qsizetype e = IndexOfUpperMark(r, QLatin1String("</HEAD>"), h);
+            r = r.mid(h, e >= 0 ? e - h : -1);
         }
     }
 
-    const qsizetype s = u.indexOf(QLatin1String("<STYLE"));
+    const qsizetype s = IndexOfUpperMark(r, QLatin1String("<STYLE"));
     if (s >= 0) {
-        const qsizetype e = u.indexOf(QLatin1String("</STYLE"), s);
+        const qsizetype e = IndexOfUpperMark(r, QLatin1String("</STYLE"), s);
         if (e >= 0)
             r = r.mid(s, e - s + 8);
         else
@@ -236,8 +278,19 @@ void clsStyleFile::IsolateStyleBlock()
         QStringLiteral("File validation"), PromptIcon::None, PromptButtons::YesNo);
     if (answer == PromptAnswer::Yes) {
         const QString nl = NewLine();
-        r = QStringLiteral("<STYLE>") + nl + QStringLiteral("<!--") + nl + r + nl + QStringLiteral("-->") + nl
-            + QStringLiteral("</STYLE>");
+        // Built in one buffer: the text is copied once, however large it is.
+        QString wrapped;
+        wrapped.reserve(r.size() + 32);
+        wrapped += QLatin1String("<STYLE>");
+        wrapped += nl;
+        wrapped += QLatin1String("<!--");
+        wrapped += nl;
+        wrapped += r;
+        wrapped += nl;
+        wrapped += QLatin1String("-->");
+        wrapped += nl;
+        wrapped += QLatin1String("</STYLE>");
+        r = std::move(wrapped);
     } else {
         r.clear();
     }
@@ -246,7 +299,13 @@ void clsStyleFile::IsolateStyleBlock()
 void clsStyleFile::ReadHeader()
 {
     const QString &r = m_rawFileContents;
-    const qsizetype p = InStr(UpperSameLength(TrimSpaces(r)), QStringLiteral("<STYLE"));
+    // The tag is sought in the text with its leading spaces trimmed, and that position is taken in
+    // the text itself.
+    qsizetype lead = 0;
+    while (lead < r.size() && r.at(lead) == QLatin1Char(' '))
+        ++lead;
+    const qsizetype found = IndexOfUpperMark(r, QLatin1String("<STYLE"), lead);
+    const qsizetype p = found >= 0 ? found - lead + 1 : 0;
     const qsizetype g = InStr(r, QStringLiteral(">"));
     // A block whose opening tag has no ">" keeps the default header rather than an empty one.
     if (p > 0 && g > 0)
@@ -259,6 +318,7 @@ void clsStyleFile::ReadStyleEntries()
 {
     const QString &r = m_rawFileContents;
     const qsizetype n = r.size();
+    const char16_t *const text = QStringView(r).utf16();
 
     // The rules start after the opening STYLE tag (R starts with it, see IsolateStyleBlock).
     const qsizetype tagEnd = r.indexOf(QLatin1Char('>'));
@@ -284,14 +344,24 @@ void clsStyleFile::ReadStyleEntries()
         bool nested = false;
         QChar quote;
         for (qsizetype i = begin; i < n; ++i) {
-            const QChar ch = r.at(i);
             if (!quote.isNull()) {
+                // Inside a string only the quote, a backslash and a line break count.
+                while (i < n && !countsInString(text[i]))
+                    ++i;
+                if (i >= n)
+                    break;
+                const QChar ch = r.at(i);
                 if (ch == QLatin1Char('\\'))
                     ++i;
                 else if (ch == quote || isLineBreak(ch))
                     quote = QChar();
                 continue;
             }
+            while (i < n && !countsInRules(text[i]))
+                ++i;
+            if (i >= n)
+                break;
+            const QChar ch = r.at(i);
             if (ch == QLatin1Char('/') && i + 1 < n && r.at(i + 1) == QLatin1Char('*')) {
                 const qsizetype close = r.indexOf(QLatin1String("*/"), i + 2);
                 comments.push_back({ i, close });
@@ -353,7 +423,7 @@ void clsStyleFile::ReadStyleEntries()
     named.reserve(pieces.size());
     for (const Piece &piece : pieces) {
         const qsizetype length = piece.statement ? piece.end - piece.start + 1 : piece.open - piece.start;
-        QString name = CleanStyleName(r.mid(piece.start, length));
+        QString name = cleanStyleName(QStringView(r).mid(piece.start, length));
         if (piece.statement && name == QLatin1String(";"))
             continue;
         named.push_back({ &piece, std::move(name) });
@@ -403,14 +473,7 @@ void clsStyleFile::ReadStyleEntries()
 
 QString clsStyleFile::CleanStyleName(const QString &namePiece)
 {
-    const QString text = removeHtmlMarks(removeComments(namePiece));
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isEdgeSpace(text.at(first)))
-        ++first;
-    while (last > first && isEdgeSpace(text.at(last - 1)))
-        --last;
-    return text.mid(first, last - first);
+    return cleanStyleName(namePiece);
 }
 
 void clsStyleFile::RemoveHiddenPlaceholder()
@@ -445,9 +508,13 @@ QString clsStyleFile::StyleDefs() const
     const QString useHidden = m_settings ? m_settings->Item(SettingKeys::UseHiddenStyleEntry)
                                          : QString(SettingKeys::DefaultUseHiddenStyleEntry);
 
+    // The composed text is about as long as the text read; reserving it once saves the regrowth.
     QString out;
-    out += m_header + nl;
-    out += QStringLiteral("<!--") + nl;
+    out.reserve(m_header.size() + m_rawFileContents.size() + m_rawFileContents.size() / 2 + 64);
+    out += m_header;
+    out += nl;
+    out += QLatin1String("<!--");
+    out += nl;
     const QString placeholder = tab + HiddenPlaceholderName() + QLatin1Char(' ') + HiddenPlaceholderText() + nl + nl;
     // The placeholder is a rule: it goes after the statements that lead the sheet (@charset,
     // @import, @namespace), which browsers ignore when any rule stands before them.
@@ -457,24 +524,33 @@ QString clsStyleFile::StyleDefs() const
             out += placeholder;
             placeholderDue = false;
         }
-        if (entry->IsStatement()) {
-            out += tab + entry->StyleName() + entry->Comment() + nl + nl;
+        const clsStyle &style = *entry;
+        if (style.IsStatement()) {
+            out += tab;
+            out += style.StyleName();
+            out += style.Comment();
+            out += nl;
+            out += nl;
             continue;
         }
-        out += tab + entry->StyleName() + nl;
-        QString definition;
-        if (m_formatter && !entry->KeptAsRead()) {
+        out += tab;
+        out += style.StyleName();
+        out += nl;
+        if (m_formatter && !style.KeptAsRead()) {
             m_formatter->Initalise();
-            m_formatter->SetStyleText(entry->StyleText());
-            definition = m_formatter->StyleText();
+            m_formatter->SetStyleText(style.StyleText());
+            const QString definition = m_formatter->StyleText();
+            if (definition.startsWith(QLatin1Char('{')))
+                out += tab;
+            out += definition;
         } else {
-            definition = entry->StyleText();
+            if (style.StyleText().startsWith(QLatin1Char('{')))
+                out += tab;
+            out += style.StyleText();
         }
-        if (definition.startsWith(QLatin1Char('{')))
-            out += tab;
-        out += definition;
-        out += entry->Comment();
-        out += nl + nl;
+        out += style.Comment();
+        out += nl;
+        out += nl;
     }
     if (placeholderDue)
         out += placeholder;

@@ -79,24 +79,38 @@ const Edge kEdgeOrder[4] = { Edge::Top, Edge::Right, Edge::Bottom, Edge::Left };
 const char *const kEdgeNames[4] = { "top", "right", "bottom", "left" };
 
 // The edge set, edge and property name of the twelve single-edge slots.
-bool edgeSlot(int slot, EdgeSetId &set, Edge &edge, QString &name)
+struct EdgeSlot {
+    EdgeSetId set;
+    Edge edge;
+    QString name;
+};
+
+// The single-edge slot's description; nullptr for every other slot.
+const EdgeSlot *edgeSlot(int slot)
 {
+    static const std::array<EdgeSlot, SlotBorderStyle - SlotMarginTop> table = [] {
+        std::array<EdgeSlot, SlotBorderStyle - SlotMarginTop> t;
+        for (int k = 0; k < int(t.size()); ++k) {
+            const int group = k / 4;
+            const int i = k % 4;
+            EdgeSlot &e = t[size_t(k)];
+            e.edge = kEdgeOrder[i];
+            if (group == 0) {
+                e.set = EdgeSetId::Margin;
+                e.name = QLatin1String("margin-") + QLatin1String(kEdgeNames[i]);
+            } else if (group == 1) {
+                e.set = EdgeSetId::Padding;
+                e.name = QLatin1String("padding-") + QLatin1String(kEdgeNames[i]);
+            } else {
+                e.set = EdgeSetId::BorderWidth;
+                e.name = QLatin1String("border-") + QLatin1String(kEdgeNames[i]) + QLatin1String("-width");
+            }
+        }
+        return t;
+    }();
     if (slot < SlotMarginTop || slot >= SlotBorderStyle)
-        return false;
-    const int group = (slot - SlotMarginTop) / 4;
-    const int i = (slot - SlotMarginTop) % 4;
-    edge = kEdgeOrder[i];
-    if (group == 0) {
-        set = EdgeSetId::Margin;
-        name = QLatin1String("margin-") + QLatin1String(kEdgeNames[i]);
-    } else if (group == 1) {
-        set = EdgeSetId::Padding;
-        name = QLatin1String("padding-") + QLatin1String(kEdgeNames[i]);
-    } else {
-        set = EdgeSetId::BorderWidth;
-        name = QLatin1String("border-") + QLatin1String(kEdgeNames[i]) + QLatin1String("-width");
-    }
-    return true;
+        return nullptr;
+    return &table[size_t(slot - SlotMarginTop)];
 }
 
 // "!important" at the end of a value, as written; empty when there is none.
@@ -291,6 +305,8 @@ public:
         case 3: m_separator = QStringLiteral(" "); break;
         default: break;
         }
+        // Room for a usual definition, so the body is not regrown declaration by declaration.
+        m_body.reserve(256);
     }
 
     QString &body() { return m_body; }
@@ -306,7 +322,16 @@ public:
         m_body += QLatin1Char(';');
     }
 
-    void declaration(QLatin1String name, const QString &value) { declaration(QStringView(QString(name)), value); }
+    void declaration(QLatin1String name, const QString &value)
+    {
+        if (value.isEmpty())
+            return;
+        m_body += m_separator;
+        m_body += name;
+        m_body += QLatin1String(": ");
+        m_body += value;
+        m_body += QLatin1Char(';');
+    }
 
     void kept(const OtherDeclaration &d)
     {
@@ -408,11 +433,8 @@ bool SlotHoldsValue(const StyleValues &v, int slot)
         return true;
     if (const FieldSlot *f = fieldSlot(slot))
         return !v.field(f->field).isEmpty();
-    EdgeSetId set;
-    Edge edge;
-    QString name;
-    if (edgeSlot(slot, set, edge, name))
-        return !v.edgeSet(set).edge(edge).isEmpty();
+    if (const EdgeSlot *e = edgeSlot(slot))
+        return !v.edgeSet(e->set).edge(e->edge).isEmpty();
     switch (slot) {
     case SlotFontFamily: return !v.fonts.isEmpty() || !v.genericFamily.isEmpty();
     case SlotBorderStyle: return !v.borderStyle.isEmpty();
@@ -454,12 +476,9 @@ OtherDeclaration TakeSlotDeclaration(StyleValues &v, int slot, quint64 &cleared)
         v.field(f->field).clear();
         return d;
     }
-    EdgeSetId set;
-    Edge edge;
-    QString name;
-    if (edgeSlot(slot, set, edge, name)) {
-        OtherDeclaration d { name, v.edgeSet(set).edge(edge) };
-        v.edgeSet(set).edge(edge).clear();
+    if (const EdgeSlot *e = edgeSlot(slot)) {
+        OtherDeclaration d { e->name, v.edgeSet(e->set).edge(e->edge) };
+        v.edgeSet(e->set).edge(e->edge).clear();
         return d;
     }
     switch (slot) {
@@ -516,11 +535,7 @@ int FallbackSlot(const QString &propertyName)
             return f.slot;
     }
     for (int s = SlotMarginTop; s < SlotBorderStyle; ++s) {
-        EdgeSetId set;
-        Edge edge;
-        QString edgeName;
-        edgeSlot(s, set, edge, edgeName);
-        if (name == edgeName)
+        if (name == edgeSlot(s)->name)
             return s;
     }
     return -1;
@@ -586,11 +601,8 @@ QString ComposeDefinition(StyleValues &v, int layout)
             w.declaration(QLatin1String(f->name), v.field(f->field));
             continue;
         }
-        EdgeSetId set;
-        Edge edge;
-        QString name;
-        if (edgeSlot(slot, set, edge, name)) {
-            w.declaration(name, v.edgeSet(set).edge(edge));
+        if (const EdgeSlot *e = edgeSlot(slot)) {
+            w.declaration(e->name, v.edgeSet(e->set).edge(e->edge));
             continue;
         }
         switch (slot) {

@@ -5,6 +5,7 @@
 #include "styledef/DefinitionComposer.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <array>
 
@@ -23,6 +24,22 @@ QStringView trimSpaces(QStringView s)
     while (e > b && s[e - 1] == kSpace)
         --e;
     return s.mid(b, e - b);
+}
+
+// The text in upper case. Property names are nearly always ASCII, which is upper-cased here
+// without Qt's general case tables; anything else goes through QString::toUpper.
+QString upperCase(QStringView s)
+{
+    QString out(s.size(), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    const char16_t *p = s.utf16();
+    for (qsizetype i = 0, n = s.size(); i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80)
+            return s.toString().toUpper();
+        o[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return out;
 }
 
 void trimSpacesInPlace(QString &s)
@@ -464,6 +481,16 @@ quint64 slotsOf(const Rule &r)
 QString propertyKey(QStringView written)
 {
     QString name;
+    if (!written.contains(QLatin1String("/*"))) {
+        name = upperCase(written.trimmed());
+        for (const char *prefix : { "-WEBKIT-", "-MOZ-", "-MS-", "-O-" }) {
+            if (name.startsWith(QLatin1String(prefix))) {
+                name.remove(0, qstrlen(prefix));
+                break;
+            }
+        }
+        return name;
+    }
     name.reserve(written.size());
     for (qsizetype i = 0; i < written.size(); ++i) {
         if (written[i] == QLatin1Char('/') && i + 1 < written.size() && written[i + 1] == QLatin1Char('*')) {
@@ -581,13 +608,25 @@ struct ParseContext {
     };
     qsizetype pos = 0;                  // number of the declaration being read
     std::array<qsizetype, SlotCount> lastPos; // the declaration that last set each slot, -1 for none
-    QList<Seen> seen;                   // the last declaration of each catalogue property
+    // The last declaration of each catalogue property: seenAt holds, by rule, its place in seen or
+    // -1. A definition names few of the properties, so only those get a record.
+    QVarLengthArray<int, 128> seenAt;
+    QVarLengthArray<Seen, 16> seen;
     QList<Kept> kept;
 
     explicit ParseContext(qsizetype ruleCount)
-        : seen(ruleCount)
+        : seenAt(ruleCount, -1)
     {
         lastPos.fill(-1);
+    }
+
+    Seen &seenOf(int rule)
+    {
+        if (seenAt[rule] < 0) {
+            seenAt[rule] = int(seen.size());
+            seen.append(Seen());
+        }
+        return seen[seenAt[rule]];
     }
 
     // Moves what a slot holds into a kept declaration at the place it was read.
@@ -713,7 +752,7 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     const QString written = cleanName(piece.left(colon));
     if (written.isEmpty())
         return;
-    const QString upper = written.toUpper();
+    const QString upper = upperCase(written);
     const QString value = cleanValue(piece.mid(colon + 1));
     const qsizetype pos = ctx.pos++;
     auto it = rules().constFind(upper);
@@ -734,7 +773,7 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
         return;
     }
     const Rule &rule = it.value();
-    ParseContext::Seen &seen = ctx.seen[rule.id];
+    ParseContext::Seen &seen = ctx.seenOf(rule.id);
     if (seen.pos >= 0) {
         ctx.kept.append({ seen.pos, { seen.written, seen.value } });
         for (int s = 0; s < SlotCount; ++s) {
@@ -830,6 +869,22 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
     }
 }
 
+// The characters the walk over a definition acts on outside comments and strings.
+inline bool countsInDefinition(char16_t c)
+{
+    switch (c) {
+    case u'\\':
+    case u'/':
+    case u'"':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u';':
+    case u'}': return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void ParseDefinition(StyleValues &values, const QString &definition)
@@ -845,7 +900,22 @@ void ParseDefinition(StyleValues &values, const QString &definition)
     bool comment = false;
     int depth = 0;
     qsizetype end = text.size();
-    for (qsizetype i = start; i < text.size(); ++i) {
+    const char16_t *const chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = start; i < size; ++i) {
+        // Most characters change nothing; they are passed over in a tight loop.
+        if (comment) {
+            while (i < size && chars[i] != u'*')
+                ++i;
+        } else if (!quote.isNull()) {
+            while (i < size && chars[i] != u'\\' && chars[i] != u'"' && chars[i] != u'\'')
+                ++i;
+        } else {
+            while (i < size && !countsInDefinition(chars[i]))
+                ++i;
+        }
+        if (i >= size)
+            break;
         const QChar c = text[i];
         const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
         if (comment) {
