@@ -539,7 +539,11 @@ QString clsStyleFile::StyleDefs() const
         if (m_formatter && !style.KeptAsRead()) {
             m_formatter->Initalise();
             m_formatter->SetStyleText(style.StyleText());
-            const QString definition = m_formatter->StyleText();
+            QString definition = m_formatter->StyleText();
+            // A definition with nothing to write still gets its braces: without them, reading the
+            // file again would join this name to the next entry's.
+            if (definition.isEmpty())
+                definition = QStringLiteral("{ }");
             if (definition.startsWith(QLatin1Char('{')))
                 out += tab;
             out += definition;

@@ -38,12 +38,11 @@ TEST(TextHelpersFuzzRegression, InStrRevFindsNothingPastTheEnd)
     EXPECT_EQ(InStrRev(S("abab"), S("ab")), 3);
 }
 
-// An entry whose definition composes to nothing is written as its name alone; reading the written
-// style sheet again then takes that name, with the line breaks after it, as the start of the next
-// entry's name, so saving and reopening turns "P" into "H1\r\n\r\n\r\n\tP".
-// Disabled: the writer lays such an entry out this way on purpose; the style sheet format needs a
-// decision (write "{ }", or leave the entry out) before this can pass.
-TEST(StyleFileFuzzRegression, DISABLED_EntryWithNothingToWriteKeepsTheNextNameWhole)
+// An entry whose definition composes to nothing was written as its name alone; reading the written
+// style sheet again then took that name, with the line breaks after it, as the start of the next
+// entry's name, so saving and reopening turned "P" into "H1\r\n\r\n\r\n\tP". It is written with
+// empty braces now.
+TEST(StyleFileFuzzRegression, EntryWithNothingToWriteKeepsTheNextNameWhole)
 {
     test::InstalledFakePrompts prompts;
     NothingRecognised formatter;

@@ -97,9 +97,10 @@ TEST_F(StyleFileWrite, EntriesAreComposedOneByOne)
                                   "\tH1\r\n\t{x}\r\n\r\n"
                                   // D not beginning with "{" has no TAB before it.
                                   "\tEM\r\nfont: bold; }/* x */\r\n\r\n"
-                                  // An empty D leaves the comment alone on its line, or nothing.
-                                  "\tI\r\n/* lost */\r\n\r\n"
-                                  "\tB\r\n\r\n\r\n"
+                                  // An empty D is written as empty braces, so that reading the
+                                  // text again keeps the next name whole.
+                                  "\tI\r\n\t{ }/* lost */\r\n\r\n"
+                                  "\tB\r\n\t{ }\r\n\r\n"
                                   "-->\r\n</style>\r\n"));
     EXPECT_EQ(formatter.initalised, 5);
     // Writing does not change the entries.
