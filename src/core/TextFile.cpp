@@ -173,7 +173,9 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
         return { IoErrorNumber::PathFileAccess,
                  describe(QStringLiteral("Path/File access error"), path, file.errorString()) };
     const QByteArray bytes = EncodeText(text, encoding);
-    if (file.write(bytes) != bytes.size()) {
+    // The flush is checked here: QSaveFile's commit() does not notice a flush that fails (a disk that
+    // fills), and would put a cut-off file in place of the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return { IoErrorNumber::DeviceIo, describe(QStringLiteral("Device I/O error"), path, reason) };
