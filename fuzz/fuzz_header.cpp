@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 
+#include "core/TextHelpers.h"
 #include "core/clsStyleFile.h"
 #include "html/HtmlHeaderModel.h"
 #include "styledef/StyleDefinitionModel.h"
@@ -26,8 +27,9 @@ QString describe(const HtmlHeader &h)
     return out;
 }
 
-// A value that holds a double quote cannot be written inside the double quotes of its attribute:
-// it ends the value early on reading back (the composer does not escape it).
+// A value that holds a double quote cannot be written back: the header writes every value inside
+// double quotes, and the reading knows neither an escape nor another quote, so the quote ends the
+// value early. Such a value comes only from an unquoted META value (NAME=a"b) or from typing.
 bool quoteInAttributeValue(const HtmlHeader &h)
 {
     QStringList values { h.soundUrl, h.soundLoop, h.baseLocation, h.targetFrame };
@@ -37,17 +39,6 @@ bool quoteInAttributeValue(const HtmlHeader &h)
         values << l.REL << l.HREF << l.LinkType << l.Title;
     for (const QString &v : values)
         if (v.contains(QLatin1Char('"')))
-            return true;
-    return false;
-}
-
-// "<LINK" or "<META" inside the style or script block is read as an element of the header once a
-// ">" follows it, which the composed header gives it (handed on; not checked here).
-bool elementMarkInsideBlock(const HtmlHeader &h)
-{
-    for (const QString &block : { h.styleBlock, h.scriptBlock })
-        if (block.contains(QLatin1String("<LINK"), Qt::CaseInsensitive)
-            || block.contains(QLatin1String("<META"), Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -110,15 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(contents.isEmpty() || page.contains(contents), page);
     checkReplacement(page, HeaderTagReplacement(page, QStringLiteral("<HEAD></HEAD>")));
 
-    // The page's own HEAD element, or the whole text read as one.
-    const HtmlHeader header = ParseHtmlHeader(contents.isEmpty() ? page : contents);
+    // The page's own HEAD element, or the whole text read as one up to its first "</HEAD" (a header
+    // read from a page never holds one: it ends there).
+    const qsizetype headEnd = UpperSameLength(page).indexOf(QLatin1String("</HEAD"));
+    const HtmlHeader header = ParseHtmlHeader(contents.isEmpty() ? page.left(headEnd < 0 ? page.size() : headEnd) : contents);
     const StyleData style = styleDataOf(header);
     const QString composed = ComposeHtmlHeader(header, style.count, style.data);
     FUZZ_CHECK(composed.startsWith(QLatin1String("<HEAD>")) && composed.endsWith(QLatin1String("</HEAD>")), composed);
     checkReplacement(page, HeaderTagReplacement(page, composed));
 
-    if (style.nameWithoutDefinition || !style.stable || quoteInAttributeValue(header)
-        || elementMarkInsideBlock(header))
+    if (style.nameWithoutDefinition || !style.stable || quoteInAttributeValue(header))
         return 0;
     const HtmlHeader reread = ParseHtmlHeader(ReadHeaderTagContents(composed));
     const StyleData restyle = styleDataOf(reread);

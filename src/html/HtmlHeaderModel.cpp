@@ -3,6 +3,8 @@
 #include "core/TextHelpers.h"
 #include "html/HtmlText.h"
 
+#include <vector>
+
 namespace corvanel {
 
 namespace {
@@ -40,69 +42,209 @@ QString elementAt(const QString &text, const QString &upper, qsizetype p)
     return close < 0 ? text.mid(p) : text.mid(p, close - p + 1);
 }
 
-// For a META element with neither NAME= nor HTTP-EQUIV=: its first attribute other than CONTENT
-// becomes the row's type ("CHARSET=") and value. element runs from "<META" through its ">".
-void readFirstAttribute(const QString &element, MetaTagRow &row)
+// The first position at or after a given one where a text holds a mark, for a pass that moves
+// forward only: the text is searched again only once the pass has gone beyond what the last search
+// found, so the searches of one pass read the text once between them.
+class ForwardSearch {
+public:
+    ForwardSearch(const QString &text, const QString &mark) : m_text(text), m_mark(mark) { }
+
+    qsizetype from(qsizetype pos)
+    {
+        if (m_searched && (m_found < 0 || m_found >= pos))
+            return m_found;
+        m_searched = true;
+        m_found = m_text.indexOf(m_mark, pos);
+        return m_found;
+    }
+
+private:
+    const QString &m_text;
+    const QString m_mark;
+    bool m_searched = false;
+    qsizetype m_found = -1;
+};
+
+// Whether `mark` (upper case, such as "<STYLE") stands at `at` of the upper-cased text as a whole
+// tag name.
+bool isTagMarkAt(const QString &upper, qsizetype at, QLatin1String mark)
 {
+    if (!QStringView(upper).mid(at).startsWith(mark))
+        return false;
+    const qsizetype next = at + mark.size();
+    if (next >= upper.size())
+        return true;
+    const QChar c = upper.at(next);
+    return !c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char(':');
+}
+
+// Where the elements of a header stand, found in one pass from its start. An element (BGSOUND,
+// BASE, META, LINK) runs from its "<" through the first ">" after it; a STYLE or SCRIPT block from
+// its opening tag through its closing tag. What stands inside one of them belongs to it and is
+// never an element of its own: a "<LINK" in a script's text, a "<STYLE" in a META's content.
+struct HeaderLayout {
+    qsizetype sound = -1; // the first BGSOUND
+    qsizetype base = -1; // the first BASE
+    std::vector<qsizetype> metas; // the META elements that have their ">", in page order
+    std::vector<qsizetype> links; // the same for LINK
+    QString styleBlock; // the first STYLE block
+    QString scriptBlock; // the first SCRIPT block
+};
+
+HeaderLayout layoutOf(const QString &text, const QString &upper)
+{
+    HeaderLayout layout;
+    ForwardSearch nextClose(upper, QStringLiteral(">"));
+    ForwardSearch styleEnd(upper, QStringLiteral("</STYLE"));
+    ForwardSearch scriptEnd(upper, QStringLiteral("</SCRIPT"));
+
+    // The block whose "<" is at `at`, through its closing mark and the character after it, as
+    // GetElementBlock reads it; empty when no closing mark follows (or one follows so closely that
+    // GetElementBlock does not see it).
+    auto blockAt = [&](qsizetype at, ForwardSearch &end, qsizetype markSize) {
+        const qsizetype closing = end.from(at);
+        if (closing < 0 || closing - at < 8)
+            return QString();
+        QString block = text.mid(at, closing - at + markSize + 1);
+        // A closing tag without its ">" (a page cut short): the character after the name is not the
+        // block's, else each reading of a written header would take one more line break into it.
+        if (block.size() > closing - at + markSize && !block.endsWith(QLatin1Char('>')))
+            block.chop(1);
+        return block;
+    };
+
+    const QChar lt = QLatin1Char('<');
+    qsizetype at = upper.indexOf(lt);
+    while (at >= 0) {
+        qsizetype next = at + 1;
+        const QStringView here = QStringView(upper).mid(at);
+        const bool meta = here.startsWith(QLatin1String("<META"));
+        const bool link = here.startsWith(QLatin1String("<LINK"));
+        const bool sound = here.startsWith(QLatin1String("<BGSOUND"));
+        const bool base = here.startsWith(QLatin1String("<BASE"));
+        if (meta || link || sound || base) {
+            const qsizetype close = nextClose.from(at);
+            if (close >= 0) {
+                next = close + 1;
+                if (meta)
+                    layout.metas.push_back(at);
+                if (link)
+                    layout.links.push_back(at);
+            }
+            if (sound && layout.sound < 0)
+                layout.sound = at;
+            if (base && layout.base < 0)
+                layout.base = at;
+        } else if (isTagMarkAt(upper, at, QLatin1String("<STYLE"))) {
+            const QString block = blockAt(at, styleEnd, 7);
+            if (!block.isEmpty()) {
+                if (layout.styleBlock.isEmpty())
+                    layout.styleBlock = block;
+                next = at + block.size();
+            }
+        } else if (isTagMarkAt(upper, at, QLatin1String("<SCRIPT"))) {
+            const QString block = blockAt(at, scriptEnd, 8);
+            if (!block.isEmpty()) {
+                if (layout.scriptBlock.isEmpty())
+                    layout.scriptBlock = block;
+                next = at + block.size();
+            }
+        }
+        at = upper.indexOf(lt, next);
+    }
+    return layout;
+}
+
+// One attribute of a META element: its name upper-cased, whether an "=" follows it (blanks allowed
+// around the "="), and its value: from a double quote to the next one, or, without a quote, up to
+// the next blank.
+struct MetaAttribute {
+    QString upperName;
+    bool hasValue = false;
+    QString value;
+};
+
+// The attributes of a META element, from "<META" through its ">", in their order. A name is taken
+// only where it stands as an attribute's name, never inside another attribute's value: a value
+// that holds "CONTENT=" or "NAME=" is read as a value.
+std::vector<MetaAttribute> metaAttributes(const QString &element)
+{
+    std::vector<MetaAttribute> out;
     const qsizetype end = element.size() - 1; // the ">"
     qsizetype i = 5; // after "<META"
     while (i < end) {
         while (i < end && isBlank(element.at(i)))
             ++i;
+        if (i >= end)
+            break;
         const qsizetype nameStart = i;
         while (i < end && !isBlank(element.at(i)) && element.at(i) != QLatin1Char('='))
             ++i;
-        const QString name = element.mid(nameStart, i - nameStart);
-        while (i < end && isBlank(element.at(i)))
-            ++i;
-        qsizetype valueStart = -1;
-        if (i < end && element.at(i) == QLatin1Char('=')) {
-            ++i;
+        MetaAttribute attribute;
+        attribute.upperName = UpperSameLength(element.mid(nameStart, i - nameStart));
+        qsizetype eq = i;
+        while (eq < end && isBlank(element.at(eq)))
+            ++eq;
+        if (eq < end && element.at(eq) == QLatin1Char('=')) {
+            attribute.hasValue = true;
+            i = eq + 1;
             while (i < end && isBlank(element.at(i)))
                 ++i;
-            valueStart = i;
-            // step over the value
+            const qsizetype valueStart = i;
             if (i < end && element.at(i) == dq) {
                 const qsizetype close = element.indexOf(dq, i + 1);
-                i = (close < 0 || close > end) ? end : close + 1;
+                const qsizetype valueEnd = (close < 0 || close > end) ? end : close;
+                attribute.value = element.mid(valueStart + 1, valueEnd - valueStart - 1);
+                i = valueEnd + 1;
             } else {
                 while (i < end && !isBlank(element.at(i)))
                     ++i;
+                attribute.value = element.mid(valueStart, i - valueStart);
             }
         }
-        if (name.isEmpty())
-            break;
-        if (UpperSameLength(name) == QLatin1String("CONTENT"))
-            continue;
-        row.MetaType = UpperSameLength(name) + QLatin1Char('=');
-        row.MetaVal = valueStart < 0 ? QString() : ReadAttributeValueAt(element, valueStart, end);
-        return;
+        if (!attribute.upperName.isEmpty())
+            out.push_back(attribute);
     }
+    return out;
 }
 
-// The element `name` from its opening tag through its closing tag's ">", as GetElementBlock reads
-// it, but starting at the opening tag itself: the word elsewhere (REL="stylesheet", a title
-// "JavaScript notes") does not start the block.
-QString elementBlock(const QString &text, const QString &name)
+// A META element's row: NAME= before HTTP-EQUIV=, wherever each stands; for an element with
+// neither, its first attribute other than CONTENT gives the row's type ("CHARSET=") and value.
+MetaTagRow metaRowOf(const QString &element)
 {
-    const qsizetype open = findTagMark(UpperSameLength(text), QLatin1Char('<') + name, 0);
-    if (open < 0)
-        return QString();
-    QString block = GetElementBlock(text.mid(open), name);
-    // A closing tag without its ">" (a page cut short): the character after the name is not the
-    // block's, else each reading of a written header would take one more line break into it.
-    const QString mark = QStringLiteral("</") + name;
-    if (!block.endsWith(QLatin1Char('>')) && block.size() > mark.size()
-        && UpperSameLength(block.right(mark.size() + 1)).startsWith(mark))
-        block.chop(1);
-    return block;
+    const std::vector<MetaAttribute> attributes = metaAttributes(element);
+    auto find = [&](QLatin1String name) -> const MetaAttribute * {
+        for (const MetaAttribute &a : attributes)
+            if (a.hasValue && a.upperName == name)
+                return &a;
+        return nullptr;
+    };
+    MetaTagRow row;
+    if (const MetaAttribute *name = find(QLatin1String("NAME"))) {
+        row.MetaType = QStringLiteral("NAME=");
+        row.MetaVal = name->value;
+    } else if (const MetaAttribute *equiv = find(QLatin1String("HTTP-EQUIV"))) {
+        row.MetaType = QStringLiteral("HTTP-EQUIV=");
+        row.MetaVal = equiv->value;
+    } else {
+        for (const MetaAttribute &a : attributes) {
+            if (a.upperName == QLatin1String("CONTENT"))
+                continue;
+            row.MetaType = a.upperName + QLatin1Char('=');
+            row.MetaVal = a.value;
+            break;
+        }
+    }
+    if (const MetaAttribute *content = find(QLatin1String("CONTENT")))
+        row.MetaContent = content->value;
+    return row;
 }
 
 // The value of the attribute `name` of an element, read as GetAttributeValue reads it (the first
 // quoted value after the "="), but finding the name only where it stands as an attribute's name:
-// after a blank (or a value's closing quote) and outside a quoted value, followed by blanks and "=". So a value that holds
-// another attribute's name (HREF="get?type=css", type="title=") is not taken for that attribute,
-// and a header written by ComposeHtmlHeader reads back to the same rows.
+// after a blank (or a value's closing quote) and outside a quoted value, followed by blanks and
+// "=". So a value that holds another attribute's name (HREF="get?type=css", type="title=") is not
+// taken for that attribute, and a header written by ComposeHtmlHeader reads back to the same rows.
 QString attributeValue(const QString &element, const QString &name)
 {
     const QString upper = UpperSameLength(element);
@@ -188,15 +330,25 @@ HtmlHeader ParseHtmlHeader(const QString &headerText)
     const QString upper = UpperSameLength(headerText);
 
     // Title: from the first word TITLE in the header, in any letter case, tags stripped.
-    const QString titleBlock = GetElementBlock(headerText, QStringLiteral("TITLE"));
+    // A closing tag with something before its ">" ("</TITLE >"), or cut short, is still the
+    // closing tag: else its "</TITLE" would stay in the title.
+    QString titleBlock = GetElementBlock(headerText, QStringLiteral("TITLE"));
+    if (!titleBlock.isEmpty() && !titleBlock.endsWith(QLatin1Char('>'))) {
+        const QLatin1String closing("</TITLE");
+        titleBlock.truncate(UpperSameLength(titleBlock).lastIndexOf(closing));
+        titleBlock += closing + QLatin1Char('>');
+    }
     if (!titleBlock.isEmpty())
         header.title = StripTags(titleBlock);
     if (header.title.isEmpty())
         header.title = QStringLiteral("Unknown page title");
 
+    // The elements are found in one pass: what stands inside another element, or inside the style
+    // or script block, is not an element of the header.
+    const HeaderLayout layout = layoutOf(headerText, upper);
+
     // Background sound. Only a loop attribute written in lower case is seen.
-    const qsizetype sound = upper.indexOf(QLatin1String("<BGSOUND"));
-    const QString soundElement = sound < 0 ? QString() : elementAt(headerText, upper, sound);
+    const QString soundElement = layout.sound < 0 ? QString() : elementAt(headerText, upper, layout.sound);
     header.soundUrl = attributeValue(soundElement, QStringLiteral("SRC"));
     if (soundElement.contains(QLatin1String("loop"))) {
         const QString loop = attributeValue(soundElement, QStringLiteral("loop"));
@@ -208,52 +360,17 @@ HtmlHeader ParseHtmlHeader(const QString &headerText)
         }
     }
 
-    const qsizetype base = upper.indexOf(QLatin1String("<BASE"));
-    if (base >= 0) {
-        const QString element = elementAt(headerText, upper, base);
+    if (layout.base >= 0) {
+        const QString element = elementAt(headerText, upper, layout.base);
         header.baseLocation = attributeValue(element, QStringLiteral("href"));
         header.targetFrame = attributeValue(element, QStringLiteral("target"));
     }
 
-    // META elements. Each one read is blanked out of the working copy (with the character before
-    // it), so that the words inside it are not found by the later steps.
-    QString work = headerText;
-    qsizetype p = upper.indexOf(QLatin1String("<META"));
-    while (p >= 0) {
-        const qsizetype e = upper.indexOf(QLatin1Char('>'), p);
-        if (e < 0)
-            break;
-        const QString upperElement = upper.mid(p, e - p + 1);
-        const QString element = work.mid(p, e - p + 1);
-        const qsizetype valueEnd = element.size() - 1; // the ">"
-        MetaTagRow row;
-        const qsizetype name = upperElement.indexOf(QLatin1String("NAME="));
-        const qsizetype equiv = name < 0 ? upperElement.indexOf(QLatin1String("HTTP-EQUIV=")) : -1;
-        if (name >= 0) {
-            row.MetaType = QStringLiteral("NAME=");
-            row.MetaVal = ReadAttributeValueAt(element, name + 5, valueEnd);
-        } else if (equiv >= 0) {
-            row.MetaType = QStringLiteral("HTTP-EQUIV=");
-            row.MetaVal = ReadAttributeValueAt(element, equiv + 11, valueEnd);
-        } else {
-            readFirstAttribute(element, row);
-        }
-        const qsizetype content = upperElement.indexOf(QLatin1String("CONTENT="));
-        if (content >= 0)
-            row.MetaContent = ReadAttributeValueAt(element, content + 8, valueEnd);
-        header.metaRows.push_back(row);
+    for (const qsizetype p : layout.metas)
+        header.metaRows.push_back(metaRowOf(elementAt(headerText, upper, p)));
 
-        const qsizetype from = qMax(qsizetype(0), p - 1);
-        work.replace(from, e - from + 1, QString(e - from + 1, QLatin1Char(' ')));
-        p = upper.indexOf(QLatin1String("<META"), e + 1);
-    }
-
-    p = upper.indexOf(QLatin1String("<LINK"));
-    while (p >= 0) {
-        const qsizetype e = upper.indexOf(QLatin1Char('>'), p);
-        if (e < 0)
-            break;
-        const QString element = work.mid(p, e - p + 1);
+    for (const qsizetype p : layout.links) {
+        const QString element = elementAt(headerText, upper, p);
         LinkRow row;
         const QString rel = attributeValue(element, QStringLiteral("REL"));
         if (!rel.isEmpty())
@@ -262,11 +379,10 @@ HtmlHeader ParseHtmlHeader(const QString &headerText)
         row.LinkType = attributeValue(element, QStringLiteral("TYPE"));
         row.Title = attributeValue(element, QStringLiteral("TITLE"));
         header.linkRows.push_back(row);
-        p = upper.indexOf(QLatin1String("<LINK"), e + 1);
     }
 
-    header.styleBlock = elementBlock(work, QStringLiteral("STYLE"));
-    header.scriptBlock = elementBlock(work, QStringLiteral("SCRIPT"));
+    header.styleBlock = layout.styleBlock;
+    header.scriptBlock = layout.scriptBlock;
     return header;
 }
 

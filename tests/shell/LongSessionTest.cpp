@@ -65,8 +65,22 @@ const QByteArray kSheet("<STYLE>\r\n<!--\r\nBODY { font-family: Arial; color: bl
 const QByteArray kPage("<HTML><HEAD><TITLE>Page</TITLE>\r\n<STYLE>\r\n<!--\r\nP.intro { color: red; }\r\n-->\r\n"
                        "</STYLE></HEAD>\r\n<BODY>\r\n<P class=\"intro\">Hello</P>\r\n</BODY></HTML>\r\n");
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MemoryIsMeasurable = false;
+#else
+constexpr bool MemoryIsMeasurable = true;
+#endif
+#else
+constexpr bool MemoryIsMeasurable = true;
+#endif
+
 TEST(LongSession, AThousandRoundsOfOpenEditSaveCloseLeaveMemoryLevel)
 {
+    if (!MemoryIsMeasurable)
+        GTEST_SKIP() << "AddressSanitizer holds freed memory back, so the process's memory says nothing here";
     test::InstalledFakePrompts prompts;
     MemorySettingsStore store;
     StandardDocumentWindowFactory factory;
