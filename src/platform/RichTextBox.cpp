@@ -207,6 +207,29 @@ qsizetype RichTextBox::fromDocument(int position) const
 
 QString RichTextBox::text() const { return withCrLfBreaks(m_editor->document()->toRawText()); }
 
+bool RichTextBox::keepsTextAsIs(const QString &text)
+{
+    const QChar *c = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (c[i].unicode()) {
+        case '\r':
+            if (i + 1 >= size || c[i + 1] != QLatin1Char('\n'))
+                return false;
+            ++i;
+            break;
+        case '\n':
+        case QChar::ParagraphSeparator:
+        case 0xFDD0: // the marks a document uses for the start and end of a frame
+        case 0xFDD1:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 void RichTextBox::setText(const QString &text)
 {
     {

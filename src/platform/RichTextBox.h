@@ -33,6 +33,9 @@ public:
     // Replaces the whole text; line breaks may be CR LF, LF or CR. Clears colours, the undo history
     // and the selection (the caret goes to the start). Leaves modified() as it is.
     void setText(const QString &text);
+    // True when text() gives back exactly this text after setText(text): its line breaks are all
+    // CR LF, and it holds none of the characters the document reads as a line break.
+    static bool keepsTextAsIs(const QString &text);
     // The length of text(), without building it.
     qsizetype textLength() const;
 

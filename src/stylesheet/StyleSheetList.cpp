@@ -9,8 +9,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace corvanel {
 
@@ -175,37 +179,114 @@ QString StyleSheetList::Data() const
 
 void StyleSheetList::SetData(const QString &text)
 {
-    if (text.isEmpty())
-        return;
-    styleFile().AcceptStyleEntries(text);
-    FillList();
+    SetDataWhile(text, {});
 }
 
-void StyleSheetList::FillList()
+void StyleSheetList::SetDataWhile(const QString &text, const std::function<void()> &meanwhile)
+{
+    if (text.isEmpty()) {
+        if (meanwhile)
+            meanwhile();
+        return;
+    }
+    styleFile().AcceptStyleEntries(text);
+    FillList(meanwhile);
+}
+
+namespace {
+
+// What the further columns of one row show.
+struct RowColumns {
+    QString fontFamily;
+    QString fontSize;
+    QString decoration;
+    QString comment;
+};
+
+// Reads the definitions of entries [from, to) for their columns, with a parser of its own made like
+// the editor's. Reads the entries only.
+void readColumns(const StyleDefinitionModel &like, const std::vector<const clsStyle *> &entries,
+                 std::vector<RowColumns> &columns, size_t from, size_t to)
+{
+    StyleDefinitionModel model = like;
+    for (size_t i = from; i < to; ++i) {
+        const clsStyle &entry = *entries[i];
+        // Nested blocks and statements have no single font or size: their name alone is listed.
+        if (entry.KeptAsRead())
+            continue;
+        model.Initalise();
+        model.SetStyleText(entry.StyleText());
+        RowColumns &row = columns[i];
+        row.fontFamily = model.Font_Name();
+        row.fontSize = model.Font_Size();
+        row.decoration = model.Text_Decoration();
+        row.comment = EditorComment(entry.Comment());
+    }
+}
+
+// Entries per reading thread below which one more thread does not pay for itself.
+constexpr size_t EntriesPerThread = 2000;
+
+} // namespace
+
+void StyleSheetList::FillList(const std::function<void()> &meanwhile)
 {
     // The columns come from the editor's parser alone: the hidden dialog's controls are not
     // refreshed for every entry (the editor refreshes them whenever it is prepared for a use).
     StyleDefinitionModel &model = m_editor.Model();
     m_editor.SetHostFileRef(QString());
     m_editor.SetFlag_FormatStyle(m_formatStyle);
-    lvwStyles->setUpdatesEnabled(false);
     const colStyles &styles = styleFile().m_Styles;
+    std::vector<const clsStyle *> entries;
+    entries.reserve(size_t(styles.Count()));
+    for (const colStyles::Entry &entry : styles)
+        entries.push_back(entry.get());
+
+    // The definitions are read on other threads, in slices, while meanwhile runs here. Reading a
+    // definition touches nothing but the entry and the slice's own parser and columns.
+    std::vector<RowColumns> columns(entries.size());
+    const size_t slices = std::clamp<size_t>(entries.size() / EntriesPerThread, meanwhile ? 1 : 0,
+                                             size_t(std::max(QThread::idealThreadCount(), 1)));
+    std::vector<std::unique_ptr<QThread>> readers;
+    for (size_t s = 0; s < slices; ++s) {
+        const size_t from = entries.size() * s / slices;
+        const size_t to = entries.size() * (s + 1) / slices;
+        readers.emplace_back(QThread::create([&model, &entries, &columns, from, to] {
+            readColumns(model, entries, columns, from, to);
+        }));
+        readers.back()->start();
+    }
+    if (meanwhile)
+        meanwhile();
+    if (readers.empty())
+        readColumns(model, entries, columns, 0, entries.size());
+    for (const std::unique_ptr<QThread> &reader : readers)
+        reader->wait();
+
+    // The editor's parser is left as reading the entries one by one here would leave it.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (!(*it)->KeptAsRead()) {
+            model.Initalise();
+            model.SetStyleText((*it)->StyleText());
+            break;
+        }
+    }
+
+    lvwStyles->setUpdatesEnabled(false);
     QList<QTreeWidgetItem *> rows;
-    rows.reserve(styles.Count());
-    for (const colStyles::Entry &entry : styles) {
+    rows.reserve(qsizetype(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
         auto *row = new QTreeWidgetItem;
         row->setFlags(row->flags() | Qt::ItemIsEditable);
-        row->setText(ColName, entry->StyleName());
+        row->setText(ColName, entries[i]->StyleName());
+        if (!entries[i]->KeptAsRead()) {
+            const RowColumns &values = columns[i];
+            row->setText(ColFontFamily, values.fontFamily);
+            row->setText(ColFontSize, values.fontSize);
+            row->setText(ColDecoration, values.decoration);
+            row->setText(ColComment, values.comment);
+        }
         rows.append(row);
-        // Nested blocks and statements have no single font or size: their name alone is listed.
-        if (entry->KeptAsRead())
-            continue;
-        model.Initalise();
-        model.SetStyleText(entry->StyleText());
-        row->setText(ColFontFamily, model.Font_Name());
-        row->setText(ColFontSize, model.Font_Size());
-        row->setText(ColDecoration, model.Text_Decoration());
-        row->setText(ColComment, EditorComment(entry->Comment()));
     }
     // One insertion for all rows: the view hears of them once.
     lvwStyles->addTopLevelItems(rows);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QTreeWidget;
@@ -47,6 +48,9 @@ public:
     // from it and appends their rows; rows already there stay (call Initialise first to replace).
     QString Data() const;
     void SetData(const QString &text);
+    // SetData, with meanwhile run on this thread while the definitions are read for the columns on
+    // others. meanwhile must leave the list, its style sheet and the entry editor alone.
+    void SetDataWhile(const QString &text, const std::function<void()> &meanwhile);
 
     // False after every change the list makes; only the owner sets it true.
     bool FileSaved() const { return m_fileSaved; }
@@ -136,7 +140,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FillList();
+    void FillList(const std::function<void()> &meanwhile = {});
     // Reads the editor's current values into the four further columns of a row.
     void setRowFromEditor(QTreeWidgetItem *row);
     QTreeWidgetItem *appendRow(const QString &name);

@@ -9,6 +9,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/RichTextBox.h"
 #include "platform/WindowHelpers.h"
+#include "stylesheet/CssHighlighter.h"
 #include "stylesheet/HostServices.h"
 #include "stylesheet/StyleSheetList.h"
 #include "stylesheet/frmFileProperties.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidgetItem>
 #include <cmath>
@@ -42,6 +44,11 @@ QAction *addCheckItem(QMenu *menu, const QString &name, const QString &caption, 
     return action;
 }
 
+// The longest text (in characters) the text box colours. Colouring takes about a tenth of a
+// second per megabyte, at once on loading and again for every line after a change that carries on
+// (an opened comment); longer sheets are shown in the text's own colour.
+constexpr qsizetype ColourLimit = 2 * 1024 * 1024;
+
 // Half of a length, rounded to the nearest whole unit, a half to the even neighbour.
 int half(int length)
 {
@@ -63,6 +70,7 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     rchFileData->setHideSelection(false);
     // Definitions are indented with tabs: four characters keep the layouts readable.
     rchFileData->editor()->setTabStopDistance(4 * rchFileData->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    m_highlighter = new CssHighlighter(rchFileData->editor()->document());
 
     buildMenus();
 
@@ -232,7 +240,16 @@ IoError frmFile::LoadFile(const QString &fName)
         }
         m_encoding = lvwStyles->Encoding();
         const bool anyEntries = lvwStyles->styleFile().m_Styles.Count() >= 1;
-        rchFileData->setText(anyEntries ? lvwStyles->Data() : lvwStyles->RawFileContents());
+        const QString text = anyEntries ? lvwStyles->Data() : lvwStyles->RawFileContents();
+        if (!text.isEmpty() && RichTextBox::keepsTextAsIs(text)) {
+            // The box will hold exactly this text: the list is rebuilt from it while the box is
+            // filled.
+            lvwStyles->Initialise();
+            lvwStyles->SetDataWhile(text, [&] { setBoxText(text); });
+            m_textChanged = rchFileData->text() != text; // then it is read once more below
+        } else {
+            setBoxText(text);
+        }
 
         QString caption = GetFileName(fName);
         if (caption.isEmpty()) {
@@ -262,9 +279,26 @@ void frmFile::PutListIntoText()
 {
     // The text box then holds exactly what the list composes: there is nothing to read back, and
     // reading it back would drop the list's selection and order.
-    rchFileData->setText(lvwStyles->Data());
+    setBoxText(lvwStyles->Data());
     m_textChanged = false;
     m_saved = false;
+}
+
+void frmFile::setBoxText(const QString &text)
+{
+    QTextDocument *document = rchFileData->editor()->document();
+    if (text.size() > ColourLimit) {
+        delete m_highlighter; // takes its colours off the old text
+        m_highlighter = nullptr;
+        rchFileData->setText(text);
+        return;
+    }
+    if (m_highlighter) {
+        rchFileData->setText(text); // the highlighter colours the new text at once
+        return;
+    }
+    rchFileData->setText(text);
+    m_highlighter = new CssHighlighter(document);
 }
 
 void frmFile::RefreshCommands()

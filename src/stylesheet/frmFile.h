@@ -14,6 +14,7 @@ class QMenu;
 
 namespace corvanel {
 
+class CssHighlighter;
 class HostServices;
 class RichTextBox;
 class StyleSheetList;
@@ -88,6 +89,8 @@ private:
     void EnableEditMenu();
     void UpdateViewMenu();
     void PutListIntoText();
+    // Replaces the text box's text; colours it when it is short enough to colour at once.
+    void setBoxText(const QString &text);
     void applySettingsToList();
     void toggleStyleList();
     void toggleTextEditor();
@@ -96,6 +99,7 @@ private:
     HostServices &m_host;
     StyleSheetList *lvwStyles;
     RichTextBox *rchFileData;
+    CssHighlighter *m_highlighter = nullptr; // null while the text is too long to colour
 
     QString m_fileName;
     QString m_tag;

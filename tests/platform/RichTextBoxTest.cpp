@@ -66,6 +66,25 @@ TEST(RichTextBox, TextComesBackWithCrLfBreaksAndNeverAsMarkup)
     }
 }
 
+// keepsTextAsIs() tells exactly which texts come back unchanged, the characters the document reads
+// as line breaks included.
+TEST(RichTextBox, KeepsTextAsIsTellsWhichTextsComeBackUnchanged)
+{
+    std::vector<QString> texts;
+    for (const TextCase &c : textCases())
+        texts.push_back(c.given);
+    for (const char16_t special : { u'\u2029', u'\u2028', u'\uFDD0', u'\uFDD1', u'\0', u'\u000B' })
+        texts.push_back(QStringLiteral("a\r\nb") + QChar(special) + QStringLiteral("c"));
+    texts.push_back(QStringLiteral("ends in CR\r"));
+    texts.push_back(QStringLiteral("\nstarts in LF"));
+    RichTextBox box;
+    for (const QString &text : texts) {
+        box.setText(text);
+        EXPECT_EQ(RichTextBox::keepsTextAsIs(text), box.text() == text) << text.toStdString();
+    }
+    EXPECT_TRUE(RichTextBox::keepsTextAsIs(QStringLiteral("a\r\n\r\nb\u00a0c")));
+}
+
 // Every selection of every text of the table: its start, length and text agree with text().
 TEST(RichTextBox, SelectionOffsetsMapOntoTheCrLfText)
 {

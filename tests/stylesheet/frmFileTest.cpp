@@ -1,5 +1,6 @@
 #include "StylesheetTestSupport.h"
 
+#include "core/TextFile.h"
 #include "core/TextHelpers.h"
 #include "platform/RichTextBox.h"
 #include "stylesheet/StyleSheetList.h"
@@ -13,9 +14,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -106,6 +109,54 @@ TEST_F(FrmFileTest, LoadFileShowsListAndComposedText)
     EXPECT_EQ(window->Caption(), QStringLiteral("sheet.css"));
     EXPECT_EQ(window->FileName(), path);
     EXPECT_TRUE(window->Saved());
+    EXPECT_FALSE(window->TextChanged());
+}
+
+// The text box is coloured when a sheet is loaded, and again as the user types.
+TEST_F(FrmFileTest, TheTextIsColouredOnLoadingAndWhileTyping)
+{
+    window->LoadFile(copyOf("three.css"));
+    const QTextDocument *document = window->textBox()->editor()->document();
+    const auto colouredLines = [document] {
+        int lines = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            lines += block.layout() && !block.layout()->formats().isEmpty();
+        return lines;
+    };
+    const int afterLoading = colouredLines();
+    EXPECT_GT(afterLoading, 0);
+    type(crlf + QStringLiteral("EM { color: red; }"));
+    EXPECT_EQ(colouredLines(), afterLoading + 1);
+    EXPECT_FALSE(document->lastBlock().layout()->formats().isEmpty());
+}
+
+// Rows are read in slices on several threads: every row gets its own entry's columns, also at the
+// edges of the slices, and the list and the text agree.
+TEST_F(FrmFileTest, ManyEntriesGetTheirOwnColumns)
+{
+    QString sheet = QStringLiteral("<STYLE>") + crlf + QStringLiteral("<!--") + crlf;
+    const int entries = 9001;
+    for (int i = 0; i < entries; ++i) {
+        sheet += QStringLiteral("\t.c%1").arg(i) + crlf + QStringLiteral("\t{ font-family: F%1; font-size: %1pt; }").arg(i);
+        if (i % 3 == 0)
+            sheet += QStringLiteral("/* note %1 */").arg(i);
+        sheet += crlf + crlf;
+    }
+    sheet += QStringLiteral("-->") + crlf + QStringLiteral("</STYLE>") + crlf;
+    const QString path = dir.filePath(QStringLiteral("many.css"));
+    ASSERT_EQ(WriteTextFile(path, sheet, TextEncoding::Utf8).number, 0);
+
+    window->LoadFile(path);
+    const QList<QTreeWidgetItem *> rows = window->styleList()->ListItems();
+    ASSERT_EQ(rows.size(), entries);
+    for (int i = 0; i < entries; ++i) {
+        const QString n = QString::number(i);
+        ASSERT_EQ(rows[i]->text(0), QStringLiteral(".c") + n);
+        ASSERT_EQ(rows[i]->text(1), QStringLiteral("F") + n);
+        ASSERT_EQ(rows[i]->text(2), n + QStringLiteral("pt"));
+        ASSERT_EQ(rows[i]->text(4), i % 3 == 0 ? QStringLiteral("note ") + n : QString()) << i;
+    }
+    EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
     EXPECT_FALSE(window->TextChanged());
 }
 
