@@ -1,5 +1,6 @@
 #include "html/frmFileEditor.h"
 
+#include "core/SaveFailure.h"
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
@@ -233,9 +234,7 @@ void frmFileEditor::mnuFile_Save_Click(int index)
 
     const IoError error = WriteTextFile(path, text, m_encoding);
     if (error) {
-        Prompts().beep();
-        Prompts().message(QStringLiteral("The file could not be saved:") + NewLine() + error.description,
-                          QStringLiteral("Error"), PromptIcon::Critical, PromptButtons::Ok);
+        ReportSaveFailure(error);
         return;
     }
 

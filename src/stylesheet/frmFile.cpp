@@ -1,5 +1,6 @@
 #include "stylesheet/frmFile.h"
 
+#include "core/SaveFailure.h"
 #include "core/PathHelpers.h"
 #include "core/SettingKeys.h"
 #include "core/TextHelpers.h"
@@ -420,9 +421,7 @@ void frmFile::SaveFile(int index)
         error = WriteTextAsIs(path);
     }
     if (error) {
-        Prompts().beep();
-        Prompts().message(QStringLiteral("The file could not be saved:") + NewLine() + error.description,
-                          QStringLiteral("Error"), PromptIcon::Critical, PromptButtons::Ok);
+        ReportSaveFailure(error);
         return;
     }
 
