@@ -14,12 +14,34 @@ using namespace corvanel::fuzz;
 
 namespace {
 
+// True when the text leaves a quoted string or a bracket open, walked as the parser walks a
+// definition: a quote inside a string of the other kind is plain text, and a ")" with no "(" open
+// closes nothing. Such a value cannot come back as it was: the open string or bracket swallows the
+// ";" and "}" written after it, so the next reading takes them into the value (CSS drops such a
+// declaration altogether).
+bool leavesOpen(const QString &s)
+{
+    QChar quote;
+    int depth = 0;
+    for (const QChar c : s) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+        }
+    }
+    return !quote.isNull() || depth > 0;
+}
+
 bool holdsBreakers(const QString &s)
 {
     return s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('{')) || s.contains(QLatin1Char('}'))
-        || s.count(QLatin1Char('"')) % 2 != 0 || s.count(QLatin1Char('\'')) % 2 != 0
-        || s.contains(QLatin1Char('\\')) || s.contains(QLatin1String("/*"))
-        || s.count(QLatin1Char('(')) != s.count(QLatin1Char(')'));
+        || s.contains(QLatin1Char('\\')) || s.contains(QLatin1String("/*")) || leavesOpen(s);
 }
 
 bool anyValueHoldsBreakers(const StyleValues &v)
@@ -27,10 +49,16 @@ bool anyValueHoldsBreakers(const StyleValues &v)
     for (StyleField f : AllStyleFields())
         if (holdsBreakers(v.field(f)))
             return true;
-    // An empty font name is written as "font-family: , ;", which reads back as nothing (handed on).
     for (const QString &font : v.fonts)
-        if (holdsBreakers(font) || font.isEmpty())
+        if (holdsBreakers(font))
             return true;
+    // What is written as read: the spelling of each font name and the background and list-style
+    // shorthands.
+    for (const QString &spelling : v.fontSpellings)
+        if (holdsBreakers(spelling))
+            return true;
+    if (holdsBreakers(v.backgroundShorthand) || holdsBreakers(v.listStyleShorthand))
+        return true;
     for (EdgeSetId id : AllEdgeSets())
         for (Edge e : AllEdges())
             if (holdsBreakers(v.edgeSet(id).edge(e)))

@@ -389,12 +389,26 @@ void writeCompositeBackground(Writer &w, const StyleValues &v)
     w.declaration(u"background", value);
 }
 
+// The number of names of the font list that are written. An empty name at the end of the list
+// would read back as the list's end ("Arial, " is the list "Arial"), so empty names there are not
+// written unless a generic family follows them.
+qsizetype writtenFontCount(const StyleValues &v)
+{
+    qsizetype n = v.fonts.size();
+    if (v.genericFamily.isEmpty()) {
+        while (n > 0 && v.fonts.at(n - 1).isEmpty())
+            --n;
+    }
+    return n;
+}
+
 } // namespace
 
 QString ComposeFontFamily(const StyleValues &v)
 {
     QString out;
-    for (qsizetype i = 0; i < v.fonts.size(); ++i) {
+    const qsizetype count = writtenFontCount(v);
+    for (qsizetype i = 0; i < count; ++i) {
         const QString &name = v.fonts.at(i);
         if (i > 0)
             out += QLatin1String(", ");
@@ -436,7 +450,7 @@ bool SlotHoldsValue(const StyleValues &v, int slot)
     if (const EdgeSlot *e = edgeSlot(slot))
         return !v.edgeSet(e->set).edge(e->edge).isEmpty();
     switch (slot) {
-    case SlotFontFamily: return !v.fonts.isEmpty() || !v.genericFamily.isEmpty();
+    case SlotFontFamily: return writtenFontCount(v) > 0 || !v.genericFamily.isEmpty();
     case SlotBorderStyle: return !v.borderStyle.isEmpty();
     case SlotBorderColor: return !v.borderColor.isEmpty();
     case SlotClip: return !v.clip.isEmpty();

@@ -741,6 +741,21 @@ bool endsWithBrowserHack(const QString &value)
     return core.endsWith(QLatin1String("\\9")) || core.endsWith(QLatin1String("\\0"));
 }
 
+// True when the declaration gives at least one of its slots a value. Only a declaration that reads
+// its value into fields can give none; it is read into an empty record to find out.
+bool givesValue(const Rule &rule, const QString &upperName, const QString &value, const QString &writtenName)
+{
+    if (rule.action == Action::Field || rule.action == Action::EdgeValue)
+        return !value.isEmpty();
+    StyleValues scratch;
+    applyRule(scratch, rule, upperName, value, writtenName);
+    for (int s = 0; s < SlotCount; ++s) {
+        if ((rule.slotMask & bit(s)) && SlotHoldsValue(scratch, s))
+            return true;
+    }
+    return false;
+}
+
 // Reads one declaration of a definition. A property read again keeps its earlier declaration as a
 // fallback, and a field it overwrites keeps its earlier value as one; what the catalogue does not
 // read is kept. All of them are anchored when the definition is done.
@@ -773,6 +788,14 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
         return;
     }
     const Rule &rule = it.value();
+    // A declaration that gives its property no value ("color:", a clip shape the catalogue does not
+    // offer) after the definition has already set that property is dropped, as a browser drops it:
+    // the earlier value stays in its field.
+    bool setEarlier = false;
+    for (int s = 0; s < SlotCount && !setEarlier; ++s)
+        setEarlier = (rule.slotMask & bit(s)) && ctx.lastPos[s] >= 0;
+    if (setEarlier && !givesValue(rule, upper, value, written))
+        return;
     ParseContext::Seen &seen = ctx.seenOf(rule.id);
     if (seen.pos >= 0) {
         ctx.kept.append({ seen.pos, { seen.written, seen.value } });

@@ -21,17 +21,59 @@ QString composedAgain(const QString &composed, bool quotes)
 
 } // namespace
 
-// A font list of empty names ("font-family: ,,") is written as "font-family: , ;", which reads back
-// as nothing: the composed definition does not survive being read again.
-// Disabled: handed on to the parser and composer, which are being mended.
-TEST(DefinitionFuzzRegression, DISABLED_EmptyFontNamesReadBackAsWritten)
+// Empty names at the end of a font list ("font-family: ,,") were written as "font-family: , ;",
+// which reads back as nothing. They are not written; empty names before a written one stay.
+TEST(DefinitionFuzzRegression, EmptyFontNamesReadBackAsWritten)
 {
-    for (const bool quotes : { true, false }) {
+    struct Case {
+        const char *definition;
+        const char *composed; // layout 3
+    };
+    const Case cases[] = {
+        { "{font-family:,,}", "" },
+        { "{font-family: Arial, ,}", "{ font-family: Arial;}" },
+        { "{font-family: , Arial}", "{ font-family: , Arial;}" },
+        { "{font-family: , , serif}", "{ font-family: , , serif;}" },
+        { "{font-family: , ; color: red}", "{ color: red;}" },
+    };
+    for (const Case &c : cases) {
+        for (const bool quotes : { true, false }) {
+            StyleDefinitionModel model;
+            model.Flag_FormatStyle = 3;
+            model.setUseFontListQuotes(quotes);
+            model.SetStyleText(QString::fromUtf8(c.definition));
+            const QString composed = model.StyleText();
+            EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition << ", quotes " << quotes;
+            EXPECT_EQ(model.HoldsAnyValue(), !composed.isEmpty()) << c.definition;
+            EXPECT_EQ(composedAgain(composed, quotes), composed) << c.definition << ", quotes " << quotes;
+        }
+    }
+}
+
+// A declaration that gives its property no value ("color:", "clip: circle") took the place of an
+// earlier one, which was then kept as written ("coloR: gray") and read back into the field the next
+// time, written in lower case. It is dropped, and the earlier value stays in its field.
+TEST(DefinitionFuzzRegression, DeclarationWithoutValueLeavesTheEarlierOne)
+{
+    struct Case {
+        const char *definition;
+        const char *composed; // layout 3
+    };
+    const Case cases[] = {
+        { "{ coloR: gray; color: }", "{ color: gray;}" },
+        { "{ cLip: auto; clip: circle }", "{ clip: auto;}" },
+        { "{ bAckground: red; background: }", "{ background: red;}" },
+        { "{ margin: 1px; margin-top: }",
+          "{ margin-top: 1px; margin-right: 1px; margin-bottom: 1px; margin-left: 1px;}" },
+        { "{ font-family: A, cursive; font-family: , }", "{ font-family: A, cursive;}" },
+        { "{ coloR: ; color: }", "" },
+    };
+    for (const Case &c : cases) {
         StyleDefinitionModel model;
         model.Flag_FormatStyle = 3;
-        model.setUseFontListQuotes(quotes);
-        model.SetStyleText(QStringLiteral("{font-family:,,}"));
+        model.SetStyleText(QString::fromUtf8(c.definition));
         const QString composed = model.StyleText();
-        EXPECT_EQ(composedAgain(composed, quotes), composed) << "quotes " << quotes;
+        EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition;
+        EXPECT_EQ(composedAgain(composed, true), composed) << c.definition;
     }
 }
