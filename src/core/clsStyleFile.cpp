@@ -7,11 +7,29 @@
 #include "core/UserPrompts.h"
 #include "core/colSettings.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace corvanel {
 
 namespace {
+
+// Appends the parts to out with one growth at most; the composed sheet is written in many small
+// pieces.
+void appendParts(QString &out, std::initializer_list<QStringView> parts)
+{
+    qsizetype total = 0;
+    for (QStringView part : parts)
+        total += part.size();
+    qsizetype at = out.size();
+    out.resize(at + total);
+    QChar *o = out.data() + at;
+    for (QStringView part : parts) {
+        std::copy(part.begin(), part.end(), o);
+        o += part.size();
+    }
+}
 
 bool isQuote(QChar ch)
 {
@@ -144,8 +162,18 @@ QStringView trimEdgeSpaces(QStringView text)
 QString cleanStyleName(QStringView namePiece)
 {
     // Most names hold neither a comment nor an HTML mark, and nothing is removed from them.
-    if (!namePiece.contains(QLatin1Char('<')) && !namePiece.contains(QLatin1String("/*"))
-        && !namePiece.contains(QLatin1String("-->")))
+    bool plain = true;
+    const char16_t *p = namePiece.utf16();
+    for (qsizetype i = 0, n = namePiece.size(); i < n && plain; ++i) {
+        const char16_t c = p[i];
+        if (c == u'<')
+            plain = false;
+        else if (c == u'/')
+            plain = !(i + 1 < n && p[i + 1] == u'*');
+        else if (c == u'-')
+            plain = !(i + 2 < n && p[i + 1] == u'-' && p[i + 2] == u'>');
+    }
+    if (plain)
         return trimEdgeSpaces(namePiece).toString();
     return trimEdgeSpaces(removeHtmlMarks(removeComments(namePiece))).toString();
 }
@@ -533,9 +561,8 @@ QString clsStyleFile::StyleDefs() const
             out += nl;
             continue;
         }
-        out += tab;
-        out += style.StyleName();
-        out += nl;
+        const QStringView tabText(&tab, 1);
+        appendParts(out, { tabText, style.StyleName(), nl });
         if (m_formatter && !style.KeptAsRead()) {
             m_formatter->Initalise();
             m_formatter->SetStyleText(style.StyleText());
@@ -544,17 +571,12 @@ QString clsStyleFile::StyleDefs() const
             // file again would join this name to the next entry's.
             if (definition.isEmpty())
                 definition = QStringLiteral("{ }");
-            if (definition.startsWith(QLatin1Char('{')))
-                out += tab;
-            out += definition;
+            appendParts(out, { definition.startsWith(QLatin1Char('{')) ? tabText : QStringView(), definition,
+                               style.Comment(), nl, nl });
         } else {
-            if (style.StyleText().startsWith(QLatin1Char('{')))
-                out += tab;
-            out += style.StyleText();
+            appendParts(out, { style.StyleText().startsWith(QLatin1Char('{')) ? tabText : QStringView(),
+                               style.StyleText(), style.Comment(), nl, nl });
         }
-        out += style.Comment();
-        out += nl;
-        out += nl;
     }
     if (placeholderDue)
         out += placeholder;

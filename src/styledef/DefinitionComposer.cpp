@@ -2,6 +2,7 @@
 
 #include "styledef/PropertyCatalogue.h"
 
+#include <algorithm>
 #include <array>
 
 namespace corvanel {
@@ -129,6 +130,8 @@ QStringView priorityOf(QStringView v)
 // that holds a value carries the same priority, the priority is written once, after the list.
 QString edgeListValue(EdgeSet &edges, const QString &filler)
 {
+    if (edges.isEmpty())
+        return QString();
     QString priority;
     bool shared = true;
     bool first = true;
@@ -315,11 +318,7 @@ public:
     {
         if (value.isEmpty())
             return;
-        m_body += m_separator;
-        m_body += name;
-        m_body += QLatin1String(": ");
-        m_body += value;
-        m_body += QLatin1Char(';');
+        write(name, value);
     }
 
     void declaration(QLatin1String name, const QString &value)
@@ -333,14 +332,7 @@ public:
         m_body += QLatin1Char(';');
     }
 
-    void kept(const OtherDeclaration &d)
-    {
-        m_body += m_separator;
-        m_body += d.name;
-        m_body += QLatin1String(": ");
-        m_body += d.value;
-        m_body += QLatin1Char(';');
-    }
+    void kept(const OtherDeclaration &d) { write(d.name, d.value); }
 
     // font-family: with neither a font list nor anything written before it, without a separator.
     void fontFamily(const StyleValues &v)
@@ -370,6 +362,24 @@ public:
     }
 
 private:
+    // Appends separator, "name: value;" with one growth of the body at most.
+    void write(QStringView name, QStringView value)
+    {
+        const qsizetype at = m_body.size();
+        m_body.resize(at + m_separator.size() + name.size() + value.size() + 3);
+        QChar *o = m_body.data() + at;
+        const auto put = [&o](QStringView part) {
+            std::copy(part.begin(), part.end(), o);
+            o += part.size();
+        };
+        put(m_separator);
+        put(name);
+        *o++ = QLatin1Char(':');
+        *o++ = QLatin1Char(' ');
+        put(value);
+        *o = QLatin1Char(';');
+    }
+
     QString m_separator;
     QString m_body;
 };
@@ -589,9 +599,73 @@ QString ComposeDefinition(StyleValues &v, int layout)
             w.kept(*byAnchor[i]);
     };
 
+    // Each slot's field or edge description, looked up once for all definitions.
+    // A simple slot writes one field or edge under its own name when it holds a value; group tells
+    // whether a shorthand written as read (background 1, list-style 2) writes it instead.
+    struct SlotInfo {
+        const FieldSlot *field;
+        const EdgeSlot *edge;
+        QLatin1String fieldName;
+        QString fieldText;
+        QString StyleValues::*member = nullptr;
+        EdgeSet StyleValues::*edgeSet = nullptr;
+        QString EdgeSet::*edgeMember = nullptr;
+        int group = 0;
+    };
+    static const std::array<SlotInfo, SlotCount> slotInfo = [] {
+        std::array<SlotInfo, SlotCount> a {};
+        for (int s = 0; s < SlotCount; ++s) {
+            SlotInfo &info = a[size_t(s)];
+            info.field = fieldSlot(s);
+            info.edge = edgeSlot(s);
+            if (info.field) {
+                info.fieldName = QLatin1String(info.field->name);
+                info.fieldText = info.fieldName;
+            }
+            // The first slot of each shorthand writes the shorthand itself, so it takes the full path.
+            if (info.field && s != SlotBackgroundColor && s != SlotListStyleType) {
+                info.member = StyleValues::fieldMember(info.field->field);
+                if (s > SlotBackgroundColor && s <= SlotBackgroundPosition)
+                    info.group = 1;
+                else if (s > SlotListStyleType && s <= SlotListStylePosition)
+                    info.group = 2;
+            }
+            if (info.edge) {
+                switch (info.edge->set) {
+                case EdgeSetId::Margin: info.edgeSet = &StyleValues::margin; break;
+                case EdgeSetId::Padding: info.edgeSet = &StyleValues::padding; break;
+                case EdgeSetId::BorderWidth: info.edgeSet = &StyleValues::borderWidth; break;
+                case EdgeSetId::BorderStyle: info.edgeSet = &StyleValues::borderStyle; break;
+                case EdgeSetId::BorderColour: info.edgeSet = &StyleValues::borderColor; break;
+                }
+                switch (info.edge->edge) {
+                case Edge::Top: info.edgeMember = &EdgeSet::Top; break;
+                case Edge::Right: info.edgeMember = &EdgeSet::Right; break;
+                case Edge::Bottom: info.edgeMember = &EdgeSet::Bottom; break;
+                case Edge::Left: info.edgeMember = &EdgeSet::Left; break;
+                }
+            }
+        }
+        return a;
+    }();
+
     for (int slot = 0; slot < SlotCount; ++slot) {
-        keptBefore(slot);
-        if (const FieldSlot *f = fieldSlot(slot)) {
+        if (start[slot] != start[slot + 1])
+            keptBefore(slot);
+        const SlotInfo &info = slotInfo[size_t(slot)];
+        if (info.member) {
+            const QString &value = v.*info.member;
+            if (!value.isEmpty() && !(info.group == 1 && backgroundInOne) && !(info.group == 2 && listStyleAsRead))
+                w.declaration(info.fieldText, value);
+            continue;
+        }
+        if (info.edgeSet) {
+            const QString &value = (v.*info.edgeSet).*info.edgeMember;
+            if (!value.isEmpty())
+                w.declaration(info.edge->name, value);
+            continue;
+        }
+        if (const FieldSlot *f = info.field) {
             if (slot >= SlotBackgroundColor && slot <= SlotBackgroundPosition) {
                 if (slot == SlotBackgroundColor) {
                     // The image is normalised after the shorthand check, so a shorthand read with an
@@ -612,10 +686,10 @@ QString ComposeDefinition(StyleValues &v, int layout)
                     w.declaration(u"list-style", v.listStyleShorthand);
                 continue;
             }
-            w.declaration(QLatin1String(f->name), v.field(f->field));
+            w.declaration(info.fieldName, v.field(f->field));
             continue;
         }
-        if (const EdgeSlot *e = edgeSlot(slot)) {
+        if (const EdgeSlot *e = info.edge) {
             w.declaration(e->name, v.edgeSet(e->set).edge(e->edge));
             continue;
         }

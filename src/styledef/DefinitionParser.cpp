@@ -26,6 +26,49 @@ QStringView trimSpaces(QStringView s)
     return s.mid(b, e - b);
 }
 
+// Plain ASCII comparisons for the short names the parser matches against its own literals; Qt's
+// general ones cost more than the comparison itself on names this short.
+bool startsAscii(QStringView s, const char *prefix)
+{
+    qsizetype i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= s.size() || s[i].unicode() != char16_t(uchar(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+bool equalsAscii(QStringView s, const char *text)
+{
+    return qsizetype(qstrlen(text)) == s.size() && startsAscii(s, text);
+}
+
+bool endsAscii(QStringView s, const char *suffix)
+{
+    const qsizetype n = qsizetype(qstrlen(suffix));
+    return n <= s.size() && startsAscii(s.mid(s.size() - n), suffix);
+}
+
+bool containsAscii(QStringView s, const char *text)
+{
+    const qsizetype n = qsizetype(qstrlen(text));
+    for (qsizetype i = 0; i + n <= s.size(); ++i) {
+        if (s[i].unicode() == char16_t(uchar(text[0])) && startsAscii(s.mid(i), text))
+            return true;
+    }
+    return false;
+}
+
+bool containsCommentStart(QStringView s)
+{
+    const char16_t *p = s.utf16();
+    for (qsizetype i = 0, n = s.size(); i + 1 < n; ++i) {
+        if (p[i] == u'/' && p[i + 1] == u'*')
+            return true;
+    }
+    return false;
+}
+
 // The text in upper case. Property names are nearly always ASCII, which is upper-cased here
 // without Qt's general case tables; anything else goes through QString::toUpper.
 QString upperCase(QStringView s)
@@ -40,6 +83,23 @@ QString upperCase(QStringView s)
         o[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
     }
     return out;
+}
+
+// The text in upper case, written into buffer when it is ASCII and returned as a string that refers
+// to it (no copy is made, so the result must not outlive buffer or be stored); other text is
+// upper-cased into a string of its own.
+QString upperCaseIn(QStringView s, QVarLengthArray<char16_t, 64> &buffer)
+{
+    buffer.resize(s.size());
+    char16_t *o = buffer.data();
+    const char16_t *p = s.utf16();
+    for (qsizetype i = 0, n = s.size(); i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80)
+            return s.toString().toUpper();
+        o[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return QString::fromRawData(reinterpret_cast<const QChar *>(buffer.constData()), buffer.size());
 }
 
 void trimSpacesInPlace(QString &s)
@@ -444,6 +504,16 @@ constexpr quint64 range(int from, int to)
     return m;
 }
 
+constexpr quint64 kAllSlots = range(0, SlotCount - 1);
+
+// Calls f with each slot of mask, lowest first.
+template<typename F>
+void forEachSlot(quint64 mask, F f)
+{
+    for (mask &= kAllSlots; mask; mask &= mask - 1)
+        f(int(qCountTrailingZeroBits(mask)));
+}
+
 int edgeIndex(Edge e)
 {
     switch (e) {
@@ -481,12 +551,14 @@ quint64 slotsOf(const Rule &r)
 QString propertyKey(QStringView written)
 {
     QString name;
-    if (!written.contains(QLatin1String("/*"))) {
+    if (!containsCommentStart(written)) {
         name = upperCase(written.trimmed());
-        for (const char *prefix : { "-WEBKIT-", "-MOZ-", "-MS-", "-O-" }) {
-            if (name.startsWith(QLatin1String(prefix))) {
-                name.remove(0, qstrlen(prefix));
-                break;
+        if (name.startsWith(QLatin1Char('-'))) {
+            for (const char *prefix : { "-WEBKIT-", "-MOZ-", "-MS-", "-O-" }) {
+                if (startsAscii(name, prefix)) {
+                    name.remove(0, qstrlen(prefix));
+                    break;
+                }
             }
         }
         return name;
@@ -512,6 +584,33 @@ QString propertyKey(QStringView written)
     return name;
 }
 
+// The same key, written into chars (room for written.size() characters) when the name is ASCII
+// without comments, and returned as a string that refers to them (no copy is made: it must not
+// outlive chars or be stored); other names get a string of their own.
+QString propertyKeyIn(QStringView written, char16_t *chars)
+{
+    if (containsCommentStart(written))
+        return propertyKey(written);
+    const QStringView t = written.trimmed();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= 0x80)
+            return propertyKey(written);
+        chars[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    const QStringView name(chars, t.size());
+    qsizetype skip = 0;
+    if (name.startsWith(QLatin1Char('-'))) {
+        for (const char *prefix : { "-WEBKIT-", "-MOZ-", "-MS-", "-O-" }) {
+            if (startsAscii(name, prefix)) {
+                skip = qsizetype(qstrlen(prefix));
+                break;
+            }
+        }
+    }
+    return QString::fromRawData(reinterpret_cast<const QChar *>(chars) + skip, t.size() - skip);
+}
+
 // The catalogue slotMask a declaration of this (upper-cased, prefix-free) property sets in a browser:
 // its own slotMask when the catalogue reads it, the slotMask under it for a shorthand, the shorthand slot
 // over it for a longhand.
@@ -523,50 +622,50 @@ quint64 overlapOf(const QString &key)
                                           : it->slotMask;
     }
     const QStringView k(key);
-    if (k.startsWith(QLatin1String("FONT-VARIANT")))
+    if (startsAscii(k, "FONT-VARIANT"))
         return bit(SlotFontVariant);
-    if (k.startsWith(QLatin1String("BACKGROUND-POSITION")))
+    if (startsAscii(k, "BACKGROUND-POSITION"))
         return bit(SlotBackgroundPosition) | bit(SlotBackgroundColor);
-    if (k.startsWith(QLatin1String("BACKGROUND-")))
+    if (startsAscii(k, "BACKGROUND-"))
         return bit(SlotBackgroundColor);
-    if (k.startsWith(QLatin1String("TEXT-DECORATION")))
+    if (startsAscii(k, "TEXT-DECORATION"))
         return bit(SlotTextDecoration);
-    if (k.startsWith(QLatin1String("LIST-STYLE")))
+    if (startsAscii(k, "LIST-STYLE"))
         return range(SlotListStyleType, SlotListStylePosition);
-    if (k.startsWith(QLatin1String("OVERFLOW")))
+    if (startsAscii(k, "OVERFLOW"))
         return bit(SlotOverflow);
-    if (k.startsWith(QLatin1String("INSET")))
+    if (startsAscii(k, "INSET"))
         return bit(SlotLeft) | bit(SlotTop);
     for (const auto &[prefix, base] : { std::pair<const char *, int> { "MARGIN", SlotMarginTop },
                                         std::pair<const char *, int> { "PADDING", SlotPaddingTop } }) {
-        if (!k.startsWith(QLatin1String(prefix)))
+        if (!startsAscii(k, prefix))
             continue;
         const QStringView rest = k.mid(qstrlen(prefix));
         if (rest.isEmpty())
             return range(base, base + 3);
         static const char *const sides[] = { "-TOP", "-RIGHT", "-BOTTOM", "-LEFT" };
         for (int i = 0; i < 4; ++i) {
-            if (rest == QLatin1String(sides[i]))
+            if (equalsAscii(rest, sides[i]))
                 return bit(base + i);
         }
         // Logical edges (inline, block) stand for physical ones that depend on the writing mode.
-        return rest.startsWith(QLatin1String("-INLINE")) || rest.startsWith(QLatin1String("-BLOCK"))
+        return startsAscii(rest, "-INLINE") || startsAscii(rest, "-BLOCK")
             ? range(base, base + 3)
             : 0;
     }
-    if (k == QLatin1String("BORDER") || k.startsWith(QLatin1String("BORDER-"))) {
-        if (k.contains(QLatin1String("RADIUS")) || k.contains(QLatin1String("IMAGE"))
-            || k.contains(QLatin1String("COLLAPSE")) || k.contains(QLatin1String("SPACING")))
+    if (startsAscii(k, "BORDER") && (k.size() == 6 || k[6] == QLatin1Char('-'))) {
+        if (containsAscii(k, "RADIUS") || containsAscii(k, "IMAGE")
+            || containsAscii(k, "COLLAPSE") || containsAscii(k, "SPACING"))
             return 0;
         quint64 sides = 0xF; // top, right, bottom, left
         static const char *const sideNames[] = { "-TOP", "-RIGHT", "-BOTTOM", "-LEFT" };
         for (int i = 0; i < 4; ++i) {
-            if (k.contains(QLatin1String(sideNames[i])))
+            if (containsAscii(k, sideNames[i]))
                 sides = quint64(1) << i;
         }
-        const bool width = k.endsWith(QLatin1String("-WIDTH"));
-        const bool style = k.endsWith(QLatin1String("-STYLE"));
-        const bool colour = k.endsWith(QLatin1String("-COLOR"));
+        const bool width = endsAscii(k, "-WIDTH");
+        const bool style = endsAscii(k, "-STYLE");
+        const bool colour = endsAscii(k, "-COLOR");
         const bool all = !width && !style && !colour;
         quint64 m = 0;
         if (all || width)
@@ -582,15 +681,16 @@ quint64 overlapOf(const QString &key)
 
 // Declarations of one family may overlap one another (border and border-top-width, font and
 // line-height); declarations of different families never do.
-QString familyOf(const QString &key)
+// The family is a view of the key, or of a literal.
+QStringView familyOf(QStringView key)
 {
-    if (key.startsWith(QLatin1String("--")))
+    if (startsAscii(key, "--"))
         return key;
-    if (key == QLatin1String("LINE-HEIGHT"))
-        return QStringLiteral("FONT");
-    if (key == QLatin1String("TOP") || key == QLatin1String("RIGHT") || key == QLatin1String("BOTTOM")
-        || key == QLatin1String("LEFT"))
-        return QStringLiteral("INSET");
+    if (equalsAscii(key, "LINE-HEIGHT"))
+        return u"FONT";
+    if (equalsAscii(key, "TOP") || equalsAscii(key, "RIGHT") || equalsAscii(key, "BOTTOM")
+        || equalsAscii(key, "LEFT"))
+        return u"INSET";
     const qsizetype dash = key.indexOf(QLatin1Char('-'));
     return dash < 0 ? key : key.left(dash);
 }
@@ -612,7 +712,7 @@ struct ParseContext {
     // -1. A definition names few of the properties, so only those get a record.
     QVarLengthArray<int, 128> seenAt;
     QVarLengthArray<Seen, 16> seen;
-    QList<Kept> kept;
+    QVarLengthArray<Kept, 16> kept;
 
     explicit ParseContext(qsizetype ruleCount)
         : seenAt(ruleCount, -1)
@@ -635,10 +735,7 @@ struct ParseContext {
         const qsizetype at = lastPos[slot];
         quint64 cleared = 0;
         OtherDeclaration d = TakeSlotDeclaration(values, slot, cleared);
-        for (int s = 0; s < SlotCount; ++s) {
-            if (cleared & bit(s))
-                lastPos[s] = -1;
-        }
+        forEachSlot(cleared, [this](int s) { lastPos[s] = -1; });
         if (!d.value.isEmpty())
             kept.append({ at, d });
     }
@@ -650,29 +747,50 @@ void keep(StyleValues &values, const QString &upperName, const QString &value, c
 }
 
 // Cleans the text in front of a declaration's ":" into its property name, letter case kept.
+// The text with the characters for which blank is true turned into spaces, and those at its ends
+// dropped; the copy is made once, of what is left.
+template<typename Blank>
+QString blanksToSpaces(QStringView s, Blank blank)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && (s[b] == kSpace || blank(s[b].unicode())))
+        ++b;
+    while (e > b && (s[e - 1] == kSpace || blank(s[e - 1].unicode())))
+        --e;
+    QString out = s.mid(b, e - b).toString();
+    for (QChar &c : out) {
+        if (blank(c.unicode()))
+            c = kSpace;
+    }
+    return out;
+}
+
 QString cleanName(QStringView raw)
 {
     QStringView s = trimSpaces(raw);
     if (s.startsWith(QLatin1Char('{')))
         s = trimSpaces(s.mid(1));
-    QString name = s.toString();
-    for (QChar &c : name) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
-            c = kSpace;
-    }
-    trimSpacesInPlace(name);
-    return name;
+    return blanksToSpaces(s, [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t'; });
 }
 
 QString cleanValue(QStringView raw)
 {
-    QString value = trimSpaces(raw).toString();
-    for (QChar &c : value) {
-        if (c.unicode() < 32)
-            c = kSpace;
+    return blanksToSpaces(raw, [](char16_t c) { return c < 32; });
+}
+
+// True when the text is "important" in any letter case. No character outside ASCII folds to one of
+// its letters, so comparing ASCII letters alone gives the same answer as a full case folding.
+bool isImportant(QStringView s)
+{
+    static const char word[] = "important";
+    if (s.size() != qsizetype(sizeof word - 1))
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if ((s[i].unicode() | 0x20) != char16_t(word[i]))
+            return false;
     }
-    trimSpacesInPlace(value);
-    return value;
+    return true;
 }
 
 // Splits "!important" off the end of a value: core gets the rest, trimmed; the result is the priority
@@ -680,11 +798,18 @@ QString cleanValue(QStringView raw)
 QString splitPriority(const QString &value, QStringView &core)
 {
     core = value;
-    const qsizetype bang = value.lastIndexOf(QLatin1Char('!'));
+    // Only a value ending in the word can hold a priority; most do not, and are not searched.
+    const QStringView trimmed = trimSpaces(value);
+    if (trimmed.size() < 9 || !isImportant(trimmed.right(9)))
+        return QString();
+    qsizetype bang = value.size() - 1;
+    const QChar *p = value.constData();
+    while (bang >= 0 && p[bang] != u'!')
+        --bang;
     if (bang < 0)
         return QString();
     const QStringView rest = trimSpaces(QStringView(value).mid(bang + 1));
-    if (rest.compare(QLatin1String("important"), Qt::CaseInsensitive) != 0)
+    if (!isImportant(rest))
         return QString();
     core = trimSpaces(QStringView(value).left(bang));
     return trimSpaces(QStringView(value).mid(bang)).toString();
@@ -749,8 +874,17 @@ bool givesValue(const Rule &rule, const QString &upperName, const QString &value
         return !value.isEmpty();
     StyleValues scratch;
     applyRule(scratch, rule, upperName, value, writtenName);
-    for (int s = 0; s < SlotCount; ++s) {
-        if ((rule.slotMask & bit(s)) && SlotHoldsValue(scratch, s))
+    bool gives = false;
+    forEachSlot(rule.slotMask, [&](int s) { gives = gives || SlotHoldsValue(scratch, s); });
+    return gives;
+}
+
+// True when the value holds "var(" in any letter case.
+bool containsVar(QStringView value)
+{
+    const char16_t *p = value.utf16();
+    for (qsizetype i = 0, n = value.size(); i + 3 < n; ++i) {
+        if ((p[i] | 0x20) == u'v' && (p[i + 1] | 0x20) == u'a' && (p[i + 2] | 0x20) == u'r' && p[i + 3] == u'(')
             return true;
     }
     return false;
@@ -767,22 +901,24 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     const QString written = cleanName(piece.left(colon));
     if (written.isEmpty())
         return;
-    const QString upper = upperCase(written);
+    QVarLengthArray<char16_t, 64> upperBuffer;
+    const QString upper = upperCaseIn(written, upperBuffer);
     const QString value = cleanValue(piece.mid(colon + 1));
     const qsizetype pos = ctx.pos++;
-    auto it = rules().constFind(upper);
+    const QHash<QString, Rule> &table = rules();
+    auto it = table.constFind(upper);
     // A variable may stand for several values, so a list holding one cannot be cut into edges: it is
     // kept as written.
-    if (it != rules().constEnd()
+    if (it != table.constEnd()
         && (it->action == Action::Margin || it->action == Action::EdgeList || it->action == Action::Clip)
-        && value.contains(QLatin1String("var("), Qt::CaseInsensitive))
-        it = rules().constEnd();
+        && containsVar(value))
+        it = table.constEnd();
     // A value ending in an old browser's hack ("1px \9") is meant for that browser alone; others drop
     // the declaration. It is kept as written, after the declarations it would override there.
-    if (it != rules().constEnd() && endsWithBrowserHack(value))
-        it = rules().constEnd();
-    if (it == rules().constEnd() || it->action == Action::Font) {
-        if (it != rules().constEnd())
+    if (it != table.constEnd() && endsWithBrowserHack(value))
+        it = table.constEnd();
+    if (it == table.constEnd() || it->action == Action::Font) {
+        if (it != table.constEnd())
             values.pendingFontName = value;
         ctx.kept.append({ pos, { written, value } });
         return;
@@ -792,38 +928,31 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     // offer) after the definition has already set that property is dropped, as a browser drops it:
     // the earlier value stays in its field.
     bool setEarlier = false;
-    for (int s = 0; s < SlotCount && !setEarlier; ++s)
-        setEarlier = (rule.slotMask & bit(s)) && ctx.lastPos[s] >= 0;
+    forEachSlot(rule.slotMask, [&](int s) { setEarlier = setEarlier || ctx.lastPos[s] >= 0; });
     if (setEarlier && !givesValue(rule, upper, value, written))
         return;
     ParseContext::Seen &seen = ctx.seenOf(rule.id);
     if (seen.pos >= 0) {
         ctx.kept.append({ seen.pos, { seen.written, seen.value } });
-        for (int s = 0; s < SlotCount; ++s) {
-            if (!(rule.slotMask & bit(s)) || ctx.lastPos[s] < 0 || !SlotHoldsValue(values, s))
-                continue;
+        forEachSlot(rule.slotMask, [&](int s) {
+            if (ctx.lastPos[s] < 0 || !SlotHoldsValue(values, s))
+                return;
             if (ctx.lastPos[s] != seen.pos) {
                 ctx.demote(values, s); // set by another declaration in between
-                continue;
+                return;
             }
             quint64 cleared = 0;
             TakeSlotDeclaration(values, s, cleared); // the earlier declaration is kept as written
-            for (int c = 0; c < SlotCount; ++c) {
-                if (cleared & bit(c))
-                    ctx.lastPos[c] = -1;
-            }
-        }
+            forEachSlot(cleared, [&](int c) { ctx.lastPos[c] = -1; });
+        });
     }
     // A value this declaration overwrites (margin-top after margin) stays as its fallback.
-    for (int s = 0; s < SlotCount; ++s) {
-        if ((rule.slotMask & bit(s)) && ctx.lastPos[s] >= 0 && SlotHoldsValue(values, s))
+    forEachSlot(rule.slotMask, [&](int s) {
+        if (ctx.lastPos[s] >= 0 && SlotHoldsValue(values, s))
             ctx.demote(values, s);
-    }
+    });
     applyRule(values, rule, upper, value, written);
-    for (int s = 0; s < SlotCount; ++s) {
-        if (rule.slotMask & bit(s))
-            ctx.lastPos[s] = pos;
-    }
+    forEachSlot(rule.slotMask, [&](int s) { ctx.lastPos[s] = pos; });
     seen = { pos, written, value };
 }
 
@@ -837,50 +966,72 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
         return;
     QList<int> gaps;
     while (true) {
-        std::stable_sort(ctx.kept.begin(), ctx.kept.end(),
-                         [](const ParseContext::Kept &a, const ParseContext::Kept &b) { return a.pos < b.pos; });
+        const auto byPos = [](const ParseContext::Kept &a, const ParseContext::Kept &b) { return a.pos < b.pos; };
+        if (!std::is_sorted(ctx.kept.begin(), ctx.kept.end(), byPos))
+            std::stable_sort(ctx.kept.begin(), ctx.kept.end(), byPos);
         const qsizetype n = ctx.kept.size();
-        QList<quint64> masks(n);
-        QList<QString> families(n);
+        QVarLengthArray<quint64, 32> masks(n);
+        QVarLengthArray<QString, 32> keys(n);
+        QVarLengthArray<QStringView, 32> families(n);
+        qsizetype room = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            room += ctx.kept[i].declaration.name.size();
+        QVarLengthArray<char16_t, 512> keyChars(room);
+        qsizetype used = 0;
         gaps.resize(n);
         for (qsizetype i = 0; i < n; ++i) {
-            const QString key = propertyKey(ctx.kept[i].declaration.name);
+            const QString &name = ctx.kept[i].declaration.name;
+            keys[i] = propertyKeyIn(name, keyChars.data() + used);
+            used += name.size();
+            const QString &key = keys[i];
+            families[i] = familyOf(key);
             // A hack for an old browser stands after its whole family, so the declarations it
             // overrides there stay together for every other browser.
-            masks[i] = endsWithBrowserHack(ctx.kept[i].declaration.value) ? overlapOf(familyOf(key))
+            masks[i] = endsWithBrowserHack(ctx.kept[i].declaration.value) ? overlapOf(families[i].toString())
                                                                            : overlapOf(key);
-            families[i] = familyOf(key);
             int after = -1;
             int before = SlotCount;
-            for (int s = 0; s < SlotCount && masks[i]; ++s) {
-                if (!(masks[i] & bit(s)) || ctx.lastPos[s] < 0 || !SlotHoldsValue(values, s))
-                    continue;
+            forEachSlot(masks[i], [&](int s) {
+                if (ctx.lastPos[s] < 0 || !SlotHoldsValue(values, s))
+                    return;
                 if (ctx.lastPos[s] < ctx.kept[i].pos)
                     after = s;
                 else if (before == SlotCount)
                     before = s;
-            }
+            });
             gaps[i] = before < SlotCount ? before : (after >= 0 ? after + 1 : int(SlotCount));
         }
-        QHash<QString, int> familyGap;
-        for (qsizetype i = n - 1; i >= 0; --i) {
-            auto f = familyGap.find(families[i]);
-            if (f == familyGap.end()) {
-                familyGap.insert(families[i], gaps[i]);
-            } else {
-                gaps[i] = qMin(gaps[i], f.value());
-                f.value() = gaps[i];
+        // No declaration stands behind a later one of its family: each gap is at most the gap of
+        // the next declaration of its family, which already holds the least of those after it.
+        if (n <= 32) {
+            for (qsizetype i = n - 2; i >= 0; --i) {
+                for (qsizetype j = i + 1; j < n; ++j) {
+                    if (families[j] == families[i]) {
+                        gaps[i] = qMin(gaps[i], gaps[j]);
+                        break;
+                    }
+                }
+            }
+        } else {
+            QHash<QStringView, int> familyGap;
+            for (qsizetype i = n - 1; i >= 0; --i) {
+                auto f = familyGap.find(families[i]);
+                if (f == familyGap.end()) {
+                    familyGap.insert(families[i], gaps[i]);
+                } else {
+                    gaps[i] = qMin(gaps[i], f.value());
+                    f.value() = gaps[i];
+                }
             }
         }
         bool demoted = false;
         for (qsizetype i = 0; i < n; ++i) {
-            for (int s = gaps[i]; s < SlotCount; ++s) {
-                if ((masks[i] & bit(s)) && ctx.lastPos[s] >= 0 && ctx.lastPos[s] < ctx.kept[i].pos
-                    && SlotHoldsValue(values, s)) {
+            forEachSlot(masks[i] & ~(bit(gaps[i]) - 1), [&](int s) {
+                if (ctx.lastPos[s] >= 0 && ctx.lastPos[s] < ctx.kept[i].pos && SlotHoldsValue(values, s)) {
                     ctx.demote(values, s);
                     demoted = true;
                 }
-            }
+            });
         }
         if (!demoted)
             break;

@@ -167,6 +167,11 @@ const QString &StyleValues::field(StyleField f) const
     return this->*row(f).member;
 }
 
+QString StyleValues::*StyleValues::fieldMember(StyleField f)
+{
+    return row(f).member;
+}
+
 EdgeSet &StyleValues::edgeSet(EdgeSetId id)
 {
     switch (id) {

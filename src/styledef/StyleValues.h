@@ -183,6 +183,8 @@ struct StyleValues {
 
     QString &field(StyleField f);
     const QString &field(StyleField f) const;
+    // The member that holds a field, for callers that visit many records the same way.
+    static QString StyleValues::*fieldMember(StyleField f);
     EdgeSet &edgeSet(EdgeSetId id);
     const EdgeSet &edgeSet(EdgeSetId id) const;
 
