@@ -2,7 +2,8 @@
 // composed definition gives the same text again, in every layout, wherever no value holds ";", "{"
 // or "}" (those end a declaration or the definition when read back), nor an open string or comment
 // or bracket (a quote or "(" without its partner, a backslash, "/*"), which runs on past the
-// declaration's end.
+// declaration's end, nor the end of a comment opened elsewhere ("*/"), which the name before it may
+// have held.
 
 #include "FuzzSupport.h"
 
@@ -41,7 +42,8 @@ bool leavesOpen(const QString &s)
 bool holdsBreakers(const QString &s)
 {
     return s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('{')) || s.contains(QLatin1Char('}'))
-        || s.contains(QLatin1Char('\\')) || s.contains(QLatin1String("/*")) || leavesOpen(s);
+        || s.contains(QLatin1Char('\\')) || s.contains(QLatin1String("/*")) || s.contains(QLatin1String("*/"))
+        || leavesOpen(s);
 }
 
 bool anyValueHoldsBreakers(const StyleValues &v)
