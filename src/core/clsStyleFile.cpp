@@ -273,6 +273,25 @@ void clsStyleFile::ParseRawContents()
     RemoveHiddenPlaceholder();
 }
 
+namespace {
+
+// A STYLE tag mark counts only as a whole tag name: "<STYLESHEET" or "<style0" is another tag.
+qsizetype IndexOfStyleTag(const QString &text, QLatin1String mark, qsizetype from = 0)
+{
+    for (qsizetype at = IndexOfUpperMark(text, mark, from); at >= 0;
+         at = IndexOfUpperMark(text, mark, at + 1)) {
+        const qsizetype next = at + mark.size();
+        if (next >= text.size())
+            return at;
+        const QChar c = text.at(next);
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_') && c != QLatin1Char(':'))
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 void clsStyleFile::IsolateStyleBlock()
 {
     QString &r = m_rawFileContents;
@@ -287,9 +306,9 @@ void clsStyleFile::IsolateStyleBlock()
         }
     }
 
-    const qsizetype s = IndexOfUpperMark(r, QLatin1String("<STYLE"));
+    const qsizetype s = IndexOfStyleTag(r, QLatin1String("<STYLE"));
     if (s >= 0) {
-        const qsizetype e = IndexOfUpperMark(r, QLatin1String("</STYLE"), s);
+        const qsizetype e = IndexOfStyleTag(r, QLatin1String("</STYLE"), s);
         if (e >= 0)
             r = r.mid(s, e - s + 8);
         else
@@ -332,7 +351,7 @@ void clsStyleFile::ReadHeader()
     qsizetype lead = 0;
     while (lead < r.size() && r.at(lead) == QLatin1Char(' '))
         ++lead;
-    const qsizetype found = IndexOfUpperMark(r, QLatin1String("<STYLE"), lead);
+    const qsizetype found = IndexOfStyleTag(r, QLatin1String("<STYLE"), lead);
     const qsizetype p = found >= 0 ? found - lead + 1 : 0;
     const qsizetype g = InStr(r, QStringLiteral(">"));
     // A block whose opening tag has no ">" keeps the default header rather than an empty one.

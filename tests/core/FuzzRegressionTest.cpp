@@ -61,3 +61,30 @@ TEST(StyleFileFuzzRegression, EntryWithNothingToWriteKeepsTheNextNameWhole)
     EXPECT_EQ(reopened.m_Styles.Item(S("P")) ? reopened.m_Styles.Item(S("P"))->StyleText() : QString(),
               S("{ color: red; }"));
 }
+
+// "<STYLE" counted inside any longer tag name, so a page whose first tag of the kind was "<style0"
+// or "<STYLESHEET" had that tag taken for the STYLE block's header; only the whole name counts now.
+TEST(StyleFileFuzzRegression, OnlyAWholeStyleTagStartsTheBlock)
+{
+    struct Case {
+        const char *text;
+        const char *header;
+        qsizetype entries;
+        bool asked;
+    };
+    const Case cases[] = {
+        { "<style0 a=b>\r\n<STYLE title=x>\r\nH1 { c }\r\n</STYLE>", "<STYLE title=x>", 1, false },
+        { "<STYLESHEET>\r\n<style>P { c }</style>", "<style>", 1, false },
+        { "<style:x>H1 { c }</style:x>", "<STYLE>", 1, true }, // asked, answered Yes: wrapped
+        { "<STYLE>\r\nH1 { c }\r\n</STYLE>", "<STYLE>", 1, false },
+    };
+    for (const Case &c : cases) {
+        test::InstalledFakePrompts prompts;
+        clsStyleFile file;
+        file.AcceptStyleEntries(QString::fromUtf8(c.text));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(file.Header(), QString::fromUtf8(c.header));
+        EXPECT_EQ(file.m_Styles.Count(), c.entries);
+        EXPECT_EQ(!prompts.messages.empty(), c.asked);
+    }
+}
