@@ -1,6 +1,7 @@
 // Whole-file reading and writing under failures the user can meet: a disk that fills during the
 // write, targets that refuse writing even to the superuser, and files that are not ordinary text.
 
+#include "common/FullDisk.h"
 #include "CoreTestSupport.h"
 #include "core/TextFile.h"
 
@@ -18,35 +19,13 @@
 #include <unistd.h>
 
 using namespace corvanel;
+using corvanel::test::Bytes;
+using corvanel::test::RunOnAFullDisk;
 using corvanel::test::readBytes;
 using corvanel::test::S;
 using corvanel::test::writeBytes;
 
 namespace {
-
-// Runs `body` in a child process in which no file may grow beyond `limit` bytes, as on a disk that
-// fills up during the write. SIGXFSZ is ignored, so the write fails with EFBIG instead of killing
-// the child. Returns the child's exit status, or -1 when it did not exit normally.
-int RunOnAFullDisk(rlim_t limit, const std::function<int()> &body)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(60); // a hang ends the child instead of the test run
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize { limit, limit };
-        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-            _exit(200);
-        _exit(body());
-    }
-    if (child < 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 QStringList FilesIn(const QString &folder)
 {

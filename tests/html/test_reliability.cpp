@@ -1,6 +1,7 @@
 // The HTML window under file failures: saves that cannot be made leave the page file and the window
 // as they were, and files that are not ordinary pages load with a clear message or as they are.
 
+#include "common/FullDisk.h"
 #include "test_frmSupport.h"
 
 #include "html/frmFileEditor.h"
@@ -21,37 +22,6 @@
 
 namespace corvanel::test {
 namespace {
-
-// Runs `body` in a child process in which no file may grow beyond `limit` bytes, as on a disk that
-// fills up during the write (SIGXFSZ ignored, so the write fails with EFBIG). The child inherits the
-// window as it stands and only saves (no event loop runs in it); it reports through its exit status,
-// -1 when it did not exit normally.
-int RunOnAFullDisk(rlim_t limit, const std::function<int()> &body)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(60);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize { limit, limit };
-        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-            _exit(200);
-        _exit(body());
-    }
-    if (child < 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-template <std::size_t N>
-QByteArray Bytes(const char (&literal)[N])
-{
-    return QByteArray(literal, N - 1);
-}
 
 QByteArray PageOf(int paragraphs)
 {

@@ -1,6 +1,7 @@
 // The style sheet window under file failures: saves that cannot be made must leave the file and the
 // window as they were, and files that are not style sheets must load with a clear message.
 
+#include "common/FullDisk.h"
 #include "StylesheetTestSupport.h"
 
 #include "core/TextHelpers.h"
@@ -22,43 +23,13 @@
 #include <unistd.h>
 
 using namespace corvanel;
+using corvanel::test::Bytes;
+using corvanel::test::RunOnAFullDisk;
 using namespace corvanel::test;
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-// Runs `body` in a child process in which no file may grow beyond `limit` bytes, as on a disk that
-// fills up during the write (SIGXFSZ ignored, so the write fails with EFBIG). The child inherits the
-// window as it stands; it reports through its exit status, -1 when it did not exit normally. The
-// child only saves: no event loop runs in it.
-int RunOnAFullDisk(rlim_t limit, const std::function<int()> &body)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(60);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize { limit, limit };
-        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-            _exit(200);
-        _exit(body());
-    }
-    if (child < 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The bytes of a literal, NUL bytes included.
-template <std::size_t N>
-QByteArray Bytes(const char (&literal)[N])
-{
-    return QByteArray(literal, N - 1);
-}
 
 // A style sheet of `entries` entries.
 QByteArray SheetOf(int entries)
