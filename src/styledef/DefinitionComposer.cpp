@@ -298,6 +298,35 @@ bool sameFields(const QStringList &now, const QStringList &snapshot)
     return now == snapshot;
 }
 
+// The number of names of the font list that are written. An empty name at the end of the list
+// would read back as the list's end ("Arial, " is the list "Arial"), so empty names there are not
+// written unless a generic family follows them.
+qsizetype writtenFontCount(const StyleValues &v)
+{
+    qsizetype n = v.fonts.size();
+    if (v.genericFamily.isEmpty()) {
+        while (n > 0 && v.fonts.at(n - 1).isEmpty())
+            --n;
+    }
+    return n;
+}
+
+// A list without a generic family whose last name is a generic family's ("Arial, monospace" read from
+// "Arial, monospace,") is written as the text reads back: its last name is the generic family, written
+// bare. Written any other way it would compose differently the next time it is read.
+bool lastFontReadsAsGeneric(const StyleValues &v)
+{
+    const qsizetype n = writtenFontCount(v);
+    return v.genericFamily.isEmpty() && n > 0
+           && PropertyCatalogue::genericFamilies().contains(v.fonts.at(n - 1));
+}
+
+// The names of the list that read back as fonts and not as the generic family.
+qsizetype fontsReadBack(const StyleValues &v)
+{
+    return writtenFontCount(v) - (lastFontReadsAsGeneric(v) ? 1 : 0);
+}
+
 class Writer {
 public:
     explicit Writer(int layout)
@@ -340,7 +369,7 @@ public:
         const QString value = ComposeFontFamily(v);
         if (value.isEmpty())
             return;
-        if (!v.fonts.isEmpty() || !m_body.isEmpty())
+        if (fontsReadBack(v) > 0 || !m_body.isEmpty())
             m_body += m_separator;
         m_body += QLatin1String("font-family: ");
         m_body += value;
@@ -399,25 +428,12 @@ void writeCompositeBackground(Writer &w, const StyleValues &v)
     w.declaration(u"background", value);
 }
 
-// The number of names of the font list that are written. An empty name at the end of the list
-// would read back as the list's end ("Arial, " is the list "Arial"), so empty names there are not
-// written unless a generic family follows them.
-qsizetype writtenFontCount(const StyleValues &v)
-{
-    qsizetype n = v.fonts.size();
-    if (v.genericFamily.isEmpty()) {
-        while (n > 0 && v.fonts.at(n - 1).isEmpty())
-            --n;
-    }
-    return n;
-}
-
 } // namespace
 
 QString ComposeFontFamily(const StyleValues &v)
 {
     QString out;
-    const qsizetype count = writtenFontCount(v);
+    const qsizetype count = fontsReadBack(v);
     for (qsizetype i = 0; i < count; ++i) {
         const QString &name = v.fonts.at(i);
         if (i > 0)
@@ -434,6 +450,10 @@ QString ComposeFontFamily(const StyleValues &v)
         if (!v.fonts.isEmpty())
             out += QLatin1String(", ");
         out += v.genericFamily;
+    } else if (lastFontReadsAsGeneric(v)) {
+        if (count > 0)
+            out += QLatin1String(", ");
+        out += v.fonts.at(count);
     }
     if (!out.isEmpty() && !v.fontFamilyPriority.isEmpty())
         out += kSpace + v.fontFamilyPriority;

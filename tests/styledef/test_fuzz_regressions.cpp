@@ -10,10 +10,10 @@ using namespace corvanel;
 
 namespace {
 
-QString composedAgain(const QString &composed, bool quotes)
+QString composedAgain(const QString &composed, bool quotes, qint16 layout = 3)
 {
     StyleDefinitionModel again;
-    again.Flag_FormatStyle = 3;
+    again.Flag_FormatStyle = layout;
     again.setUseFontListQuotes(quotes);
     again.SetStyleText(composed);
     return again.StyleText();
@@ -75,5 +75,39 @@ TEST(DefinitionFuzzRegression, DeclarationWithoutValueLeavesTheEarlierOne)
         const QString composed = model.StyleText();
         EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition;
         EXPECT_EQ(composedAgain(composed, true), composed) << c.definition;
+    }
+}
+
+// A list ending in a generic family's name and then an empty piece ("monospace,") is a font list
+// without a generic family. It was written "font-family: monospace", which reads back as the generic
+// family and, in layout 1, was then written with other spacing. It is written as it reads back.
+TEST(DefinitionFuzzRegression, FontNamedLikeGenericFamilyReadsBackAsWritten)
+{
+    struct Case {
+        const char *definition;
+        const char *composed; // layout 3
+    };
+    const Case cases[] = {
+        { "{font-family: monospace,}", "{font-family: monospace;}" },
+        { "{font-family: 'monospace' ,}", "{font-family: monospace;}" },
+        { "{font-family: Arial, serif, ,}", "{ font-family: Arial, serif;}" },
+        { "{font-family: , cursive,}", "{ font-family: , cursive;}" },
+        { "{color: red; font-family: fantasy,}", "{font-family: fantasy; color: red;}" },
+    };
+    for (const Case &c : cases) {
+        for (const qint16 layout : { 1, 2, 3 }) {
+            for (const bool quotes : { true, false }) {
+                StyleDefinitionModel model;
+                model.Flag_FormatStyle = layout;
+                model.setUseFontListQuotes(quotes);
+                model.SetStyleText(QString::fromUtf8(c.definition));
+                const QString composed = model.StyleText();
+                if (layout == 3) {
+                    EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition << ", quotes " << quotes;
+                }
+                EXPECT_EQ(composedAgain(composed, quotes, layout), composed)
+                    << c.definition << ", layout " << layout << ", quotes " << quotes;
+            }
+        }
     }
 }
