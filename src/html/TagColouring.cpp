@@ -1,6 +1,5 @@
 #include "html/TagColouring.h"
 
-#include "core/TextHelpers.h"
 #include "html/HtmlText.h"
 
 namespace corvanel {
@@ -13,28 +12,61 @@ QColor declarationTag() { return QColor(0, 128, 128); }
 QColor otherTag() { return QColor(0, 128, 0); }
 } // namespace TagColours
 
-QColor selectCodeColour(const QString &tagText)
+namespace {
+
+QStringView trimmedOfSpaces(QStringView text)
 {
-    const qsizetype space = tagText.indexOf(QLatin1Char(' '));
-    QString name;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// True when the name, upper-cased character by character, is the upper-case ASCII name.
+bool isName(QStringView name, QLatin1String upper)
+{
+    if (name.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].toUpper() != QLatin1Char(upper[i]))
+            return false;
+    }
+    return true;
+}
+
+// Read in place: a page has a tag every few characters, and colouring makes no copy of any.
+QColor codeColourOf(QStringView tagText)
+{
+    const qsizetype space = tagText.indexOf(u' ');
+    QStringView name;
     if (space >= 0)
         name = tagText.mid(1, space - 1);
     else if (tagText.size() > 2)
         name = tagText.mid(1, tagText.size() - 2);
-    name = UpperSameLength(TrimSpaces(name));
+    name = trimmedOfSpaces(name);
 
     static const QLatin1String tableNames[] = { QLatin1String("TABLE"), QLatin1String("TD"),
                                                 QLatin1String("TR"), QLatin1String("/TABLE"),
                                                 QLatin1String("/TD"), QLatin1String("/TR") };
     for (const QLatin1String &n : tableNames) {
-        if (name == n)
+        if (isName(name, n))
             return TagColours::tableTag();
     }
-    if (name == QLatin1String("A") || name == QLatin1String("/A"))
+    if (isName(name, QLatin1String("A")) || isName(name, QLatin1String("/A")))
         return TagColours::anchorTag();
-    if (name.startsWith(QLatin1Char('!')))
+    if (name.startsWith(u'!'))
         return TagColours::declarationTag();
     return TagColours::otherTag();
+}
+
+} // namespace
+
+QColor selectCodeColour(const QString &tagText)
+{
+    return codeColourOf(tagText);
 }
 
 namespace {
@@ -54,8 +86,7 @@ public:
                 break;
             m_tags.pop_back();
         }
-        const QString tagText = TrimSpaces(m_text.mid(start, end - start));
-        m_tags.push_back({ start, end - start, selectCodeColour(tagText) });
+        m_tags.push_back({ start, end - start, codeColourOf(trimmedOfSpaces(QStringView(m_text).mid(start, end - start))) });
     }
 
     // The tag runs with black runs in every gap, covering the whole text.

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 namespace corvanel {
@@ -177,25 +179,36 @@ qsizetype RichTextBox::textLength() const
 
 int RichTextBox::toDocument(qsizetype offset, bool towardLineEnd) const
 {
+    size_t line = std::numeric_limits<size_t>::max();
+    return toDocumentFrom(offset, line, towardLineEnd);
+}
+
+int RichTextBox::toDocumentFrom(qsizetype offset, size_t &line, bool towardLineEnd) const
+{
     const std::vector<int> &starts = blockStarts();
     offset = std::clamp<qsizetype>(offset, 0, textLength());
-    // Line i starts at starts[i] + i in the text: each earlier break counts one more there.
-    size_t lo = 0;
-    size_t hi = starts.size();
-    while (hi - lo > 1) {
-        const size_t mid = (lo + hi) / 2;
-        if (qsizetype(starts[mid]) + qsizetype(mid) <= offset)
-            lo = mid;
-        else
-            hi = mid;
+    if (line >= starts.size() || qsizetype(starts[line]) + qsizetype(line) > offset) {
+        // Behind the line reached: found again by halving.
+        size_t lo = 0;
+        size_t hi = starts.size();
+        while (hi - lo > 1) {
+            const size_t mid = (lo + hi) / 2;
+            if (qsizetype(starts[mid]) + qsizetype(mid) <= offset)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        line = lo;
     }
-    const qsizetype column = offset - (qsizetype(starts[lo]) + qsizetype(lo));
-    const qsizetype lineLength = lo + 1 < starts.size()
-                                     ? qsizetype(starts[lo + 1]) - starts[lo] - 1
-                                     : qsizetype(m_editor->document()->characterCount()) - 1 - starts[lo];
+    while (line + 1 < starts.size() && qsizetype(starts[line + 1]) + qsizetype(line + 1) <= offset)
+        ++line;
+    const qsizetype column = offset - (qsizetype(starts[line]) + qsizetype(line));
+    const qsizetype lineLength = line + 1 < starts.size()
+                                     ? qsizetype(starts[line + 1]) - starts[line] - 1
+                                     : qsizetype(m_editor->document()->characterCount()) - 1 - starts[line];
     if (column > lineLength) // between the CR and the LF
-        return towardLineEnd ? int(starts[lo] + lineLength) : starts[lo + 1];
-    return int(starts[lo] + column);
+        return towardLineEnd ? int(starts[line] + lineLength) : starts[line + 1];
+    return int(starts[line] + column);
 }
 
 qsizetype RichTextBox::fromDocument(int position) const
@@ -301,6 +314,21 @@ void RichTextBox::setSelColor(const QColor &colour)
     doc->setUndoRedoEnabled(true);
 }
 
+namespace {
+
+QTextCharFormat &formatFor(std::unordered_map<QRgb, QTextCharFormat> &formats, const QColor &colour)
+{
+    auto found = formats.find(colour.rgba());
+    if (found == formats.end()) {
+        QTextCharFormat format;
+        format.setForeground(colour);
+        found = formats.emplace(colour.rgba(), format).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
 void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
 {
     if (runs.empty())
@@ -310,26 +338,87 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
     doc->setUndoRedoEnabled(false);
     const qsizetype length = textLength();
     std::unordered_map<QRgb, QTextCharFormat> formats;
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
+
+    // The runs in document positions, clipped to the text. Runs in order are mapped in one walk
+    // over the lines.
+    struct Span {
+        int start;
+        int end;
+        QColor colour;
+    };
+    std::vector<Span> spans;
+    spans.reserve(runs.size());
+    bool contiguous = true;
+    size_t line = 0;
+    qsizetype previousEnd = -1;
     for (const ColourRun &run : runs) {
         const qsizetype start = std::max<qsizetype>(run.start, 0);
         const qsizetype end = std::min(run.start + run.length, length);
         if (run.length <= 0 || start >= end)
             continue;
-        auto found = formats.find(run.colour.rgba());
-        if (found == formats.end()) {
-            QTextCharFormat format;
-            format.setForeground(run.colour);
-            found = formats.emplace(run.colour.rgba(), format).first;
-        }
-        cursor.setPosition(toDocument(start));
-        cursor.setPosition(toDocument(end), QTextCursor::KeepAnchor);
-        // The text is plain: a colour is the only property its characters carry, so the run's
-        // format replaces theirs outright, which spares merging formats fragment by fragment.
-        cursor.setCharFormat(found->second);
+        if (previousEnd >= 0 && start != previousEnd)
+            contiguous = false;
+        previousEnd = end;
+        const int docStart = toDocumentFrom(start, line);
+        const int docEnd = toDocumentFrom(end, line);
+        // A run that goes on where the last one of its colour ended lengthens it.
+        if (!spans.empty() && spans.back().end == docStart && spans.back().colour == run.colour)
+            spans.back().end = docEnd;
+        else
+            spans.push_back({ docStart, docEnd, run.colour });
     }
-    cursor.endEditBlock();
+    if (spans.empty()) {
+        doc->setUndoRedoEnabled(true);
+        return;
+    }
+
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    if (contiguous && spans.size() > 1) {
+        // Runs that follow each other cover one stretch of text: it is taken out and written again
+        // run by run, each in its colour. Formatting the runs in place would split the document's
+        // fragments one by one, which costs more the longer the text is; writing at the end of
+        // what was written costs the same for every run.
+        const QTextCursor kept = m_editor->textCursor();
+        const int anchor = kept.anchor();
+        const int position = kept.position();
+        const int horizontal = m_editor->horizontalScrollBar()->value();
+        const int vertical = m_editor->verticalScrollBar()->value();
+        cursor.setPosition(spans.front().start);
+        cursor.setPosition(spans.back().end, QTextCursor::KeepAnchor);
+        const QString stretch = cursor.selectedText(); // line breaks as paragraph separators
+        if (spans.front().start == 0 && spans.back().end == doc->characterCount() - 1) {
+            // The whole text: a cleared document is refilled from fresh storage, as setText() does.
+            cursor.endEditBlock();
+            doc->clear();
+            cursor = QTextCursor(doc);
+            cursor.beginEditBlock();
+        } else {
+            cursor.removeSelectedText();
+        }
+        const int base = spans.front().start;
+        for (const Span &span : spans) {
+            // The run's characters are read in place, not copied.
+            cursor.insertText(QString::fromRawData(stretch.constData() + (span.start - base), span.end - span.start),
+                              formatFor(formats, span.colour));
+        }
+        QTextCursor restored(doc);
+        restored.setPosition(anchor);
+        restored.setPosition(position, QTextCursor::KeepAnchor);
+        m_editor->setTextCursor(restored);
+        cursor.endEditBlock();
+        m_editor->horizontalScrollBar()->setValue(horizontal);
+        m_editor->verticalScrollBar()->setValue(vertical);
+    } else {
+        for (const Span &span : spans) {
+            cursor.setPosition(span.start);
+            cursor.setPosition(span.end, QTextCursor::KeepAnchor);
+            // The text is plain: a colour is the only property its characters carry, so the run's
+            // format replaces theirs outright, which spares merging formats fragment by fragment.
+            cursor.setCharFormat(formatFor(formats, span.colour));
+        }
+        cursor.endEditBlock();
+    }
     doc->setUndoRedoEnabled(true);
 }
 

@@ -114,6 +114,9 @@ private:
     // The document position of a text offset; one between a CR and its LF goes to the next line's
     // start, or with towardLineEnd to the end of its own line.
     int toDocument(qsizetype offset, bool towardLineEnd = false) const;
+    // toDocument() for offsets that mostly grow: the search goes on from the line given, which it
+    // updates (any other value starts a new search).
+    int toDocumentFrom(qsizetype offset, size_t &line, bool towardLineEnd = false) const;
     qsizetype fromDocument(int position) const;
     void applySelectionPalette();
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,62 @@ TEST(RichTextBox, ColourRunsColourTheirStretchesAndKeepTheSelection)
     EXPECT_EQ(box.selLength(), 2);
     EXPECT_EQ(box.text(), text);
     EXPECT_EQ(changed.count, 0);
+    EXPECT_FALSE(box.modified());
+}
+
+// Runs that follow each other without a gap, as a page's colouring gives them, are written again
+// run by run: the text, the selection, the place the view is scrolled to and the user's undo history
+// must come through, whatever the text holds.
+TEST(RichTextBox, FollowingColourRunsKeepTextSelectionAndScrolling)
+{
+    RichTextBox box;
+    Counter changed(&box, &RichTextBox::textChanged);
+    QString page = QStringLiteral("<P a=\"\u00a0\">\ttab\u2028 x</P>\r\n\r\n");
+    for (int i = 0; i < 400; ++i)
+        page += QStringLiteral("<LI>line %1</LI>\r\n").arg(i);
+    page += QStringLiteral("end");
+    box.setText(page);
+    const QString before = box.text();
+    box.resize(300, 200);
+    box.show();
+    box.setSelection(5000, 7);
+    const int scrolled = box.editor()->verticalScrollBar()->maximum() / 2;
+    box.editor()->verticalScrollBar()->setValue(scrolled);
+    changed.clear();
+
+    // Runs from the second character to the end, cut at every character: some end between CR and LF.
+    const QColor colours[] = { QColor(0, 0, 128), QColor(128, 0, 0), QColor(0, 128, 0) };
+    std::vector<ColourRun> runs;
+    for (qsizetype i = 1; i < before.size(); ++i)
+        runs.push_back({ i, 1, colours[i % 3] });
+    box.applyColourRuns(runs);
+
+    EXPECT_EQ(box.text(), before);
+    EXPECT_EQ(box.selStart(), 5000);
+    EXPECT_EQ(box.selLength(), 7);
+    EXPECT_EQ(box.editor()->verticalScrollBar()->value(), scrolled);
+    const QColor plain = box.editor()->palette().color(QPalette::Text);
+    EXPECT_EQ(box.colourAt(0), plain);
+    for (qsizetype i = 1; i < before.size(); ++i) {
+        if (before.at(i) != QLatin1Char('\r') && before.at(i) != QLatin1Char('\n')) {
+            ASSERT_EQ(box.colourAt(i), colours[i % 3]) << i;
+        }
+    }
+    EXPECT_EQ(changed.count, 0);
+    EXPECT_FALSE(box.modified());
+    EXPECT_FALSE(box.editor()->document()->isUndoAvailable());
+
+    // The whole text from its first character: the font and tab stops set on the box stay.
+    QFont font(QStringLiteral("Monospace"), 17);
+    box.setFont(font);
+    box.editor()->setTabStopDistance(33);
+    runs.insert(runs.begin(), { 0, 1, colours[0] });
+    box.applyColourRuns(runs);
+    EXPECT_EQ(box.text(), before);
+    EXPECT_EQ(box.colourAt(0), colours[0]);
+    EXPECT_EQ(box.selStart(), 5000);
+    EXPECT_EQ(box.editor()->document()->defaultFont().pointSize(), 17);
+    EXPECT_EQ(box.editor()->tabStopDistance(), 33);
     EXPECT_FALSE(box.modified());
 }
 
