@@ -35,14 +35,18 @@ QString NewLine()
 
 QString TrimSpaces(const QString &text)
 {
+    const QStringView trimmed = TrimSpacesView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+QStringView TrimSpacesView(QStringView text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
+    while (begin < end && text[begin] == u' ')
         ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+    while (end > begin && text[end - 1] == u' ')
         --end;
-    if (begin == 0 && end == text.size())
-        return text;
     return text.mid(begin, end - begin);
 }
 

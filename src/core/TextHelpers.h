@@ -23,6 +23,8 @@ QString EscapeUrl(const QString &text);
 QString UpperSameLength(const QString &text);
 // Trims spaces (code 32) only, at both ends.
 QString TrimSpaces(const QString &text);
+// The same on a view: the trimmed part of the text, no copy made.
+QStringView TrimSpacesView(QStringView text);
 // 1-based search helpers: position of sought at or after start (1-based), 0 when absent.
 qsizetype InStr(qsizetype start, const QString &text, const QString &sought);
 qsizetype InStr(const QString &text, const QString &sought);

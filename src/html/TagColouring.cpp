@@ -1,5 +1,6 @@
 #include "html/TagColouring.h"
 
+#include "core/TextHelpers.h"
 #include "html/HtmlText.h"
 
 namespace corvanel {
@@ -13,17 +14,6 @@ QColor otherTag() { return QColor(0, 128, 0); }
 } // namespace TagColours
 
 namespace {
-
-QStringView trimmedOfSpaces(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // True when the name, upper-cased character by character, is the upper-case ASCII name.
 bool isName(QStringView name, QLatin1String upper)
@@ -46,7 +36,7 @@ QColor codeColourOf(QStringView tagText)
         name = tagText.mid(1, space - 1);
     else if (tagText.size() > 2)
         name = tagText.mid(1, tagText.size() - 2);
-    name = trimmedOfSpaces(name);
+    name = TrimSpacesView(name);
 
     static const QLatin1String tableNames[] = { QLatin1String("TABLE"), QLatin1String("TD"),
                                                 QLatin1String("TR"), QLatin1String("/TABLE"),
@@ -86,7 +76,7 @@ public:
                 break;
             m_tags.pop_back();
         }
-        m_tags.push_back({ start, end - start, codeColourOf(trimmedOfSpaces(QStringView(m_text).mid(start, end - start))) });
+        m_tags.push_back({ start, end - start, codeColourOf(TrimSpacesView(QStringView(m_text).mid(start, end - start))) });
     }
 
     // The tag runs with black runs in every gap, covering the whole text.

@@ -16,6 +16,8 @@ TEST(TextHelpers, TrimRemovesSpacesOnly)
     EXPECT_EQ(TrimSpaces(S("  x  ")), S("x"));
     EXPECT_EQ(TrimSpaces(S("\t x \r\n")), S("\t x \r\n"));
     EXPECT_EQ(TrimSpaces(S("   ")), QString());
+    EXPECT_EQ(TrimSpacesView(u"  x y  "), QStringView(u"x y"));
+    EXPECT_TRUE(TrimSpacesView(u"   ").isEmpty());
 }
 
 TEST(TextHelpers, SearchHelpersAreOneBased)
