@@ -17,6 +17,37 @@ inline char16_t upperForMark(char16_t c)
     return c;
 }
 
+// The first position at or after from that holds c; -1 when there is none.
+qsizetype indexOfChar(const char16_t *t, qsizetype from, qsizetype n, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi16(short(c));
+    // Thirty-two characters a round while the text is long, then eight.
+    while (n - from >= 32) {
+        const __m128i *p = reinterpret_cast<const __m128i *>(t + from);
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(p), needle);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(p + 1), needle);
+        const __m128i c2 = _mm_cmpeq_epi16(_mm_loadu_si128(p + 2), needle);
+        const __m128i d = _mm_cmpeq_epi16(_mm_loadu_si128(p + 3), needle);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c2, d))) != 0)
+            break;
+        from += 32;
+    }
+    while (n - from >= 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + from));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, needle)));
+        if (mask != 0)
+            return from + qsizetype(__builtin_ctz(mask) / 2);
+        from += 8;
+    }
+#endif
+    for (; from < n; ++from) {
+        if (t[from] == c)
+            return from;
+    }
+    return -1;
+}
+
 inline bool isAsciiUpper(char16_t c)
 {
     return c >= u'A' && c <= u'Z';
@@ -42,7 +73,7 @@ qsizetype IndexOfUpperMark(QStringView text, QLatin1String mark, qsizetype from)
     while (i <= last) {
         if (!isAsciiUpper(first)) {
             // A mark that starts with a sign ("<"): only that sign itself matches, found fast.
-            i = text.indexOf(QChar(first), i);
+            i = indexOfChar(t, i, n, first);
             if (i < 0 || i > last)
                 return -1;
         } else if (upperForMark(t[i]) != first) {

@@ -2,6 +2,8 @@
 
 #include "core/TextHelpers.h"
 
+#include <utility>
+
 namespace corvanel {
 
 clsStyle::clsStyle(const QString &name, const QString &text, const QString &comment)
@@ -18,9 +20,14 @@ std::shared_ptr<clsStyle> clsStyle::Create(const QString &name, const QString &t
 std::shared_ptr<clsStyle> clsStyle::Create(const QString &name, const QString &text, const QString &comment,
                                            bool holdsNestedRules)
 {
+    return Create(QString(name), QString(text), QString(comment), holdsNestedRules);
+}
+
+std::shared_ptr<clsStyle> clsStyle::Create(QString &&name, QString &&text, QString &&comment, bool holdsNestedRules)
+{
     auto entry = std::make_shared<clsStyle>();
-    entry->m_name = name;
-    entry->m_text = text;
+    entry->m_name = std::move(name);
+    entry->m_text = std::move(text);
     entry->m_comment = NormaliseComment(comment);
     entry->m_holdsNestedRules = holdsNestedRules;
     return entry;

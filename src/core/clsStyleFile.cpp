@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace corvanel {
@@ -161,17 +162,19 @@ QStringView trimEdgeSpaces(QStringView text)
 
 QString cleanStyleName(QStringView namePiece)
 {
-    // Most names hold neither a comment nor an HTML mark, and nothing is removed from them.
+    // Most names hold neither a comment nor an HTML mark, and nothing is removed from them. The
+    // marks are found by their rarer characters: "<", the "*" of "/*" and the ">" of "-->".
     bool plain = true;
-    const char16_t *p = namePiece.utf16();
-    for (qsizetype i = 0, n = namePiece.size(); i < n && plain; ++i) {
-        const char16_t c = p[i];
-        if (c == u'<')
+    const char16_t *const begin = namePiece.utf16();
+    const char16_t *const end = begin + namePiece.size();
+    for (const char16_t *q = FindFirstOf<u'<', u'*', u'>'>(begin, end); q < end && plain;
+         q = FindFirstOf<u'<', u'*', u'>'>(q + 1, end)) {
+        if (*q == u'<')
             plain = false;
-        else if (c == u'/')
-            plain = !(i + 1 < n && p[i + 1] == u'*');
-        else if (c == u'-')
-            plain = !(i + 2 < n && p[i + 1] == u'-' && p[i + 2] == u'>');
+        else if (*q == u'*')
+            plain = !(q - begin >= 1 && q[-1] == u'/');
+        else
+            plain = !(q - begin >= 2 && q[-1] == u'-' && q[-2] == u'-');
     }
     if (plain)
         return trimEdgeSpaces(namePiece).toString();
@@ -180,25 +183,15 @@ QString cleanStyleName(QStringView namePiece)
 
 // The characters the walk over the rules acts on outside strings: comment starts, quotes,
 // brackets, braces and semicolons. Every other character is passed over.
-inline bool countsInRules(char16_t c)
+inline qsizetype nextInRules(const char16_t *text, qsizetype i, qsizetype n)
 {
-    switch (c) {
-    case u'/':
-    case u'"':
-    case u'\'':
-    case u'(':
-    case u')':
-    case u'{':
-    case u'}':
-    case u';': return true;
-    default: return false;
-    }
+    return FindFirstOf<u'/', u'"', u'\'', u'(', u')', u'{', u'}', u';'>(text + i, text + n) - text;
 }
 
 // The characters that end or escape inside a quoted string: quotes, backslashes, line breaks.
-inline bool countsInString(char16_t c)
+inline qsizetype nextInString(const char16_t *text, qsizetype i, qsizetype n)
 {
-    return c == u'"' || c == u'\'' || c == u'\\' || c == u'\n' || c == u'\r';
+    return FindFirstOf<u'"', u'\'', u'\\', u'\n', u'\r'>(text + i, text + n) - text;
 }
 
 // One top-level piece of the rules: a block (name piece, "{" ... matching "}") or a statement
@@ -296,17 +289,20 @@ void clsStyleFile::IsolateStyleBlock()
 {
     QString &r = m_rawFileContents;
     // The tag marks are found in any letter case, at the places a search of the upper-cased text
-    // finds them.
-    if (IndexOfUpperMark(r, QLatin1String("<HTML>")) >= 0) {
-        const qsizetype h = IndexOfUpperMark(r, QLatin1String("<HEAD>"));
+    // finds them. Every mark starts with "<", so the searches start at the first one, and a text
+    // without any (a bare CSS file) is passed over only once.
+    qsizetype from = IndexOfUpperMark(r, QLatin1String("<"));
+    if (from >= 0 && IndexOfUpperMark(r, QLatin1String("<HTML>"), from) >= 0) {
+        const qsizetype h = IndexOfUpperMark(r, QLatin1String("<HEAD>"), from);
         if (h >= 0) {
             // Without "</HEAD>" the text from "<HEAD>" to the end is searched.
             const qsizetype e = IndexOfUpperMark(r, QLatin1String("</HEAD>"), h);
             r = r.mid(h, e >= 0 ? e - h : -1);
+            from = 0;
         }
     }
 
-    const qsizetype s = IndexOfStyleTag(r, QLatin1String("<STYLE"));
+    const qsizetype s = from < 0 ? -1 : IndexOfStyleTag(r, QLatin1String("<STYLE"), from);
     if (s >= 0) {
         const qsizetype e = IndexOfStyleTag(r, QLatin1String("</STYLE"), s);
         if (e >= 0)
@@ -393,8 +389,7 @@ void clsStyleFile::ReadStyleEntries()
         for (qsizetype i = begin; i < n; ++i) {
             if (!quote.isNull()) {
                 // Inside a string only the quote, a backslash and a line break count.
-                while (i < n && !countsInString(text[i]))
-                    ++i;
+                i = nextInString(text, i, n);
                 if (i >= n)
                     break;
                 const QChar ch = r.at(i);
@@ -404,8 +399,7 @@ void clsStyleFile::ReadStyleEntries()
                     quote = QChar();
                 continue;
             }
-            while (i < n && !countsInRules(text[i]))
-                ++i;
+            i = nextInRules(text, i, n);
             if (i >= n)
                 break;
             const QChar ch = r.at(i);
@@ -513,8 +507,8 @@ void clsStyleFile::ReadStyleEntries()
         if (piece.statement)
             m_Styles.Add(clsStyle::CreateStatement(named[k].name, comment));
         else
-            m_Styles.Add(clsStyle::Create(named[k].name, r.mid(piece.open, piece.end - piece.open + 1), comment,
-                                          piece.nested));
+            m_Styles.Add(clsStyle::Create(std::move(named[k].name), r.mid(piece.open, piece.end - piece.open + 1),
+                                          std::move(comment), piece.nested));
     }
 }
 
@@ -581,7 +575,8 @@ QString clsStyleFile::StyleDefs() const
             continue;
         }
         const QStringView tabText(&tab, 1);
-        appendParts(out, { tabText, style.StyleName(), nl });
+        // The entry is written in one piece: tab, name, line break, the definition (after a tab when
+        // it starts with its brace), the comment and two line breaks.
         if (m_formatter && !style.KeptAsRead()) {
             m_formatter->Initalise();
             m_formatter->SetStyleText(style.StyleText());
@@ -590,10 +585,12 @@ QString clsStyleFile::StyleDefs() const
             // file again would join this name to the next entry's.
             if (definition.isEmpty())
                 definition = QStringLiteral("{ }");
-            appendParts(out, { definition.startsWith(QLatin1Char('{')) ? tabText : QStringView(), definition,
+            appendParts(out, { tabText, style.StyleName(), nl,
+                               definition.startsWith(QLatin1Char('{')) ? tabText : QStringView(), definition,
                                style.Comment(), nl, nl });
         } else {
-            appendParts(out, { style.StyleText().startsWith(QLatin1Char('{')) ? tabText : QStringView(),
+            appendParts(out, { tabText, style.StyleName(), nl,
+                               style.StyleText().startsWith(QLatin1Char('{')) ? tabText : QStringView(),
                                style.StyleText(), style.Comment(), nl, nl });
         }
     }

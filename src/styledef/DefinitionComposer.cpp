@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+
+#include <QVarLengthArray>
 
 namespace corvanel {
 
@@ -327,21 +330,49 @@ qsizetype fontsReadBack(const StyleValues &v)
     return writtenFontCount(v) - (lastFontReadsAsGeneric(v) ? 1 : 0);
 }
 
+// Builds the definition in one buffer: the opening brace of the layout, the declarations, and the
+// closing brace, so the finished text is never copied into a second string.
 class Writer {
 public:
-    explicit Writer(int layout)
+    explicit Writer(int layout) : m_layout(layout)
     {
+        QLatin1String open;
         switch (layout) {
-        case 1: m_separator = QStringLiteral("\r\n\t\t"); break;
+        case 1:
+            m_separator = QStringLiteral("\r\n\t\t");
+            open = QLatin1String("{\t\t");
+            break;
         case 2:
-        case 3: m_separator = QStringLiteral(" "); break;
+            m_separator = QStringLiteral(" ");
+            open = QLatin1String("{\r\n\t\t");
+            break;
+        case 3:
+            m_separator = QStringLiteral(" ");
+            open = QLatin1String("{");
+            break;
         default: break;
         }
         // Room for a usual definition, so the body is not regrown declaration by declaration.
         m_body.reserve(256);
+        m_body += open;
+        m_bodyStart = m_body.size();
     }
 
-    QString &body() { return m_body; }
+    bool bodyIsEmpty() const { return m_body.size() == m_bodyStart; }
+
+    // The definition in its layout; empty when no declaration was written.
+    QString finish()
+    {
+        if (bodyIsEmpty())
+            return QString();
+        switch (m_layout) {
+        case 1:
+        case 2: m_body += QLatin1String("\r\n\t\t}"); break;
+        case 3: m_body += QLatin1Char('}'); break;
+        default: break;
+        }
+        return std::move(m_body);
+    }
 
     void declaration(QStringView name, const QString &value)
     {
@@ -369,7 +400,7 @@ public:
         const QString value = ComposeFontFamily(v);
         if (value.isEmpty())
             return;
-        if (fontsReadBack(v) > 0 || !m_body.isEmpty())
+        if (fontsReadBack(v) > 0 || !bodyIsEmpty())
             m_body += m_separator;
         m_body += QLatin1String("font-family: ");
         m_body += value;
@@ -386,11 +417,25 @@ public:
         m_body += name;
         m_body += QLatin1String(": ");
         m_body += value;
-        m_body = trimmedSpaces(m_body);
+        trimBodySpaces();
         m_body += QLatin1Char(';');
     }
 
 private:
+    // Trims spaces at both ends of the declarations written so far (the opening brace stays).
+    void trimBodySpaces()
+    {
+        qsizetype end = m_body.size();
+        while (end > m_bodyStart && m_body.at(end - 1) == kSpace)
+            --end;
+        m_body.truncate(end);
+        qsizetype lead = m_bodyStart;
+        while (lead < end && m_body.at(lead) == kSpace)
+            ++lead;
+        if (lead > m_bodyStart)
+            m_body.remove(m_bodyStart, lead - m_bodyStart);
+    }
+
     // Appends separator, "name: value;" with one growth of the body at most.
     void write(QStringView name, QStringView value)
     {
@@ -409,8 +454,10 @@ private:
         *o = QLatin1Char(';');
     }
 
+    int m_layout;
     QString m_separator;
     QString m_body;
+    qsizetype m_bodyStart = 0;
 };
 
 void writeCompositeBackground(Writer &w, const StyleValues &v)
@@ -602,21 +649,39 @@ QString ComposeDefinition(StyleValues &v, int layout)
             return int(SlotListStyleType);
         return anchor;
     };
-    // Kept declarations by anchor, in their order (a counting sort: one pass each way).
-    std::array<qsizetype, SlotCount + 2> start {};
-    for (const OtherDeclaration &d : v.other)
-        ++start[effectiveAnchor(d.anchor) + 1];
-    for (int s = 1; s < SlotCount + 2; ++s)
-        start[s] += start[s - 1];
-    QList<const OtherDeclaration *> byAnchor(v.other.size());
+    // Kept declarations in the order they are written: by anchor, and in their own order within an
+    // anchor. They usually stand in that order already; otherwise a counting sort puts them there
+    // (one pass each way).
+    const qsizetype keptCount = v.other.size();
+    QVarLengthArray<const OtherDeclaration *, 32> kept;
+    kept.reserve(keptCount);
     {
-        std::array<qsizetype, SlotCount + 2> next = start;
-        for (const OtherDeclaration &d : v.other)
-            byAnchor[next[effectiveAnchor(d.anchor)]++] = &d;
+        bool ordered = true;
+        int previous = 0;
+        for (const OtherDeclaration &d : v.other) {
+            const int anchor = effectiveAnchor(d.anchor);
+            ordered = ordered && anchor >= previous;
+            previous = anchor;
+            kept.append(&d);
+        }
+        if (!ordered) {
+            std::array<qsizetype, SlotCount + 2> next {};
+            for (const OtherDeclaration &d : v.other)
+                ++next[effectiveAnchor(d.anchor) + 1];
+            for (int s = 1; s < SlotCount + 2; ++s)
+                next[s] += next[s - 1];
+            for (const OtherDeclaration &d : v.other)
+                kept[next[effectiveAnchor(d.anchor)]++] = &d;
+        }
     }
+    qsizetype nextKept = 0;
+    int nextKeptAnchor = keptCount > 0 ? effectiveAnchor(kept[0]->anchor) : int(SlotCount) + 1;
     auto keptBefore = [&](int slot) {
-        for (qsizetype i = start[slot]; i < start[slot + 1]; ++i)
-            w.kept(*byAnchor[i]);
+        while (nextKeptAnchor == slot) {
+            w.kept(*kept[nextKept]);
+            ++nextKept;
+            nextKeptAnchor = nextKept < keptCount ? effectiveAnchor(kept[nextKept]->anchor) : int(SlotCount) + 1;
+        }
     };
 
     // Each slot's field or edge description, looked up once for all definitions.
@@ -670,7 +735,7 @@ QString ComposeDefinition(StyleValues &v, int layout)
     }();
 
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (start[slot] != start[slot + 1])
+        if (nextKeptAnchor == slot)
             keptBefore(slot);
         const SlotInfo &info = slotInfo[size_t(slot)];
         if (info.member) {
@@ -725,15 +790,7 @@ QString ComposeDefinition(StyleValues &v, int layout)
     }
     keptBefore(SlotCount);
 
-    QString &body = w.body();
-    if (body.isEmpty())
-        return QString();
-    switch (layout) {
-    case 1: return QLatin1String("{\t\t") + body + QLatin1String("\r\n\t\t}");
-    case 2: return QLatin1String("{\r\n\t\t") + body + QLatin1String("\r\n\t\t}");
-    case 3: return QLatin1Char('{') + body + QLatin1Char('}');
-    default: return body;
-    }
+    return w.finish();
 }
 
 void CompactEdges(EdgeSet &e, const QString &filler)
