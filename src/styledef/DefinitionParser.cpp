@@ -2,12 +2,20 @@
 
 #include "styledef/PropertyCatalogue.h"
 
+#include "core/AsciiSearch.h"
+
 #include "styledef/DefinitionComposer.h"
 
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvanel {
 
@@ -69,6 +77,43 @@ bool containsCommentStart(QStringView s)
     return false;
 }
 
+// Writes the ASCII upper case of the n characters of name to out. True when the name is plain: all
+// ASCII, without a character below the space (a line break or tab to be turned into a space) or a
+// "/" (perhaps a comment). Every declaration's name goes through here, eight characters at a time
+// where the processor allows it.
+bool upperPlainName(const char16_t *name, char16_t *out, qsizetype n)
+{
+    qsizetype i = 0;
+    bool unusual = false;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i all = zero;
+    __m128i odd = zero;
+    for (; n - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(name + i));
+        // c - 'a' < 26 (unsigned), as a signed comparison of both sides moved down by 0x8000.
+        const __m128i fromA = _mm_sub_epi16(v, _mm_set1_epi16(short(u'a')));
+        const __m128i lower = _mm_cmplt_epi16(_mm_xor_si128(fromA, _mm_set1_epi16(short(0x8000))),
+                                              _mm_set1_epi16(short(0x8000 + 26)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i),
+                         _mm_sub_epi16(v, _mm_and_si128(lower, _mm_set1_epi16(0x20))));
+        all = _mm_or_si128(all, v);
+        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(31)), zero);
+        odd = _mm_or_si128(odd, _mm_or_si128(control, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'/')))));
+    }
+    const __m128i outside = _mm_and_si128(all, _mm_set1_epi16(short(0xFF80)));
+    unusual = _mm_movemask_epi8(odd) != 0 || _mm_movemask_epi8(_mm_cmpeq_epi16(outside, zero)) != 0xFFFF;
+#endif
+    char16_t all16 = 0;
+    for (; i < n; ++i) {
+        const char16_t c = name[i];
+        all16 |= c;
+        unusual |= (c < 0x20) | (c == u'/');
+        out[i] = char16_t(c - u'a') < 26 ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return !unusual && all16 < 0x80;
+}
+
 // The text in upper case. Property names are nearly always ASCII, which is upper-cased here
 // without Qt's general case tables; anything else goes through QString::toUpper.
 QString upperCase(QStringView s)
@@ -85,21 +130,57 @@ QString upperCase(QStringView s)
     return out;
 }
 
-// The text in upper case, written into buffer when it is ASCII and returned as a string that refers
-// to it (no copy is made, so the result must not outlive buffer or be stored); other text is
-// upper-cased into a string of its own.
-QString upperCaseIn(QStringView s, QVarLengthArray<char16_t, 64> &buffer)
+// The text in upper case. ASCII text is written into buffer and the view refers to it (it must not
+// outlive buffer); other text is upper-cased by QString::toUpper into store. ascii tells which, and
+// comment whether the text holds "/*".
+QStringView upperCaseIn(QStringView s, QVarLengthArray<char16_t, 64> &buffer, QString &store, bool &ascii,
+                        bool &comment)
 {
     buffer.resize(s.size());
     char16_t *o = buffer.data();
     const char16_t *p = s.utf16();
+    comment = false;
     for (qsizetype i = 0, n = s.size(); i < n; ++i) {
         const char16_t c = p[i];
-        if (c >= 0x80)
-            return s.toString().toUpper();
+        if (c >= 0x80) {
+            ascii = false;
+            comment = containsCommentStart(s);
+            store = s.toString().toUpper();
+            return store;
+        }
+        comment = comment || (c == u'*' && i > 0 && p[i - 1] == u'/');
         o[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
     }
-    return QString::fromRawData(reinterpret_cast<const QChar *>(buffer.constData()), buffer.size());
+    ascii = true;
+    return QStringView(buffer.constData(), s.size());
+}
+
+// Sets dst to text. A record is read again and again (every entry of a style sheet goes through the
+// same one), so a buffer that dst alone holds is written over instead of allocating a new one.
+void assignText(QString &dst, QStringView text)
+{
+    const qsizetype n = text.size();
+    // Text that lies in dst's own buffer is copied before dst changes.
+    const quintptr own = quintptr(dst.constData());
+    const quintptr at = quintptr(text.utf16());
+    if (at >= own && at < own + quintptr(dst.size()) * sizeof(QChar)) {
+        dst = text.toString();
+        return;
+    }
+    if (dst.isDetached() && n <= dst.capacity()) {
+        dst.resize(n);
+    } else if (n == 0) {
+        dst.clear();
+        return;
+    } else {
+        // Some room to spare, so that the next text written over it seldom needs a new buffer.
+        QString fresh;
+        fresh.reserve(qMax<qsizetype>(32, (n + 15) & ~qsizetype(15)));
+        fresh.resize(n);
+        dst = std::move(fresh);
+    }
+    if (n > 0)
+        std::copy(text.utf16(), text.utf16() + n, reinterpret_cast<char16_t *>(dst.data()));
 }
 
 void trimSpacesInPlace(QString &s)
@@ -184,12 +265,12 @@ void readEdgeParts(QStringView v, EdgeSet &edges)
         const qsizetype space = topLevelSpace(v);
         QStringView part = space < 0 ? v : v.left(space);
         v = space < 0 ? QStringView() : trimSpaces(v.mid(space + 1));
-        edges.edge(order[i]) = trimSpaces(part).toString();
+        assignText(edges.edge(order[i]), trimSpaces(part));
     }
 }
 
 // Appends a priority (" !important") to an edge or field that the reading gave a value.
-void withPriority(QString &value, const QString &priority)
+void withPriority(QString &value, QStringView priority)
 {
     if (!priority.isEmpty() && !value.isEmpty()) {
         value += kSpace;
@@ -198,7 +279,7 @@ void withPriority(QString &value, const QString &priority)
 }
 
 // The margin shorthand: one to four values separated by runs of spaces, spread by the CSS rule.
-void readMargin(QStringView v, EdgeSet &edges, const QString &priority)
+void readMargin(QStringView v, EdgeSet &edges, QStringView priority)
 {
     QStringView parts[4];
     int n = 0;
@@ -218,10 +299,10 @@ void readMargin(QStringView v, EdgeSet &edges, const QString &priority)
     const QStringView right = n >= 2 ? parts[1] : top;
     const QStringView bottom = n >= 3 ? parts[2] : top;
     const QStringView left = n >= 4 ? parts[3] : right;
-    edges.Top = top.toString();
-    edges.Right = right.toString();
-    edges.Bottom = bottom.toString();
-    edges.Left = left.toString();
+    assignText(edges.Top, top);
+    assignText(edges.Right, right);
+    assignText(edges.Bottom, bottom);
+    assignText(edges.Left, left);
     for (Edge e : { Edge::Top, Edge::Right, Edge::Bottom, Edge::Left })
         withPriority(edges.edge(e), priority);
 }
@@ -271,10 +352,10 @@ void rememberSpelling(StyleValues &values, const QString &name, QStringView piec
         values.fontSpellings.remove(name);
 }
 
-void readFontFamily(StyleValues &values, QStringView v, const QString &priority)
+void readFontFamily(StyleValues &values, QStringView v, QStringView priority)
 {
     values.fonts.clear();
-    values.fontFamilyPriority = priority;
+    values.fontFamilyPriority = priority.toString();
     // Files of earlier versions quote the whole list: " 'Arial', 'sans-serif'". Its names are read
     // from inside the outer double quotes.
     const QStringView whole = trimSpaces(v);
@@ -330,7 +411,7 @@ QStringList backgroundFields(const StyleValues &v)
              v.backgroundPosition };
 }
 
-void readBackground(StyleValues &values, const QString &whole, const QString &value, const QString &priority)
+void readBackground(StyleValues &values, const QString &whole, const QString &value, QStringView priority)
 {
     QString v = value;
     values.backgroundImage = FindUrl(v);
@@ -357,7 +438,7 @@ void readBackground(StyleValues &values, const QString &whole, const QString &va
     values.backgroundShorthandFields = backgroundFields(values);
 }
 
-void readListStyle(StyleValues &values, const QString &whole, const QString &v, const QString &priority)
+void readListStyle(StyleValues &values, const QString &whole, const QString &v, QStringView priority)
 {
     PickOfferedValue(values, StyleField::ListStyleType, v);
     PickOfferedValue(values, StyleField::ListStylePosition, v);
@@ -369,9 +450,9 @@ void readListStyle(StyleValues &values, const QString &whole, const QString &v, 
 }
 
 // clip: "rect(top right bottom left)" or, as earlier versions wrote it, "rect (...)".
-void readClip(StyleValues &values, const QString &v, const QString &priority)
+void readClip(StyleValues &values, const QString &v, QStringView priority)
 {
-    values.clipPriority = priority;
+    values.clipPriority = priority.toString();
     const qsizetype open = v.indexOf(QLatin1Char('('));
     if (open < 0) {
         PickOfferedValue(values, StyleField::Clip, v);
@@ -413,81 +494,121 @@ struct Rule {
 
 quint64 slotsOf(const Rule &r);
 
-const QHash<QString, Rule> &rules()
-{
-    static const QHash<QString, Rule> table = [] {
-        QHash<QString, Rule> t;
-        auto field = [&t](const char *name, StyleField f) {
-            t.insert(QString::fromLatin1(name), Rule { Action::Field, f, EdgeSetId::Margin, Edge::Top });
-        };
-        auto edge = [&t](const char *name, EdgeSetId set, Edge e) {
-            t.insert(QString::fromLatin1(name), Rule { Action::EdgeValue, StyleField::FontStyle, set, e });
-        };
-        auto special = [&t](const char *name, Action a, EdgeSetId set = EdgeSetId::Margin) {
-            t.insert(QString::fromLatin1(name), Rule { a, StyleField::FontStyle, set, Edge::Top });
-        };
-        special("FONT-FAMILY", Action::FontFamily);
-        field("FONT-STYLE", StyleField::FontStyle);
-        field("FONT-VARIANT", StyleField::FontVariant);
-        field("FONT-WEIGHT", StyleField::FontWeight);
-        field("FONT-SIZE", StyleField::FontSize);
-        special("FONT", Action::Font);
-        field("BACKGROUND-COLOR", StyleField::BackgroundColor);
-        field("COLOR", StyleField::Color);
-        field("BACKGROUND-IMAGE", StyleField::BackgroundImage);
-        field("BACKGROUND-REPEAT", StyleField::BackgroundRepeat);
-        field("BACKGROUND-ATTACHMENT", StyleField::BackgroundAttachment);
-        field("BACKGROUND-POSITION", StyleField::BackgroundPosition);
-        special("BACKGROUND", Action::Background);
-        field("WORD-SPACING", StyleField::WordSpacing);
-        field("LETTER-SPACING", StyleField::LetterSpacing);
-        field("TEXT-DECORATION", StyleField::TextDecoration);
-        field("VERTICAL-ALIGN", StyleField::VerticalAlign);
-        field("TEXT-TRANSFORM", StyleField::TextTransform);
-        field("TEXT-ALIGN", StyleField::TextAlign);
-        field("TEXT-INDENT", StyleField::TextIndent);
-        field("LINE-HEIGHT", StyleField::LineHeight);
-        field("DISPLAY", StyleField::Display);
-        field("WHITE-SPACE", StyleField::WhiteSpace);
-        field("LIST-STYLE-TYPE", StyleField::ListStyleType);
-        field("LIST-STYLE-IMAGE", StyleField::ListStyleImage);
-        field("LIST-STYLE-POSITION", StyleField::ListStylePosition);
-        special("LIST-STYLE", Action::ListStyle);
-        edge("MARGIN-TOP", EdgeSetId::Margin, Edge::Top);
-        edge("MARGIN-RIGHT", EdgeSetId::Margin, Edge::Right);
-        edge("MARGIN-BOTTOM", EdgeSetId::Margin, Edge::Bottom);
-        edge("MARGIN-LEFT", EdgeSetId::Margin, Edge::Left);
-        special("MARGIN", Action::Margin);
-        edge("PADDING-TOP", EdgeSetId::Padding, Edge::Top);
-        edge("PADDING-RIGHT", EdgeSetId::Padding, Edge::Right);
-        edge("PADDING-BOTTOM", EdgeSetId::Padding, Edge::Bottom);
-        edge("PADDING-LEFT", EdgeSetId::Padding, Edge::Left);
-        edge("BORDER-TOP-WIDTH", EdgeSetId::BorderWidth, Edge::Top);
-        edge("BORDER-RIGHT-WIDTH", EdgeSetId::BorderWidth, Edge::Right);
-        edge("BORDER-BOTTOM-WIDTH", EdgeSetId::BorderWidth, Edge::Bottom);
-        edge("BORDER-LEFT-WIDTH", EdgeSetId::BorderWidth, Edge::Left);
-        special("BORDER-COLOR", Action::EdgeList, EdgeSetId::BorderColour);
-        special("BORDER-STYLE", Action::EdgeList, EdgeSetId::BorderStyle);
-        field("WIDTH", StyleField::Width);
-        field("HEIGHT", StyleField::Height);
-        field("FLOAT", StyleField::Float);
-        field("CLEAR", StyleField::Clear);
-        field("POSITION", StyleField::Position);
-        field("TOP", StyleField::Top);
-        field("LEFT", StyleField::Left);
-        field("VISIBILITY", StyleField::Visibility);
-        field("OVERFLOW", StyleField::Overflow);
-        field("Z-INDEX", StyleField::ZIndex);
-        special("CLIP", Action::Clip);
-        // Everything else (padding, border-width, border, border-top, ... and every property outside
-        // the catalogue) is kept as written.
-        int id = 0;
-        for (auto it = t.begin(); it != t.end(); ++it) {
-            it->id = id++;
-            it->slotMask = it->action == Action::Field ? quint64(1) << FallbackSlot(it.key()) : slotsOf(*it);
+// The catalogue's properties by upper-case name. Every declaration is looked up once or twice, so the
+// rows are grouped by name length and compared in place, instead of hashing a string built for the
+// lookup.
+class RuleTable {
+public:
+    RuleTable();
+
+    const Rule *find(QStringView upperName) const
+    {
+        const qsizetype n = upperName.size();
+        if (n <= 0 || n >= qsizetype(m_byLength.size()))
+            return nullptr;
+        const char16_t *name = upperName.utf16();
+        const auto [from, to] = m_byLength[n];
+        for (int i = from; i < to; ++i) {
+            const char16_t *row = reinterpret_cast<const char16_t *>(m_names[i].constData());
+            if (row[0] == name[0] && std::equal(row + 1, row + n, name + 1))
+                return &m_rules[i];
         }
-        return t;
-    }();
+        return nullptr;
+    }
+    int size() const { return int(m_rules.size()); }
+
+private:
+    std::vector<QString> m_names;
+    std::vector<Rule> m_rules;
+    std::array<std::pair<int, int>, 32> m_byLength {}; // rows [first, end) of each name length
+};
+
+RuleTable::RuleTable()
+{
+    std::vector<std::pair<QString, Rule>> t;
+    auto field = [&t](const char *name, StyleField f) {
+        t.emplace_back(QString::fromLatin1(name), Rule { Action::Field, f, EdgeSetId::Margin, Edge::Top });
+    };
+    auto edge = [&t](const char *name, EdgeSetId set, Edge e) {
+        t.emplace_back(QString::fromLatin1(name), Rule { Action::EdgeValue, StyleField::FontStyle, set, e });
+    };
+    auto special = [&t](const char *name, Action a, EdgeSetId set = EdgeSetId::Margin) {
+        t.emplace_back(QString::fromLatin1(name), Rule { a, StyleField::FontStyle, set, Edge::Top });
+    };
+    special("FONT-FAMILY", Action::FontFamily);
+    field("FONT-STYLE", StyleField::FontStyle);
+    field("FONT-VARIANT", StyleField::FontVariant);
+    field("FONT-WEIGHT", StyleField::FontWeight);
+    field("FONT-SIZE", StyleField::FontSize);
+    special("FONT", Action::Font);
+    field("BACKGROUND-COLOR", StyleField::BackgroundColor);
+    field("COLOR", StyleField::Color);
+    field("BACKGROUND-IMAGE", StyleField::BackgroundImage);
+    field("BACKGROUND-REPEAT", StyleField::BackgroundRepeat);
+    field("BACKGROUND-ATTACHMENT", StyleField::BackgroundAttachment);
+    field("BACKGROUND-POSITION", StyleField::BackgroundPosition);
+    special("BACKGROUND", Action::Background);
+    field("WORD-SPACING", StyleField::WordSpacing);
+    field("LETTER-SPACING", StyleField::LetterSpacing);
+    field("TEXT-DECORATION", StyleField::TextDecoration);
+    field("VERTICAL-ALIGN", StyleField::VerticalAlign);
+    field("TEXT-TRANSFORM", StyleField::TextTransform);
+    field("TEXT-ALIGN", StyleField::TextAlign);
+    field("TEXT-INDENT", StyleField::TextIndent);
+    field("LINE-HEIGHT", StyleField::LineHeight);
+    field("DISPLAY", StyleField::Display);
+    field("WHITE-SPACE", StyleField::WhiteSpace);
+    field("LIST-STYLE-TYPE", StyleField::ListStyleType);
+    field("LIST-STYLE-IMAGE", StyleField::ListStyleImage);
+    field("LIST-STYLE-POSITION", StyleField::ListStylePosition);
+    special("LIST-STYLE", Action::ListStyle);
+    edge("MARGIN-TOP", EdgeSetId::Margin, Edge::Top);
+    edge("MARGIN-RIGHT", EdgeSetId::Margin, Edge::Right);
+    edge("MARGIN-BOTTOM", EdgeSetId::Margin, Edge::Bottom);
+    edge("MARGIN-LEFT", EdgeSetId::Margin, Edge::Left);
+    special("MARGIN", Action::Margin);
+    edge("PADDING-TOP", EdgeSetId::Padding, Edge::Top);
+    edge("PADDING-RIGHT", EdgeSetId::Padding, Edge::Right);
+    edge("PADDING-BOTTOM", EdgeSetId::Padding, Edge::Bottom);
+    edge("PADDING-LEFT", EdgeSetId::Padding, Edge::Left);
+    edge("BORDER-TOP-WIDTH", EdgeSetId::BorderWidth, Edge::Top);
+    edge("BORDER-RIGHT-WIDTH", EdgeSetId::BorderWidth, Edge::Right);
+    edge("BORDER-BOTTOM-WIDTH", EdgeSetId::BorderWidth, Edge::Bottom);
+    edge("BORDER-LEFT-WIDTH", EdgeSetId::BorderWidth, Edge::Left);
+    special("BORDER-COLOR", Action::EdgeList, EdgeSetId::BorderColour);
+    special("BORDER-STYLE", Action::EdgeList, EdgeSetId::BorderStyle);
+    field("WIDTH", StyleField::Width);
+    field("HEIGHT", StyleField::Height);
+    field("FLOAT", StyleField::Float);
+    field("CLEAR", StyleField::Clear);
+    field("POSITION", StyleField::Position);
+    field("TOP", StyleField::Top);
+    field("LEFT", StyleField::Left);
+    field("VISIBILITY", StyleField::Visibility);
+    field("OVERFLOW", StyleField::Overflow);
+    field("Z-INDEX", StyleField::ZIndex);
+    special("CLIP", Action::Clip);
+    // Everything else (padding, border-width, border, border-top, ... and every property outside
+    // the catalogue) is kept as written.
+    std::stable_sort(t.begin(), t.end(),
+                     [](const auto &a, const auto &b) { return a.first.size() < b.first.size(); });
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        Rule r = t[i].second;
+        r.id = int(i);
+        r.slotMask = r.action == Action::Field ? quint64(1) << FallbackSlot(t[i].first) : slotsOf(r);
+        const qsizetype n = t[i].first.size();
+        Q_ASSERT(n > 0 && n < qsizetype(m_byLength.size()));
+        if (m_byLength[n].first == m_byLength[n].second)
+            m_byLength[n] = { int(i), int(i) };
+        ++m_byLength[n].second;
+        m_names.push_back(t[i].first);
+        m_rules.push_back(r);
+    }
+}
+
+const RuleTable &rules()
+{
+    static const RuleTable table;
     return table;
 }
 
@@ -614,28 +735,36 @@ QString propertyKeyIn(QStringView written, char16_t *chars)
 // The catalogue slotMask a declaration of this (upper-cased, prefix-free) property sets in a browser:
 // its own slotMask when the catalogue reads it, the slotMask under it for a shorthand, the shorthand slot
 // over it for a longhand.
-quint64 overlapOf(const QString &key)
+quint64 overlapOf(QStringView key)
 {
-    const auto it = rules().constFind(key);
-    if (it != rules().constEnd()) {
-        return it->action == Action::Font ? range(SlotFontFamily, SlotFontSize) | bit(SlotLineHeight)
-                                          : it->slotMask;
-    }
+    if (const Rule *rule = rules().find(key))
+        return rule->action == Action::Font ? range(SlotFontFamily, SlotFontSize) | bit(SlotLineHeight)
+                                            : rule->slotMask;
     const QStringView k(key);
-    if (startsAscii(k, "FONT-VARIANT"))
-        return bit(SlotFontVariant);
+    // The families below begin with different letters; most kept properties (custom properties,
+    // flex, transition, ...) begin with none of them and are answered at once.
+    switch (k.isEmpty() ? u'\0' : k[0].unicode()) {
+    case u'F':
+        return startsAscii(k, "FONT-VARIANT") ? bit(SlotFontVariant) : 0;
+    case u'T':
+        return startsAscii(k, "TEXT-DECORATION") ? bit(SlotTextDecoration) : 0;
+    case u'L':
+        return startsAscii(k, "LIST-STYLE") ? range(SlotListStyleType, SlotListStylePosition) : 0;
+    case u'O':
+        return startsAscii(k, "OVERFLOW") ? bit(SlotOverflow) : 0;
+    case u'I':
+        return startsAscii(k, "INSET") ? bit(SlotLeft) | bit(SlotTop) : 0;
+    case u'M':
+    case u'P':
+    case u'B':
+        break;
+    default:
+        return 0;
+    }
     if (startsAscii(k, "BACKGROUND-POSITION"))
         return bit(SlotBackgroundPosition) | bit(SlotBackgroundColor);
     if (startsAscii(k, "BACKGROUND-"))
         return bit(SlotBackgroundColor);
-    if (startsAscii(k, "TEXT-DECORATION"))
-        return bit(SlotTextDecoration);
-    if (startsAscii(k, "LIST-STYLE"))
-        return range(SlotListStyleType, SlotListStylePosition);
-    if (startsAscii(k, "OVERFLOW"))
-        return bit(SlotOverflow);
-    if (startsAscii(k, "INSET"))
-        return bit(SlotLeft) | bit(SlotTop);
     for (const auto &[prefix, base] : { std::pair<const char *, int> { "MARGIN", SlotMarginTop },
                                         std::pair<const char *, int> { "PADDING", SlotPaddingTop } }) {
         if (!startsAscii(k, prefix))
@@ -691,8 +820,29 @@ QStringView familyOf(QStringView key)
     if (equalsAscii(key, "TOP") || equalsAscii(key, "RIGHT") || equalsAscii(key, "BOTTOM")
         || equalsAscii(key, "LEFT"))
         return u"INSET";
-    const qsizetype dash = key.indexOf(QLatin1Char('-'));
-    return dash < 0 ? key : key.left(dash);
+    const char16_t *p = key.utf16();
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (p[i] == u'-')
+            return key.left(i);
+    }
+    return key;
+}
+
+// Equal texts; most families differ in length, which is looked at first.
+inline bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+}
+
+// A quick hash of a family for the table in anchorKept: its length and last characters, which tell
+// custom properties apart well enough (equal hashes are compared in full).
+inline std::size_t familyHash(QStringView family)
+{
+    const char16_t *p = family.utf16();
+    std::size_t h = std::size_t(family.size());
+    for (qsizetype i = qMax<qsizetype>(0, family.size() - 8); i < family.size(); ++i)
+        h = h * 31 + p[i];
+    return h ^ (h >> 7);
 }
 
 // What one parse remembers to keep the composed order equivalent to the order it read.
@@ -700,11 +850,17 @@ struct ParseContext {
     struct Kept {
         qsizetype pos;
         OtherDeclaration declaration;
+        // Its overlap key (see propertyKey) in keyChars when reading the declaration already gave it;
+        // keyAt is -1 when it is worked out from the name.
+        qsizetype keyAt = -1;
+        qsizetype keyLength = 0;
     };
+    // The raw text of a catalogue declaration: a view of the definition being read, cleaned again
+    // only when a later declaration of the same property keeps it as a fallback.
     struct Seen {
         qsizetype pos = -1;
-        QString written;
-        QString value;
+        QStringView rawName;
+        QStringView rawValue;
     };
     qsizetype pos = 0;                  // number of the declaration being read
     std::array<qsizetype, SlotCount> lastPos; // the declaration that last set each slot, -1 for none
@@ -713,6 +869,9 @@ struct ParseContext {
     QVarLengthArray<int, 128> seenAt;
     QVarLengthArray<Seen, 16> seen;
     QVarLengthArray<Kept, 16> kept;
+    QVarLengthArray<char16_t, 512> keyChars;
+    // Emptied kept declarations of the record, written over by the ones this parse keeps.
+    QList<OtherDeclaration> spares;
 
     explicit ParseContext(qsizetype ruleCount)
         : seenAt(ruleCount, -1)
@@ -729,6 +888,42 @@ struct ParseContext {
         return seen[seenAt[rule]];
     }
 
+    // Keeps a declaration as read. upperKey is its name upper-cased when that name is ASCII without
+    // comments, so its overlap key needs no second pass over the name; else it is null.
+    void keepRead(qsizetype at, QStringView name, QStringView value, QStringView upperKey)
+    {
+        Kept k { at, {} };
+        if (!spares.isEmpty()) {
+            k.declaration = std::move(spares.last());
+            spares.removeLast();
+        }
+        assignText(k.declaration.name, name);
+        assignText(k.declaration.value, value);
+        if (!upperKey.isNull()) {
+            // As propertyKey: trimmed (ASCII white space is all there can be), vendor prefix dropped.
+            qsizetype b = 0;
+            qsizetype e = upperKey.size();
+            const char16_t *p = upperKey.utf16();
+            while (b < e && (p[b] == u' ' || (p[b] >= u'\t' && p[b] <= u'\r')))
+                ++b;
+            while (e > b && (p[e - 1] == u' ' || (p[e - 1] >= u'\t' && p[e - 1] <= u'\r')))
+                --e;
+            QStringView key = upperKey.mid(b, e - b);
+            if (key.startsWith(QLatin1Char('-'))) {
+                for (const char *prefix : { "-WEBKIT-", "-MOZ-", "-MS-", "-O-" }) {
+                    if (startsAscii(key, prefix)) {
+                        key = key.mid(qsizetype(qstrlen(prefix)));
+                        break;
+                    }
+                }
+            }
+            k.keyAt = keyChars.size();
+            k.keyLength = key.size();
+            keyChars.append(key.utf16(), key.size());
+        }
+        kept.append(std::move(k));
+    }
+
     // Moves what a slot holds into a kept declaration at the place it was read.
     void demote(StyleValues &values, int slot)
     {
@@ -737,46 +932,121 @@ struct ParseContext {
         OtherDeclaration d = TakeSlotDeclaration(values, slot, cleared);
         forEachSlot(cleared, [this](int s) { lastPos[s] = -1; });
         if (!d.value.isEmpty())
-            kept.append({ at, d });
+            kept.append({ at, std::move(d) });
     }
 };
 
-void keep(StyleValues &values, const QString &upperName, const QString &value, const QString &writtenName)
+void keep(StyleValues &values, QStringView upperName, QStringView value, QStringView writtenName)
 {
-    values.other.append({ writtenName.isEmpty() ? upperName.toLower() : writtenName, value });
+    values.other.append({ writtenName.isEmpty() ? upperName.toString().toLower() : writtenName.toString(),
+                          value.toString() });
 }
 
-// Cleans the text in front of a declaration's ":" into its property name, letter case kept.
-// The text with the characters for which blank is true turned into spaces, and those at its ends
-// dropped; the copy is made once, of what is left.
+// The text without the spaces and the characters for which blank is true at its ends.
 template<typename Blank>
-QString blanksToSpaces(QStringView s, Blank blank)
+QStringView trimBlanks(QStringView s, Blank blank)
 {
+    const char16_t *p = s.utf16();
     qsizetype b = 0;
     qsizetype e = s.size();
-    while (b < e && (s[b] == kSpace || blank(s[b].unicode())))
+    while (b < e && (p[b] == u' ' || blank(p[b])))
         ++b;
-    while (e > b && (s[e - 1] == kSpace || blank(s[e - 1].unicode())))
+    while (e > b && (p[e - 1] == u' ' || blank(p[e - 1])))
         --e;
-    QString out = s.mid(b, e - b).toString();
-    for (QChar &c : out) {
+    return s.mid(b, e - b);
+}
+
+// The text with the characters for which blank is true turned into spaces: t itself when it holds
+// none (nearly always; the test runs without branches), else a copy made in store.
+template<typename Blank>
+QStringView spacedBlanks(QStringView t, Blank blank, QString &store)
+{
+    const char16_t *p = t.utf16();
+    bool any = false;
+    for (qsizetype i = 0, n = t.size(); i < n; ++i)
+        any |= blank(p[i]);
+    if (!any)
+        return t;
+    store = t.toString();
+    for (QChar &c : store) {
         if (blank(c.unicode()))
             c = kSpace;
     }
-    return out;
+    return store;
 }
 
-QString cleanName(QStringView raw)
+// The text with the characters for which blank is true turned into spaces, and those at its ends
+// dropped. The result is a view of s, or of store when a character had to be turned into a space.
+template<typename Blank>
+QStringView blanksToSpaces(QStringView s, Blank blank, QString &store)
+{
+    return spacedBlanks(trimBlanks(s, blank), blank, store);
+}
+
+// True when the text holds a character below the space (which values read as a space).
+bool holdsControl(QStringView t)
+{
+    const char16_t *p = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // A character is below 32 when subtracting 31 with saturation leaves 0.
+    const __m128i limit = _mm_set1_epi16(31);
+    for (; n - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(v, limit), _mm_setzero_si128());
+        if (_mm_movemask_epi8(low) != 0)
+            return true;
+    }
+#endif
+    bool any = false;
+    for (; i < n; ++i)
+        any |= p[i] < 32;
+    return any;
+}
+
+// Function objects rather than functions, so that blanksToSpaces is compiled with the test inline.
+struct IsNameBlank {
+    bool operator()(char16_t c) const { return (c == u'\r') | (c == u'\n') | (c == u'\t'); }
+};
+
+struct IsValueBlank {
+    bool operator()(char16_t c) const { return c < 32; }
+};
+
+// Cleans the text in front of a declaration's ":" into its property name, letter case kept.
+QStringView cleanedName(QStringView raw, QString &store)
 {
     QStringView s = trimSpaces(raw);
     if (s.startsWith(QLatin1Char('{')))
         s = trimSpaces(s.mid(1));
-    return blanksToSpaces(s, [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t'; });
+    return blanksToSpaces(s, IsNameBlank(), store);
+}
+
+QStringView cleanedValue(QStringView raw, QString &store)
+{
+    const QStringView t = trimBlanks(raw, IsValueBlank());
+    return holdsControl(t) ? spacedBlanks(t, IsValueBlank(), store) : t;
+}
+
+// The cleaned text as a string of its own: store itself when cleaning made one.
+QString ownedText(QStringView cleaned, QString &store)
+{
+    return store.isNull() ? cleaned.toString() : std::move(store);
+}
+
+QString cleanName(QStringView raw)
+{
+    QString store;
+    const QStringView name = cleanedName(raw, store);
+    return ownedText(name, store);
 }
 
 QString cleanValue(QStringView raw)
 {
-    return blanksToSpaces(raw, [](char16_t c) { return c < 32; });
+    QString store;
+    const QStringView value = cleanedValue(raw, store);
+    return ownedText(value, store);
 }
 
 // True when the text is "important" in any letter case. No character outside ASCII folds to one of
@@ -793,40 +1063,57 @@ bool isImportant(QStringView s)
     return true;
 }
 
+// The last character that is not a space, or 0.
+inline char16_t lastNonSpace(QStringView s)
+{
+    const char16_t *p = s.utf16();
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        if (p[i] != u' ')
+            return p[i];
+    }
+    return 0;
+}
+
 // Splits "!important" off the end of a value: core gets the rest, trimmed; the result is the priority
-// as written, empty when there is none.
-QString splitPriority(const QString &value, QStringView &core)
+// as written (a view of value), empty when there is none.
+QStringView splitPriority(QStringView value, QStringView &core)
 {
     core = value;
+    const char16_t *p = value.utf16();
+    qsizetype e = value.size();
+    while (e > 0 && p[e - 1] == u' ')
+        --e;
     // Only a value ending in the word can hold a priority; most do not, and are not searched.
-    const QStringView trimmed = trimSpaces(value);
-    if (trimmed.size() < 9 || !isImportant(trimmed.right(9)))
-        return QString();
-    qsizetype bang = value.size() - 1;
-    const QChar *p = value.constData();
-    while (bang >= 0 && p[bang] != u'!')
+    if (e < 9 || !isImportant(QStringView(p + e - 9, 9)))
+        return QStringView();
+    // The priority starts at the last "!", with nothing but spaces between it and the word.
+    qsizetype bang = e - 10;
+    while (bang >= 0 && p[bang] == u' ')
         --bang;
-    if (bang < 0)
-        return QString();
-    const QStringView rest = trimSpaces(QStringView(value).mid(bang + 1));
-    if (!isImportant(rest))
-        return QString();
-    core = trimSpaces(QStringView(value).left(bang));
-    return trimSpaces(QStringView(value).mid(bang)).toString();
+    if (bang < 0 || p[bang] != u'!')
+        return QStringView();
+    core = trimSpaces(value.left(bang));
+    return QStringView(p + bang, e - bang);
 }
 
 // Stores one declaration the catalogue reads. A priority stays with every value it applies to.
-void applyRule(StyleValues &values, const Rule &rule, const QString &upperName, const QString &value,
-               const QString &writtenName)
+void applyRule(StyleValues &values, const Rule &rule, QStringView upperName, QStringView value,
+               QStringView writtenName)
 {
+    // A single field or edge holds the value as written, priority included.
+    if (rule.action == Action::Field) {
+        assignText(values.field(rule.field), value);
+        return;
+    }
+    if (rule.action == Action::EdgeValue) {
+        assignText(values.edgeSet(rule.set).edge(rule.edge), value);
+        return;
+    }
     QStringView core;
-    const QString priority = splitPriority(value, core);
+    const QStringView priority = splitPriority(value, core);
     switch (rule.action) {
     case Action::Field:
-        values.field(rule.field) = value;
-        break;
     case Action::EdgeValue:
-        values.edgeSet(rule.set).edge(rule.edge) = value;
         break;
     case Action::EdgeList: {
         EdgeSet &edges = values.edgeSet(rule.set);
@@ -844,14 +1131,14 @@ void applyRule(StyleValues &values, const Rule &rule, const QString &upperName, 
         readFontFamily(values, core, priority);
         break;
     case Action::Font:
-        values.pendingFontName = value;
+        values.pendingFontName = value.toString();
         keep(values, upperName, value, writtenName);
         break;
     case Action::Background:
-        readBackground(values, value, core.toString(), priority);
+        readBackground(values, value.toString(), core.toString(), priority);
         break;
     case Action::ListStyle:
-        readListStyle(values, value, core.toString(), priority);
+        readListStyle(values, value.toString(), core.toString(), priority);
         break;
     case Action::Clip:
         readClip(values, core.toString(), priority);
@@ -859,16 +1146,23 @@ void applyRule(StyleValues &values, const Rule &rule, const QString &upperName, 
     }
 }
 
-bool endsWithBrowserHack(const QString &value)
+bool endsWithBrowserHack(QStringView value)
 {
+    // The hack ends in "9" or "0", or is followed by "!important": any other value is answered by
+    // its last character.
+    const char16_t last = lastNonSpace(value);
+    if (last != u'9' && last != u'0' && (last | 0x20) != u't')
+        return false;
     QStringView core;
     splitPriority(value, core);
-    return core.endsWith(QLatin1String("\\9")) || core.endsWith(QLatin1String("\\0"));
+    const qsizetype n = core.size();
+    return n >= 2 && core[n - 2] == QLatin1Char('\\')
+        && (core[n - 1] == QLatin1Char('9') || core[n - 1] == QLatin1Char('0'));
 }
 
 // True when the declaration gives at least one of its slots a value. Only a declaration that reads
 // its value into fields can give none; it is read into an empty record to find out.
-bool givesValue(const Rule &rule, const QString &upperName, const QString &value, const QString &writtenName)
+bool givesValue(const Rule &rule, QStringView upperName, QStringView value, QStringView writtenName)
 {
     if (rule.action == Action::Field || rule.action == Action::EdgeValue)
         return !value.isEmpty();
@@ -893,48 +1187,65 @@ bool containsVar(QStringView value)
 // Reads one declaration of a definition. A property read again keeps its earlier declaration as a
 // fallback, and a field it overwrites keeps its earlier value as one; what the catalogue does not
 // read is kept. All of them are anchored when the definition is done.
+// Names and values stay views of the definition (or of a local cleaned copy) until they are stored:
+// only what goes into the record becomes a string.
 void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
 {
-    const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+    const qsizetype colon = IndexOfFirst<u':'>(piece);
     if (colon < 0)
         return;
-    const QString written = cleanName(piece.left(colon));
+    const QStringView rawName = piece.left(colon);
+    const QStringView rawValue = piece.mid(colon + 1);
+    QStringView written = trimSpaces(rawName);
+    if (written.startsWith(QLatin1Char('{')))
+        written = trimSpaces(written.mid(1));
+    written = trimBlanks(written, IsNameBlank());
     if (written.isEmpty())
         return;
-    QVarLengthArray<char16_t, 64> upperBuffer;
-    const QString upper = upperCaseIn(written, upperBuffer);
-    const QString value = cleanValue(piece.mid(colon + 1));
+    // One pass upper-cases a plain ASCII name and finds out whether it is one: a name with a line
+    // break or tab inside, a comment or a character outside ASCII takes the general way.
+    QVarLengthArray<char16_t, 64> upperBuffer(written.size());
+    const bool plain = upperPlainName(written.utf16(), upperBuffer.data(), written.size());
+    QString nameStore;
+    QString upperStore;
+    bool ascii = true;
+    bool comment = false;
+    QStringView upper(upperBuffer.constData(), written.size());
+    if (!plain) {
+        written = spacedBlanks(written, IsNameBlank(), nameStore);
+        upper = upperCaseIn(written, upperBuffer, upperStore, ascii, comment);
+    }
+    QString valueStore;
+    const QStringView value = cleanedValue(rawValue, valueStore);
     const qsizetype pos = ctx.pos++;
-    const QHash<QString, Rule> &table = rules();
-    auto it = table.constFind(upper);
+    const Rule *rule = rules().find(upper);
     // A variable may stand for several values, so a list holding one cannot be cut into edges: it is
     // kept as written.
-    if (it != table.constEnd()
-        && (it->action == Action::Margin || it->action == Action::EdgeList || it->action == Action::Clip)
+    if (rule
+        && (rule->action == Action::Margin || rule->action == Action::EdgeList || rule->action == Action::Clip)
         && containsVar(value))
-        it = table.constEnd();
+        rule = nullptr;
     // A value ending in an old browser's hack ("1px \9") is meant for that browser alone; others drop
     // the declaration. It is kept as written, after the declarations it would override there.
-    if (it != table.constEnd() && endsWithBrowserHack(value))
-        it = table.constEnd();
-    if (it == table.constEnd() || it->action == Action::Font) {
-        if (it != table.constEnd())
-            values.pendingFontName = value;
-        ctx.kept.append({ pos, { written, value } });
+    if (rule && endsWithBrowserHack(value))
+        rule = nullptr;
+    if (!rule || rule->action == Action::Font) {
+        if (rule)
+            assignText(values.pendingFontName, value);
+        ctx.keepRead(pos, written, value, ascii && !comment ? upper : QStringView());
         return;
     }
-    const Rule &rule = it.value();
     // A declaration that gives its property no value ("color:", a clip shape the catalogue does not
     // offer) after the definition has already set that property is dropped, as a browser drops it:
     // the earlier value stays in its field.
     bool setEarlier = false;
-    forEachSlot(rule.slotMask, [&](int s) { setEarlier = setEarlier || ctx.lastPos[s] >= 0; });
-    if (setEarlier && !givesValue(rule, upper, value, written))
+    forEachSlot(rule->slotMask, [&](int s) { setEarlier = setEarlier || ctx.lastPos[s] >= 0; });
+    if (setEarlier && !givesValue(*rule, upper, value, written))
         return;
-    ParseContext::Seen &seen = ctx.seenOf(rule.id);
+    ParseContext::Seen &seen = ctx.seenOf(rule->id);
     if (seen.pos >= 0) {
-        ctx.kept.append({ seen.pos, { seen.written, seen.value } });
-        forEachSlot(rule.slotMask, [&](int s) {
+        ctx.kept.append({ seen.pos, { cleanName(seen.rawName), cleanValue(seen.rawValue) } });
+        forEachSlot(rule->slotMask, [&](int s) {
             if (ctx.lastPos[s] < 0 || !SlotHoldsValue(values, s))
                 return;
             if (ctx.lastPos[s] != seen.pos) {
@@ -947,13 +1258,13 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
         });
     }
     // A value this declaration overwrites (margin-top after margin) stays as its fallback.
-    forEachSlot(rule.slotMask, [&](int s) {
+    forEachSlot(rule->slotMask, [&](int s) {
         if (ctx.lastPos[s] >= 0 && SlotHoldsValue(values, s))
             ctx.demote(values, s);
     });
-    applyRule(values, rule, upper, value, written);
-    forEachSlot(rule.slotMask, [&](int s) { ctx.lastPos[s] = pos; });
-    seen = { pos, written, value };
+    applyRule(values, *rule, upper, value, written);
+    forEachSlot(rule->slotMask, [&](int s) { ctx.lastPos[s] = pos; });
+    seen = { pos, rawName, rawValue };
 }
 
 // Gives every kept declaration its place among the catalogue's: right before the first catalogue
@@ -964,7 +1275,7 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
 {
     if (ctx.kept.isEmpty())
         return;
-    QList<int> gaps;
+    QVarLengthArray<int, 32> gaps;
     while (true) {
         const auto byPos = [](const ParseContext::Kept &a, const ParseContext::Kept &b) { return a.pos < b.pos; };
         if (!std::is_sorted(ctx.kept.begin(), ctx.kept.end(), byPos))
@@ -974,27 +1285,34 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
         QVarLengthArray<QString, 32> keys(n);
         QVarLengthArray<QStringView, 32> families(n);
         qsizetype room = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            room += ctx.kept[i].declaration.name.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (ctx.kept[i].keyAt < 0)
+                room += ctx.kept[i].declaration.name.size();
+        }
         QVarLengthArray<char16_t, 512> keyChars(room);
         qsizetype used = 0;
         gaps.resize(n);
         for (qsizetype i = 0; i < n; ++i) {
-            const QString &name = ctx.kept[i].declaration.name;
-            keys[i] = propertyKeyIn(name, keyChars.data() + used);
-            used += name.size();
-            const QString &key = keys[i];
+            const ParseContext::Kept &k = ctx.kept[i];
+            QStringView key;
+            if (k.keyAt >= 0) {
+                key = QStringView(ctx.keyChars.constData() + k.keyAt, k.keyLength);
+            } else {
+                const QString &name = k.declaration.name;
+                keys[i] = propertyKeyIn(name, keyChars.data() + used);
+                used += name.size();
+                key = keys[i];
+            }
             families[i] = familyOf(key);
             // A hack for an old browser stands after its whole family, so the declarations it
             // overrides there stay together for every other browser.
-            masks[i] = endsWithBrowserHack(ctx.kept[i].declaration.value) ? overlapOf(families[i].toString())
-                                                                           : overlapOf(key);
+            masks[i] = endsWithBrowserHack(k.declaration.value) ? overlapOf(families[i]) : overlapOf(key);
             int after = -1;
             int before = SlotCount;
             forEachSlot(masks[i], [&](int s) {
                 if (ctx.lastPos[s] < 0 || !SlotHoldsValue(values, s))
                     return;
-                if (ctx.lastPos[s] < ctx.kept[i].pos)
+                if (ctx.lastPos[s] < k.pos)
                     after = s;
                 else if (before == SlotCount)
                     before = s;
@@ -1003,25 +1321,29 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
         }
         // No declaration stands behind a later one of its family: each gap is at most the gap of
         // the next declaration of its family, which already holds the least of those after it.
-        if (n <= 32) {
+        if (n <= 8) {
             for (qsizetype i = n - 2; i >= 0; --i) {
                 for (qsizetype j = i + 1; j < n; ++j) {
-                    if (families[j] == families[i]) {
+                    if (sameText(families[j], families[i])) {
                         gaps[i] = qMin(gaps[i], gaps[j]);
                         break;
                     }
                 }
             }
         } else {
-            QHash<QStringView, int> familyGap;
+            // A definition can keep hundreds of declarations (custom properties): the next one of
+            // each family is found in a small open-addressing table of positions.
+            qsizetype cap = 16;
+            while (cap < 2 * n)
+                cap *= 2;
+            QVarLengthArray<qsizetype, 64> nextOfFamily(cap, -1);
             for (qsizetype i = n - 1; i >= 0; --i) {
-                auto f = familyGap.find(families[i]);
-                if (f == familyGap.end()) {
-                    familyGap.insert(families[i], gaps[i]);
-                } else {
-                    gaps[i] = qMin(gaps[i], f.value());
-                    f.value() = gaps[i];
-                }
+                std::size_t h = familyHash(families[i]) & std::size_t(cap - 1);
+                while (nextOfFamily[h] >= 0 && !sameText(families[nextOfFamily[h]], families[i]))
+                    h = (h + 1) & std::size_t(cap - 1);
+                if (nextOfFamily[h] >= 0)
+                    gaps[i] = qMin(gaps[i], gaps[nextOfFamily[h]]);
+                nextOfFamily[h] = i;
             }
         }
         bool demoted = false;
@@ -1036,26 +1358,11 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
         if (!demoted)
             break;
     }
+    values.other.reserve(values.other.size() + ctx.kept.size());
     for (qsizetype i = 0; i < ctx.kept.size(); ++i) {
-        OtherDeclaration d = ctx.kept[i].declaration;
+        OtherDeclaration &d = ctx.kept[i].declaration;
         d.anchor = gaps[i] < SlotCount ? gaps[i] : -1;
-        values.other.append(d);
-    }
-}
-
-// The characters the walk over a definition acts on outside comments and strings.
-inline bool countsInDefinition(char16_t c)
-{
-    switch (c) {
-    case u'\\':
-    case u'/':
-    case u'"':
-    case u'\'':
-    case u'(':
-    case u')':
-    case u';':
-    case u'}': return true;
-    default: return false;
+        values.other.append(std::move(d));
     }
 }
 
@@ -1064,10 +1371,11 @@ inline bool countsInDefinition(char16_t c)
 void ParseDefinition(StyleValues &values, const QString &definition)
 {
     const QStringView text(definition);
-    qsizetype start = text.indexOf(QLatin1Char('{'));
+    qsizetype start = IndexOfFirst<u'{'>(text);
     if (start < 0)
         return;
     ParseContext ctx(rules().size());
+    ctx.spares.swap(values.m_spareOther.items);
     // Declarations end at the semicolons outside comments, quoted strings and brackets; the definition
     // at the first "}" outside them.
     QChar quote;
@@ -1085,8 +1393,7 @@ void ParseDefinition(StyleValues &values, const QString &definition)
             while (i < size && chars[i] != u'\\' && chars[i] != u'"' && chars[i] != u'\'')
                 ++i;
         } else {
-            while (i < size && !countsInDefinition(chars[i]))
-                ++i;
+            i = FindFirstOf<u'\\', u'/', u'"', u'\'', u'(', u')', u';', u'}'>(chars + i, chars + size) - chars;
         }
         if (i >= size)
             break;
@@ -1135,16 +1442,16 @@ void ParseDefinition(StyleValues &values, const QString &definition)
     }
     readDeclaration(values, ctx, text.mid(start, end - start));
     anchorKept(values, ctx);
+    values.m_spareOther.items.swap(ctx.spares);
 }
 
 void ApplyDeclaration(StyleValues &values, const QString &upperName, const QString &value,
                       const QString &writtenName)
 {
-    const auto it = rules().constFind(upperName);
-    if (it == rules().constEnd())
-        keep(values, upperName, value, writtenName);
+    if (const Rule *rule = rules().find(upperName))
+        applyRule(values, *rule, upperName, value, writtenName);
     else
-        applyRule(values, it.value(), upperName, value, writtenName);
+        keep(values, upperName, value, writtenName);
 }
 
 void PickOfferedValue(StyleValues &values, StyleField field, const QString &text)

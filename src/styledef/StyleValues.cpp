@@ -29,12 +29,35 @@ bool EdgeSet::isEmpty() const
     return Left.isEmpty() && Right.isEmpty() && Top.isEmpty() && Bottom.isEmpty();
 }
 
+namespace {
+
+// Empties a text, keeping its buffer when this record alone holds it: the parser writes the next
+// definition's values into it instead of allocating again (one record is read once per style sheet
+// entry). A large buffer is given back rather than held on to.
+bool keepsBuffer(const QString &s)
+{
+    constexpr qsizetype kKeptCapacity = 256;
+    return s.isDetached() && s.capacity() <= kKeptCapacity;
+}
+
+void emptyKeepingBuffer(QString &s)
+{
+    if (s.isEmpty())
+        return;
+    if (keepsBuffer(s))
+        s.resize(0);
+    else
+        s.clear();
+}
+
+} // namespace
+
 void EdgeSet::clear()
 {
-    Left.clear();
-    Right.clear();
-    Top.clear();
-    Bottom.clear();
+    emptyKeepingBuffer(Left);
+    emptyKeepingBuffer(Right);
+    emptyKeepingBuffer(Top);
+    emptyKeepingBuffer(Bottom);
 }
 
 bool EdgeSet::operator==(const EdgeSet &other) const
@@ -104,13 +127,29 @@ const FieldRow &row(StyleField f)
 void StyleValues::clear()
 {
     for (const FieldRow &r : kFields)
-        (this->*r.member).clear();
+        emptyKeepingBuffer(this->*r.member);
     fonts.clear();
     margin.clear();
     padding.clear();
     borderWidth.clear();
     borderStyle.clear();
     borderColor.clear();
+    // The kept declarations become spares as they are: the parser sets both texts of a spare before
+    // it shows. Texts that other records share or that are large are let go, and so are spares
+    // beyond what a large definition keeps (clearing without reading in between adds up).
+    constexpr qsizetype kMaxSpares = 1024;
+    if (other.isDetached()) {
+        for (OtherDeclaration &d : other) {
+            if (m_spareOther.items.size() >= kMaxSpares)
+                break;
+            if (!keepsBuffer(d.name))
+                d.name.clear();
+            if (!keepsBuffer(d.value))
+                d.value.clear();
+            if (!d.name.isNull() || !d.value.isNull())
+                m_spareOther.items.append(std::move(d));
+        }
+    }
     other.clear();
     fontSpellings.clear();
     fontFamilyPriority.clear();

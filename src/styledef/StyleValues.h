@@ -190,6 +190,19 @@ struct StyleValues {
 
     bool operator==(const StyleValues &o) const;
     bool operator!=(const StyleValues &o) const { return !(*this == o); }
+
+private:
+    // Kept declarations that clear() took out of the record, with their buffers: reading the next
+    // definition into the record writes its kept declarations into them instead of allocating. A
+    // copy of the record starts without any.
+    struct SpareDeclarations {
+        QList<OtherDeclaration> items;
+        SpareDeclarations() = default;
+        SpareDeclarations(const SpareDeclarations &) { }
+        SpareDeclarations &operator=(const SpareDeclarations &) { return *this; }
+    };
+    SpareDeclarations m_spareOther;
+    friend void ParseDefinition(StyleValues &values, const QString &definition);
 };
 
 // Names of fields and edges as the dialog and corvanel-format show them.
