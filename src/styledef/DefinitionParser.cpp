@@ -861,6 +861,7 @@ struct ParseContext {
         qsizetype pos = -1;
         QStringView rawName;
         QStringView rawValue;
+        quint64 slotMask = 0;
     };
     qsizetype pos = 0;                  // number of the declaration being read
     std::array<qsizetype, SlotCount> lastPos; // the declaration that last set each slot, -1 for none
@@ -931,9 +932,13 @@ struct ParseContext {
         quint64 cleared = 0;
         OtherDeclaration d = TakeSlotDeclaration(values, slot, cleared);
         forEachSlot(cleared, [this](int s) { lastPos[s] = -1; });
-        if (!d.value.isEmpty())
+        if (!d.value.isEmpty()) {
             kept.append({ at, std::move(d) });
+            demoted = true;
+        }
     }
+
+    bool demoted = false; // a slot's value was moved into the kept declarations
 };
 
 void keep(StyleValues &values, QStringView upperName, QStringView value, QStringView writtenName)
@@ -1264,7 +1269,30 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     });
     applyRule(values, *rule, upper, value, written);
     forEachSlot(rule->slotMask, [&](int s) { ctx.lastPos[s] = pos; });
-    seen = { pos, rawName, rawValue };
+    seen = { pos, rawName, rawValue, rule->slotMask };
+}
+
+// A declaration of several fields ("margin: 1px 2px") whose every value later declarations took over
+// ("margin-top: 3px", "margin-right: 4px" ...) is kept as written, as it is when the same property
+// follows it. In pieces ("margin-top: 1px", "margin-right: 2px" ...) it would read back otherwise
+// than it was read the first time, and the definition would be written differently each time.
+void keepOverriddenWhole(StyleValues &values, ParseContext &ctx)
+{
+    if (!ctx.demoted)
+        return;
+    for (const ParseContext::Seen &seen : ctx.seen) {
+        if (seen.pos < 0)
+            continue;
+        bool remains = false;
+        forEachSlot(seen.slotMask, [&](int s) {
+            remains = remains || (ctx.lastPos[s] == seen.pos && SlotHoldsValue(values, s));
+        });
+        const auto isPiece = [&](const ParseContext::Kept &k) { return k.pos == seen.pos; };
+        if (remains || std::count_if(ctx.kept.begin(), ctx.kept.end(), isPiece) < 2)
+            continue;
+        ctx.kept.erase(std::remove_if(ctx.kept.begin(), ctx.kept.end(), isPiece), ctx.kept.end());
+        ctx.kept.append({ seen.pos, { cleanName(seen.rawName), cleanValue(seen.rawValue) } });
+    }
 }
 
 // Gives every kept declaration its place among the catalogue's: right before the first catalogue
@@ -1441,6 +1469,7 @@ void ParseDefinition(StyleValues &values, const QString &definition)
             end = last - 1;
     }
     readDeclaration(values, ctx, text.mid(start, end - start));
+    keepOverriddenWhole(values, ctx);
     anchorKept(values, ctx);
     values.m_spareOther.items.swap(ctx.spares);
 }

@@ -111,3 +111,38 @@ TEST(DefinitionFuzzRegression, FontNamedLikeGenericFamilyReadsBackAsWritten)
         }
     }
 }
+
+// A margin whose four edges later declarations all take over was written in pieces, one fallback
+// per edge, when it came back as written by a repeated margin ("margin: X; margin: Y" is written
+// "margin: X; margin-top: ...; margin-left: ..."). Read again, the text took another shape each time.
+// It is kept whole, as when the same property follows it.
+TEST(DefinitionFuzzRegression, OverriddenShorthandIsKeptWhole)
+{
+    struct Case {
+        const char *definition;
+        const char *composed; // layout 3
+    };
+    const Case cases[] = {
+        { "{ margin: 1px 2px; margin: 3px 4px 5px }",
+          "{ margin: 1px 2px; margin-top: 3px; margin-right: 4px; margin-bottom: 5px; margin-left: 4px;}" },
+        { "{ margin: 1px; margin-top: 2px; margin-right: 3px; margin-bottom: 4px; margin-left: 5px }",
+          "{ margin: 1px; margin-top: 2px; margin-right: 3px; margin-bottom: 4px; margin-left: 5px;}" },
+        { "{ margin: 0 auto; margin: 1px; margin: 2px }",
+          "{ margin: 0 auto; margin: 1px; margin-top: 2px; margin-right: 2px; margin-bottom: 2px; margin-left: 2px;}" },
+        // Edges left to it keep their values in the fields.
+        { "{ margin: 1px 2px; margin-top: 3px }",
+          "{ margin-top: 1px; margin-top: 3px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}" },
+    };
+    for (const Case &c : cases) {
+        for (const qint16 layout : { 1, 2, 3 }) {
+            StyleDefinitionModel model;
+            model.Flag_FormatStyle = layout;
+            model.SetStyleText(QString::fromUtf8(c.definition));
+            const QString composed = model.StyleText();
+            if (layout == 3) {
+                EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition;
+            }
+            EXPECT_EQ(composedAgain(composed, true, layout), composed) << c.definition << ", layout " << layout;
+        }
+    }
+}
