@@ -38,6 +38,20 @@ void ColourCode(benchmark::State &state, qsizetype bytes)
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 
+// The page put into the hidden editor as plain text: how Qt's text document alone grows with the
+// page, beside which ColourCode's growth is to be read.
+void PageText(benchmark::State &state, qsizetype bytes)
+{
+    const QString page = GeneratedPage(bytes);
+    RichTextBox box;
+    box.hide();
+    for (auto _ : state) {
+        box.setText(page);
+        benchmark::DoNotOptimize(box.textLength());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+}
+
 // Only the runs, without an editor: the share of the colouring logic itself.
 void ColourTagRuns(benchmark::State &state, qsizetype bytes)
 {
@@ -96,6 +110,12 @@ void RegisterHtmlBenchmarks()
         const std::string label = size >= 1024 * 1024 ? std::to_string(size / (1024 * 1024)) + "MB"
                                                        : std::to_string(size / 1024) + "KB";
         benchmark::RegisterBenchmark(("ColourCode/" + label).c_str(), ColourCode, qsizetype(size))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    for (const int size : { 1024 * 1024, 4 * 1024 * 1024 }) {
+        const std::string label = std::to_string(size / (1024 * 1024)) + "MB";
+        benchmark::RegisterBenchmark(("PageText/" + label).c_str(), PageText, qsizetype(size))
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
