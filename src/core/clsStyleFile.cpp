@@ -182,9 +182,12 @@ QString cleanStyleName(QStringView namePiece)
 }
 
 // The characters the walk over the rules acts on outside strings: comment starts, quotes,
-// brackets, braces and semicolons. Every other character is passed over.
-inline qsizetype nextInRules(const char16_t *text, qsizetype i, qsizetype n)
+// brackets, braces and semicolons. Every other character is passed over; inside a block, where a
+// semicolon ends nothing the walk looks for, semicolons too.
+inline qsizetype nextInRules(const char16_t *text, qsizetype i, qsizetype n, bool inBlock)
 {
+    if (inBlock)
+        return FindFirstOf<u'/', u'"', u'\'', u'(', u')', u'{', u'}'>(text + i, text + n) - text;
     return FindFirstOf<u'/', u'"', u'\'', u'(', u')', u'{', u'}', u';'>(text + i, text + n) - text;
 }
 
@@ -399,7 +402,7 @@ void clsStyleFile::ReadStyleEntries()
                     quote = QChar();
                 continue;
             }
-            i = nextInRules(text, i, n);
+            i = nextInRules(text, i, n, depth > 0);
             if (i >= n)
                 break;
             const QChar ch = r.at(i);
