@@ -180,13 +180,14 @@ qsizetype RichTextBox::textLength() const
 int RichTextBox::toDocument(qsizetype offset, bool towardLineEnd) const
 {
     size_t line = std::numeric_limits<size_t>::max();
-    return toDocumentFrom(offset, line, towardLineEnd);
+    return toDocumentFrom(offset, line, m_editor->document()->characterCount(), towardLineEnd);
 }
 
-int RichTextBox::toDocumentFrom(qsizetype offset, size_t &line, bool towardLineEnd) const
+int RichTextBox::toDocumentFrom(qsizetype offset, size_t &line, int characterCount, bool towardLineEnd) const
 {
     const std::vector<int> &starts = blockStarts();
-    offset = std::clamp<qsizetype>(offset, 0, textLength());
+    // As textLength(), from the count given: the document works its count out anew on every call.
+    offset = std::clamp<qsizetype>(offset, 0, qsizetype(characterCount) - 1 + qsizetype(starts.size()) - 1);
     if (line >= starts.size() || qsizetype(starts[line]) + qsizetype(line) > offset) {
         // Behind the line reached: found again by halving.
         size_t lo = 0;
@@ -205,7 +206,7 @@ int RichTextBox::toDocumentFrom(qsizetype offset, size_t &line, bool towardLineE
     const qsizetype column = offset - (qsizetype(starts[line]) + qsizetype(line));
     const qsizetype lineLength = line + 1 < starts.size()
                                      ? qsizetype(starts[line + 1]) - starts[line] - 1
-                                     : qsizetype(m_editor->document()->characterCount()) - 1 - starts[line];
+                                     : qsizetype(characterCount) - 1 - starts[line];
     if (column > lineLength) // between the CR and the LF
         return towardLineEnd ? int(starts[line] + lineLength) : starts[line + 1];
     return int(starts[line] + column);
@@ -350,6 +351,7 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
     spans.reserve(runs.size());
     bool contiguous = true;
     size_t line = 0;
+    const int characterCount = doc->characterCount();
     qsizetype previousEnd = -1;
     for (const ColourRun &run : runs) {
         const qsizetype start = std::max<qsizetype>(run.start, 0);
@@ -359,8 +361,8 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
         if (previousEnd >= 0 && start != previousEnd)
             contiguous = false;
         previousEnd = end;
-        const int docStart = toDocumentFrom(start, line);
-        const int docEnd = toDocumentFrom(end, line);
+        const int docStart = toDocumentFrom(start, line, characterCount);
+        const int docEnd = toDocumentFrom(end, line, characterCount);
         // A run that goes on where the last one of its colour ended lengthens it.
         if (!spans.empty() && spans.back().end == docStart && spans.back().colour == run.colour)
             spans.back().end = docEnd;

@@ -115,8 +115,8 @@ private:
     // start, or with towardLineEnd to the end of its own line.
     int toDocument(qsizetype offset, bool towardLineEnd = false) const;
     // toDocument() for offsets that mostly grow: the search goes on from the line given, which it
-    // updates (any other value starts a new search).
-    int toDocumentFrom(qsizetype offset, size_t &line, bool towardLineEnd = false) const;
+    // updates (any other value starts a new search). characterCount is the document's.
+    int toDocumentFrom(qsizetype offset, size_t &line, int characterCount, bool towardLineEnd = false) const;
     qsizetype fromDocument(int position) const;
     void applySelectionPalette();
 
