@@ -19,16 +19,37 @@ QString composedAgain(const QString &composed, bool quotes, qint16 layout = 3)
     return again.StyleText();
 }
 
+struct Case {
+    const char *definition;
+    const char *composed; // layout 3
+};
+
+// Each case composes as given in layout 3, and in every layout with each quoting the composed text
+// reads back to itself.
+void expectComposedAndStable(const Case &c)
+{
+    for (const qint16 layout : { 1, 2, 3 }) {
+        for (const bool quotes : { true, false }) {
+            StyleDefinitionModel model;
+            model.Flag_FormatStyle = layout;
+            model.setUseFontListQuotes(quotes);
+            model.SetStyleText(QString::fromUtf8(c.definition));
+            const QString composed = model.StyleText();
+            if (layout == 3) {
+                EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition << ", quotes " << quotes;
+            }
+            EXPECT_EQ(composedAgain(composed, quotes, layout), composed)
+                << c.definition << ", layout " << layout << ", quotes " << quotes;
+        }
+    }
+}
+
 } // namespace
 
 // Empty names at the end of a font list ("font-family: ,,") were written as "font-family: , ;",
 // which reads back as nothing. They are not written; empty names before a written one stay.
 TEST(DefinitionFuzzRegression, EmptyFontNamesReadBackAsWritten)
 {
-    struct Case {
-        const char *definition;
-        const char *composed; // layout 3
-    };
     const Case cases[] = {
         { "{font-family:,,}", "" },
         { "{font-family: Arial, ,}", "{ font-family: Arial;}" },
@@ -55,10 +76,6 @@ TEST(DefinitionFuzzRegression, EmptyFontNamesReadBackAsWritten)
 // time, written in lower case. It is dropped, and the earlier value stays in its field.
 TEST(DefinitionFuzzRegression, DeclarationWithoutValueLeavesTheEarlierOne)
 {
-    struct Case {
-        const char *definition;
-        const char *composed; // layout 3
-    };
     const Case cases[] = {
         { "{ coloR: gray; color: }", "{ color: gray;}" },
         { "{ cLip: auto; clip: circle }", "{ clip: auto;}" },
@@ -83,10 +100,6 @@ TEST(DefinitionFuzzRegression, DeclarationWithoutValueLeavesTheEarlierOne)
 // family and, in layout 1, was then written with other spacing. It is written as it reads back.
 TEST(DefinitionFuzzRegression, FontNamedLikeGenericFamilyReadsBackAsWritten)
 {
-    struct Case {
-        const char *definition;
-        const char *composed; // layout 3
-    };
     const Case cases[] = {
         { "{font-family: monospace,}", "{font-family: monospace;}" },
         { "{font-family: 'monospace' ,}", "{font-family: monospace;}" },
@@ -94,22 +107,8 @@ TEST(DefinitionFuzzRegression, FontNamedLikeGenericFamilyReadsBackAsWritten)
         { "{font-family: , cursive,}", "{ font-family: , cursive;}" },
         { "{color: red; font-family: fantasy,}", "{font-family: fantasy; color: red;}" },
     };
-    for (const Case &c : cases) {
-        for (const qint16 layout : { 1, 2, 3 }) {
-            for (const bool quotes : { true, false }) {
-                StyleDefinitionModel model;
-                model.Flag_FormatStyle = layout;
-                model.setUseFontListQuotes(quotes);
-                model.SetStyleText(QString::fromUtf8(c.definition));
-                const QString composed = model.StyleText();
-                if (layout == 3) {
-                    EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition << ", quotes " << quotes;
-                }
-                EXPECT_EQ(composedAgain(composed, quotes, layout), composed)
-                    << c.definition << ", layout " << layout << ", quotes " << quotes;
-            }
-        }
-    }
+    for (const Case &c : cases)
+        expectComposedAndStable(c);
 }
 
 // A margin whose four edges later declarations all take over was written in pieces, one fallback
@@ -118,10 +117,6 @@ TEST(DefinitionFuzzRegression, FontNamedLikeGenericFamilyReadsBackAsWritten)
 // It is kept whole, as when the same property follows it.
 TEST(DefinitionFuzzRegression, OverriddenShorthandIsKeptWhole)
 {
-    struct Case {
-        const char *definition;
-        const char *composed; // layout 3
-    };
     const Case cases[] = {
         { "{ margin: 1px 2px; margin: 3px 4px 5px }",
           "{ margin: 1px 2px; margin-top: 3px; margin-right: 4px; margin-bottom: 5px; margin-left: 4px;}" },
@@ -133,16 +128,6 @@ TEST(DefinitionFuzzRegression, OverriddenShorthandIsKeptWhole)
         { "{ margin: 1px 2px; margin-top: 3px }",
           "{ margin-top: 1px; margin-top: 3px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}" },
     };
-    for (const Case &c : cases) {
-        for (const qint16 layout : { 1, 2, 3 }) {
-            StyleDefinitionModel model;
-            model.Flag_FormatStyle = layout;
-            model.SetStyleText(QString::fromUtf8(c.definition));
-            const QString composed = model.StyleText();
-            if (layout == 3) {
-                EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition;
-            }
-            EXPECT_EQ(composedAgain(composed, true, layout), composed) << c.definition << ", layout " << layout;
-        }
-    }
+    for (const Case &c : cases)
+        expectComposedAndStable(c);
 }
