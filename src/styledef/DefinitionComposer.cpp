@@ -2,6 +2,8 @@
 
 #include "styledef/PropertyCatalogue.h"
 
+#include "core/TextHelpers.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -13,17 +15,6 @@ namespace corvanel {
 namespace {
 
 const QChar kSpace = QLatin1Char(' ');
-
-QString trimmedSpaces(const QString &s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b] == kSpace)
-        ++b;
-    while (e > b && s[e - 1] == kSpace)
-        --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
-}
 
 // The slots that write one simple field each, with the property name they write.
 struct FieldSlot {
@@ -154,7 +145,7 @@ QString edgeListValue(EdgeSet &edges, const QString &filler)
         for (Edge e : kEdgeOrder) {
             QString &value = edges.edge(e);
             if (!value.isEmpty())
-                value = trimmedSpaces(value.left(value.size() - priority.size()));
+                value = TrimSpaces(value.left(value.size() - priority.size()));
         }
     }
     CompactEdges(edges, filler);
@@ -167,7 +158,7 @@ QString edgeListValue(EdgeSet &edges, const QString &filler)
             if (!value.isEmpty())
                 value += kSpace + priority;
         }
-        out = trimmedSpaces(out) + kSpace + priority;
+        out = TrimSpaces(out) + kSpace + priority;
     }
     return out;
 }
@@ -228,9 +219,9 @@ QString normalisedImage(const QString &typed)
 {
     if (typed.isEmpty())
         return typed;
-    QString image = trimmedSpaces(typed);
+    QString image = TrimSpaces(typed);
     const QStringView priority = priorityOf(image);
-    QString core = trimmedSpaces(image.left(image.size() - priority.size()));
+    QString core = TrimSpaces(image.left(image.size() - priority.size()));
     // Comments after the value stay after it.
     qsizetype end = core.size();
     while (end >= 4 && core.left(end).endsWith(QLatin1String("*/"))) {

@@ -3,6 +3,7 @@
 #include "styledef/PropertyCatalogue.h"
 
 #include "core/AsciiSearch.h"
+#include "core/TextHelpers.h"
 
 #include "styledef/DefinitionComposer.h"
 
@@ -22,17 +23,6 @@ namespace corvanel {
 namespace {
 
 const QChar kSpace = QLatin1Char(' ');
-
-QStringView trimSpaces(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b] == kSpace)
-        ++b;
-    while (e > b && s[e - 1] == kSpace)
-        --e;
-    return s.mid(b, e - b);
-}
 
 // Plain ASCII comparisons for the short names the parser matches against its own literals; Qt's
 // general ones cost more than the comparison itself on names this short.
@@ -185,7 +175,7 @@ void assignText(QString &dst, QStringView text)
 
 void trimSpacesInPlace(QString &s)
 {
-    const QStringView t = trimSpaces(s);
+    const QStringView t = TrimSpacesView(s);
     if (t.size() != s.size())
         s = t.toString();
 }
@@ -264,8 +254,8 @@ void readEdgeParts(QStringView v, EdgeSet &edges)
     for (qsizetype i = 0; i < count && i < 4; ++i) {
         const qsizetype space = topLevelSpace(v);
         QStringView part = space < 0 ? v : v.left(space);
-        v = space < 0 ? QStringView() : trimSpaces(v.mid(space + 1));
-        assignText(edges.edge(order[i]), trimSpaces(part));
+        v = space < 0 ? QStringView() : TrimSpacesView(v.mid(space + 1));
+        assignText(edges.edge(order[i]), TrimSpacesView(part));
     }
 }
 
@@ -310,7 +300,7 @@ void readMargin(QStringView v, EdgeSet &edges, QStringView priority)
 // A font name or generic family as written in font-family: trimmed, quotes turned into spaces, trimmed.
 QString cleanFontName(QStringView piece)
 {
-    QString s = trimSpaces(piece).toString();
+    QString s = TrimSpacesView(piece).toString();
     for (QChar &c : s) {
         if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
             c = kSpace;
@@ -342,7 +332,7 @@ bool isOneString(QStringView piece)
 // (the old whole-list quoting) leaves the name to the quoting option.
 void rememberSpelling(StyleValues &values, const QString &name, QStringView piece)
 {
-    const QStringView written = trimSpaces(piece);
+    const QStringView written = TrimSpacesView(piece);
     bool quoted = false;
     for (QChar c : written)
         quoted = quoted || isQuote(c);
@@ -358,7 +348,7 @@ void readFontFamily(StyleValues &values, QStringView v, QStringView priority)
     values.fontFamilyPriority = priority.toString();
     // Files of earlier versions quote the whole list: " 'Arial', 'sans-serif'". Its names are read
     // from inside the outer double quotes.
-    const QStringView whole = trimSpaces(v);
+    const QStringView whole = TrimSpacesView(v);
     if (whole.size() >= 2 && whole.front() == QLatin1Char('"') && whole.back() == QLatin1Char('"')
         && whole.contains(QLatin1Char('\'')))
         v = whole.mid(1, whole.size() - 2);
@@ -458,7 +448,7 @@ void readClip(StyleValues &values, const QString &v, QStringView priority)
         PickOfferedValue(values, StyleField::Clip, v);
         return;
     }
-    const QString shape = trimSpaces(QStringView(v).left(open)).toString();
+    const QString shape = TrimSpacesView(QStringView(v).left(open)).toString();
     QStringView inner = QStringView(v).mid(open + 1);
     if (!inner.isEmpty())
         inner.chop(1);
@@ -1022,9 +1012,9 @@ struct IsValueBlank {
 // Cleans the text in front of a declaration's ":" into its property name, letter case kept.
 QStringView cleanedName(QStringView raw, QString &store)
 {
-    QStringView s = trimSpaces(raw);
+    QStringView s = TrimSpacesView(raw);
     if (s.startsWith(QLatin1Char('{')))
-        s = trimSpaces(s.mid(1));
+        s = TrimSpacesView(s.mid(1));
     return blanksToSpaces(s, IsNameBlank(), store);
 }
 
@@ -1097,7 +1087,7 @@ QStringView splitPriority(QStringView value, QStringView &core)
         --bang;
     if (bang < 0 || p[bang] != u'!')
         return QStringView();
-    core = trimSpaces(value.left(bang));
+    core = TrimSpacesView(value.left(bang));
     return QStringView(p + bang, e - bang);
 }
 
@@ -1201,9 +1191,9 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
         return;
     const QStringView rawName = piece.left(colon);
     const QStringView rawValue = piece.mid(colon + 1);
-    QStringView written = trimSpaces(rawName);
+    QStringView written = TrimSpacesView(rawName);
     if (written.startsWith(QLatin1Char('{')))
-        written = trimSpaces(written.mid(1));
+        written = TrimSpacesView(written.mid(1));
     written = trimBlanks(written, IsNameBlank());
     if (written.isEmpty())
         return;
