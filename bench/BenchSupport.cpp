@@ -99,11 +99,13 @@ QString GeneratedHead()
     head += QStringLiteral("<BGSOUND src=\"sounds/intro.wav\" loop=\"3\">") + Crlf;
     head += QStringLiteral("<BASE href=\"http://example.org/site/\" target=\"main\">") + Crlf;
     for (int i = 0; i < 500; ++i) {
-        head += QStringLiteral("<META NAME=\"keyword%1\" CONTENT=\"word %1, another word, a third\">").arg(i) + Crlf;
+        head += QStringLiteral("<META NAME=\"keyword%1\" CONTENT=\"word %1, another word, a third\">").arg(i)
+            + Crlf;
         head += QStringLiteral("<META HTTP-EQUIV=\"X-Header-%1\" CONTENT=\"value %1\">").arg(i) + Crlf;
     }
     for (int i = 0; i < 500; ++i) {
-        head += QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"css/part%1.css\" type=\"text/css\" title=\"Part %1\">")
+        head += QStringLiteral(
+                    "<LINK REL=\"stylesheet\" HREF=\"css/part%1.css\" type=\"text/css\" title=\"Part %1\">")
                     .arg(i)
             + Crlf;
     }

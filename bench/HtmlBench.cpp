@@ -72,7 +72,8 @@ void ExamineStyles(benchmark::State &state)
         const QString local = folder + QStringLiteral("/linked-") + file.name;
         QFile::remove(local);
         QFile::copy(file.path, local);
-        page += QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"linked-%1\" type=\"text/css\">\r\n").arg(file.name);
+        page += QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"linked-%1\" type=\"text/css\">\r\n")
+                    .arg(file.name);
     }
     page += GeneratedStyleSheet(200) + QStringLiteral("</HEAD>\r\n<BODY>\r\n");
     page += GeneratedPage(256 * 1024) + QStringLiteral("</BODY>\r\n</HTML>\r\n");
@@ -108,7 +109,7 @@ void RegisterHtmlBenchmarks()
 {
     for (const int size : { 256 * 1024, 1024 * 1024, 4 * 1024 * 1024 }) {
         const std::string label = size >= 1024 * 1024 ? std::to_string(size / (1024 * 1024)) + "MB"
-                                                       : std::to_string(size / 1024) + "KB";
+                                                      : std::to_string(size / 1024) + "KB";
         benchmark::RegisterBenchmark(("ColourCode/" + label).c_str(), ColourCode, qsizetype(size))
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
@@ -122,8 +123,12 @@ void RegisterHtmlBenchmarks()
     benchmark::RegisterBenchmark("ColourTagRuns/1MB", ColourTagRuns, qsizetype(1024 * 1024))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("ExamineStyles", ExamineStyles)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("HeaderRoundTrip", HeaderRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("ExamineStyles", ExamineStyles)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("HeaderRoundTrip", HeaderRoundTrip)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 } // namespace corvanel::bench

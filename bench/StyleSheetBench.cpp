@@ -67,8 +67,8 @@ void RegisterStyleSheetBenchmarks()
     }
     for (const BenchFile &file : BenchFiles()) {
         const std::string name = file.name.toStdString();
-        auto *bench = benchmark::RegisterBenchmark(("OpenStyleSheetWindow/" + name).c_str(), OpenStyleSheetWindow,
-                                                   &file)
+        auto *bench = benchmark::RegisterBenchmark(("OpenStyleSheetWindow/" + name).c_str(),
+                                                   OpenStyleSheetWindow, &file)
                           ->Unit(benchmark::kMillisecond)
                           ->UseRealTime();
         if (file.text.size() > 4 * 1024 * 1024)

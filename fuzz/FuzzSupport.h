@@ -25,10 +25,10 @@ namespace corvanel::fuzz {
     std::abort();
 }
 
-#define FUZZ_CHECK(cond, detail)                                                                   \
-    do {                                                                                           \
-        if (!(cond))                                                                               \
-            ::corvanel::fuzz::fail(#cond, detail);                                                 \
+#define FUZZ_CHECK(cond, detail)                                                                             \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            ::corvanel::fuzz::fail(#cond, detail);                                                           \
     } while (0)
 
 // The text of some bytes: as a file is read (UTF-8 or Windows-1252), or, for one input in two, as

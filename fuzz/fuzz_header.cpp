@@ -17,8 +17,9 @@ namespace {
 QString describe(const HtmlHeader &h)
 {
     QString out = QStringLiteral("title=[%1] sound=[%2] loop=[%3]%4 base=[%5] target=[%6]\n")
-                      .arg(h.title, h.soundUrl, h.soundLoop, h.soundLoopInfinite ? QStringLiteral(" infinite") : QString(),
-                           h.baseLocation, h.targetFrame);
+                      .arg(h.title, h.soundUrl, h.soundLoop,
+                           h.soundLoopInfinite ? QStringLiteral(" infinite") : QString(), h.baseLocation,
+                           h.targetFrame);
     for (const MetaTagRow &m : h.metaRows)
         out += QStringLiteral("meta [%1][%2][%3]\n").arg(m.MetaType, m.MetaVal, m.MetaContent);
     for (const LinkRow &l : h.linkRows)
@@ -104,10 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The page's own HEAD element, or the whole text read as one up to its first "</HEAD" (a header
     // read from a page never holds one: it ends there).
     const qsizetype headEnd = UpperSameLength(page).indexOf(QLatin1String("</HEAD"));
-    const HtmlHeader header = ParseHtmlHeader(contents.isEmpty() ? page.left(headEnd < 0 ? page.size() : headEnd) : contents);
+    const HtmlHeader header = ParseHtmlHeader(
+        contents.isEmpty() ? page.left(headEnd < 0 ? page.size() : headEnd) : contents);
     const StyleData style = styleDataOf(header);
     const QString composed = ComposeHtmlHeader(header, style.count, style.data);
-    FUZZ_CHECK(composed.startsWith(QLatin1String("<HEAD>")) && composed.endsWith(QLatin1String("</HEAD>")), composed);
+    FUZZ_CHECK(composed.startsWith(QLatin1String("<HEAD>")) && composed.endsWith(QLatin1String("</HEAD>")),
+               composed);
     checkReplacement(page, HeaderTagReplacement(page, composed));
 
     if (style.nameWithoutDefinition || !style.stable || quoteInAttributeValue(header))
@@ -116,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const StyleData restyle = styleDataOf(reread);
     const QString again = ComposeHtmlHeader(reread, restyle.count, restyle.data);
     FUZZ_CHECK(again == composed,
-               QStringLiteral("first:\n%1\n%2\nsecond:\n%3\n%4").arg(composed, describe(header), again, describe(reread)));
+               QStringLiteral("first:\n%1\n%2\nsecond:\n%3\n%4")
+                   .arg(composed, describe(header), again, describe(reread)));
     return 0;
 }

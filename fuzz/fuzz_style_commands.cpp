@@ -47,12 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::optional<TagRange> range = FindTagAtCaret(text, caret);
     if (range) {
-        FUZZ_CHECK(range->start >= 0 && range->length >= 2 && range->start + range->length <= text.size(), text);
+        FUZZ_CHECK(range->start >= 0 && range->length >= 2 && range->start + range->length <= text.size(),
+                   text);
         FUZZ_CHECK(text.at(range->start) == QLatin1Char('<')
                        && text.at(range->start + range->length - 1) == QLatin1Char('>'),
                    text);
     }
-    const std::optional<TextReplacement> select = SelectStyleReplacement(text, caret, namesCollected, styleCount, choose);
+    const std::optional<TextReplacement> select = SelectStyleReplacement(text, caret, namesCollected,
+                                                                         styleCount, choose);
     FUZZ_CHECK(select.has_value() == range.has_value(), text);
     if (select) {
         checkReplacement(text, *select);

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        || (definition.startsWith(QLatin1Char('{')) && definition.endsWith(QLatin1Char('}'))),
                    definition);
         const QString comment = entry->Comment();
-        FUZZ_CHECK(comment.isEmpty() || (comment.startsWith(QLatin1String("/*")) && comment.contains(QLatin1String("*/"))),
+        FUZZ_CHECK(comment.isEmpty()
+                       || (comment.startsWith(QLatin1String("/*")) && comment.contains(QLatin1String("*/"))),
                    comment);
     }
     (void)file.FileTitle();

@@ -17,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     qsizetype at = 0;
     for (const TagColourRun &run : runs) {
         FUZZ_CHECK(run.start == at && run.length > 0,
-                   QStringLiteral("run %1+%2 where %3 was due in %4").arg(run.start).arg(run.length).arg(at).arg(text));
+                   QStringLiteral("run %1+%2 where %3 was due in %4")
+                       .arg(run.start)
+                       .arg(run.length)
+                       .arg(at)
+                       .arg(text));
         FUZZ_CHECK(run.colour.isValid(), text);
         at += run.length;
     }

@@ -16,10 +16,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(AppVersion::ProductName());
     QCoreApplication::setApplicationName(AppVersion::ProductName());
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                                .arg(AppVersion::Major)
-                                                .arg(AppVersion::Minor)
-                                                .arg(AppVersion::Revision));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(AppVersion::Major).arg(AppVersion::Minor).arg(AppVersion::Revision));
 
     QtUserPrompts prompts;
     const ScopedPrompts installed(&prompts);

@@ -25,7 +25,8 @@ PromptAnswer ConsolePrompts::message(const QString &text, const QString &title, 
 
 bool WriteStdout(const QByteArray &bytes)
 {
-    if (!bytes.isEmpty() && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
+    if (!bytes.isEmpty()
+        && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
         return false;
     return std::fflush(stdout) == 0;
 }

@@ -71,7 +71,8 @@ bool parseArguments(const QStringList &args, Options &o, QString &error)
     };
     auto setMode = [&o, &error](Mode mode, const QString &option) {
         if (o.modeGiven) {
-            error = QLatin1String("only one of --in-place, --entries, --definition and --values may be given (")
+            error = QLatin1String(
+                        "only one of --in-place, --entries, --definition and --values may be given (")
                 + option + QLatin1Char(')');
             return false;
         }
@@ -149,10 +150,11 @@ bool parseArguments(const QStringList &args, Options &o, QString &error)
         return true;
     if (!o.operandGiven) {
         error = (o.mode == Mode::Definition || o.mode == Mode::Values) ? QLatin1String("no TEXT given")
-                                                                         : QLatin1String("no FILE given");
+                                                                       : QLatin1String("no FILE given");
         return false;
     }
-    if ((o.mode == Mode::Print || o.mode == Mode::InPlace || o.mode == Mode::Entries) && o.operand.isEmpty()) {
+    if ((o.mode == Mode::Print || o.mode == Mode::InPlace || o.mode == Mode::Entries)
+        && o.operand.isEmpty()) {
         error = QLatin1String("the FILE name is empty");
         return false;
     }
@@ -230,8 +232,7 @@ int run(const Options &o)
             return 1;
         }
         return 0;
-    default:
-        return output(EncodeText(sheet.StyleDefs(), sheet.Encoding()));
+    default: return output(EncodeText(sheet.StyleDefs(), sheet.Encoding()));
     }
 }
 

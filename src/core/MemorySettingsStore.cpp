@@ -14,7 +14,8 @@ QString MemorySettingsStore::read(const QString &app, const QString &section, co
     return it == m_values.constEnd() ? defaultValue : it.value();
 }
 
-void MemorySettingsStore::write(const QString &app, const QString &section, const QString &key, const QString &value)
+void MemorySettingsStore::write(const QString &app, const QString &section, const QString &key,
+                                const QString &value)
 {
     m_values.insert(fullKey(app, section, key), value);
     m_writes.push_back({ app, section, key, value });

@@ -16,7 +16,9 @@ std::unique_ptr<QSettings> openSettings(const QString &iniFile, const QString &a
 
 } // namespace
 
-QtSettingsStore::QtSettingsStore(const QString &iniFile) : m_iniFile(iniFile) { }
+QtSettingsStore::QtSettingsStore(const QString &iniFile) : m_iniFile(iniFile)
+{
+}
 
 QString QtSettingsStore::read(const QString &app, const QString &section, const QString &key,
                               const QString &defaultValue)
@@ -29,7 +31,8 @@ QString QtSettingsStore::read(const QString &app, const QString &section, const 
     return value.toString();
 }
 
-void QtSettingsStore::write(const QString &app, const QString &section, const QString &key, const QString &value)
+void QtSettingsStore::write(const QString &app, const QString &section, const QString &key,
+                            const QString &value)
 {
     auto settings = openSettings(m_iniFile, app);
     settings->beginGroup(section);

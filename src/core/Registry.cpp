@@ -2,8 +2,8 @@
 
 namespace corvanel {
 
-bool GetKeyValue(Registry &registry, RegistryRoot KeyRoot, const QString &KeyName,
-                 const QString &SubKeyRef, QString &KeyVal)
+bool GetKeyValue(Registry &registry, RegistryRoot KeyRoot, const QString &KeyName, const QString &SubKeyRef,
+                 QString &KeyVal)
 {
     const Registry::Handle key = registry.openKey(KeyRoot, KeyName, Registry::ReadAccess);
     if (key == 0) {
@@ -24,11 +24,8 @@ bool GetKeyValue(Registry &registry, RegistryRoot KeyRoot, const QString &KeyNam
         KeyVal = text;
         break;
     }
-    case RegistryNumber:
-        KeyVal = QString::number(value.data.toUInt());
-        break;
-    default:
-        break;
+    case RegistryNumber: KeyVal = QString::number(value.data.toUInt()); break;
+    default: break;
     }
     registry.closeKey(key);
     return true;
@@ -51,12 +48,14 @@ void MemoryRegistry::setValue(RegistryRoot root, const QString &keyName, const Q
     m_keys[keyPath(root, keyName)].insert(valueName.toLower(), value);
 }
 
-void MemoryRegistry::setText(RegistryRoot root, const QString &keyName, const QString &valueName, const QString &text)
+void MemoryRegistry::setText(RegistryRoot root, const QString &keyName, const QString &valueName,
+                             const QString &text)
 {
     setValue(root, keyName, valueName, RegistryData { RegistryText, QVariant(text) });
 }
 
-void MemoryRegistry::setNumber(RegistryRoot root, const QString &keyName, const QString &valueName, quint32 number)
+void MemoryRegistry::setNumber(RegistryRoot root, const QString &keyName, const QString &valueName,
+                               quint32 number)
 {
     setValue(root, keyName, valueName, RegistryData { RegistryNumber, QVariant(number) });
 }

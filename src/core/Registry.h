@@ -50,14 +50,15 @@ public:
 // Reads one value. On success stores it into KeyVal and returns true: a text value without its final
 // null character, a number value as its decimal text; a value of any other type leaves KeyVal as it
 // was. On failure KeyVal becomes empty text and the result is false.
-bool GetKeyValue(Registry &registry, RegistryRoot KeyRoot, const QString &KeyName,
-                 const QString &SubKeyRef, QString &KeyVal);
+bool GetKeyValue(Registry &registry, RegistryRoot KeyRoot, const QString &KeyName, const QString &SubKeyRef,
+                 QString &KeyVal);
 
 // A registry held in memory (tests, and the registry layer of systems without one). Key names are
 // compared without regard to case, as the system registry does; so are value names.
 class MemoryRegistry : public Registry {
 public:
-    void setValue(RegistryRoot root, const QString &keyName, const QString &valueName, const RegistryData &value);
+    void setValue(RegistryRoot root, const QString &keyName, const QString &valueName,
+                  const RegistryData &value);
     void setText(RegistryRoot root, const QString &keyName, const QString &valueName, const QString &text);
     void setNumber(RegistryRoot root, const QString &keyName, const QString &valueName, quint32 number);
     // Makes a key exist without values.

@@ -115,12 +115,9 @@ QString DecodeText(const QByteArray &bytes, TextEncoding *encoding)
 QByteArray EncodeText(const QString &text, TextEncoding encoding)
 {
     switch (EncodingFor(text, encoding)) {
-    case TextEncoding::Utf8:
-        return text.toUtf8();
-    case TextEncoding::Utf8Bom:
-        return QByteArray(kBom, 3) + text.toUtf8();
-    case TextEncoding::Windows1252:
-        break;
+    case TextEncoding::Utf8: return text.toUtf8();
+    case TextEncoding::Utf8Bom: return QByteArray(kBom, 3) + text.toUtf8();
+    case TextEncoding::Windows1252: break;
     }
     QByteArray out(text.size(), Qt::Uninitialized);
     char *p = out.data();
@@ -138,13 +135,15 @@ IoError ReadTextFile(const QString &path, TextFileContents &out)
     QFile file(native);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(native))
-            return { IoErrorNumber::FileNotFound, describe(QStringLiteral("File not found"), path, file.errorString()) };
+            return { IoErrorNumber::FileNotFound,
+                     describe(QStringLiteral("File not found"), path, file.errorString()) };
         return { IoErrorNumber::PathFileAccess,
                  describe(QStringLiteral("Path/File access error"), path, file.errorString()) };
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return { IoErrorNumber::DeviceIo, describe(QStringLiteral("Device I/O error"), path, file.errorString()) };
+        return { IoErrorNumber::DeviceIo,
+                 describe(QStringLiteral("Device I/O error"), path, file.errorString()) };
     file.close();
     TextFileContents read;
     read.text = DecodeText(bytes, &read.encoding);
@@ -162,7 +161,8 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
     const QFileInfo folder(info.absolutePath());
     if (!folder.exists())
         return { IoErrorNumber::PathNotFound,
-                 describe(QStringLiteral("Path not found"), path, QStringLiteral("the folder does not exist")) };
+                 describe(QStringLiteral("Path not found"), path,
+                          QStringLiteral("the folder does not exist")) };
     if (!folder.isDir())
         return { IoErrorNumber::PathNotFound,
                  describe(QStringLiteral("Path not found"), path,
@@ -181,7 +181,8 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
         return { IoErrorNumber::DeviceIo, describe(QStringLiteral("Device I/O error"), path, reason) };
     }
     if (!file.commit())
-        return { IoErrorNumber::DeviceIo, describe(QStringLiteral("Device I/O error"), path, file.errorString()) };
+        return { IoErrorNumber::DeviceIo,
+                 describe(QStringLiteral("Device I/O error"), path, file.errorString()) };
     return {};
 }
 

@@ -165,17 +165,10 @@ qint32 HexToColour(const QString &text)
     if (digits.startsWith(QLatin1Char('#')))
         digits.remove(0, 1);
     switch (digits.size()) {
-    case 2:
-        digits += QStringLiteral("0000");
-        break;
-    case 4:
-        digits = digits.mid(2, 2) + digits.mid(0, 2) + QStringLiteral("00");
-        break;
-    case 6:
-        digits = digits.mid(4, 2) + digits.mid(2, 2) + digits.mid(0, 2);
-        break;
-    default:
-        break;
+    case 2: digits += QStringLiteral("0000"); break;
+    case 4: digits = digits.mid(2, 2) + digits.mid(0, 2) + QStringLiteral("00"); break;
+    case 6: digits = digits.mid(4, 2) + digits.mid(2, 2) + digits.mid(0, 2); break;
+    default: break;
     }
     qint32 value = 0;
     constexpr qint32 largest = std::numeric_limits<qint32>::max();
@@ -262,11 +255,8 @@ QString EscapeUrl(const QString &text)
         case u',':
         case u' ':
         case u'\'':
-        case u'"':
-            out.append(QLatin1Char('\\'));
-            break;
-        default:
-            break;
+        case u'"': out.append(QLatin1Char('\\')); break;
+        default: break;
         }
         out.append(c);
         ++i;

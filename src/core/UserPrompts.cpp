@@ -11,15 +11,11 @@ public:
     {
         switch (buttons) {
         case PromptButtons::YesNo:
-        case PromptButtons::YesNoCancel:
-            return PromptAnswer::Yes;
-        case PromptButtons::RetryCancel:
-            return PromptAnswer::Retry;
-        case PromptButtons::AbortRetryIgnore:
-            return PromptAnswer::Abort;
+        case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+        case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+        case PromptButtons::AbortRetryIgnore: return PromptAnswer::Abort;
         case PromptButtons::Ok:
-        case PromptButtons::OkCancel:
-            break;
+        case PromptButtons::OkCancel: break;
         }
         return PromptAnswer::Ok;
     }
@@ -33,7 +29,10 @@ UserPrompts *g_prompts = &g_silent;
 
 } // namespace
 
-UserPrompts &Prompts() { return *g_prompts; }
+UserPrompts &Prompts()
+{
+    return *g_prompts;
+}
 
 UserPrompts *SetPrompts(UserPrompts *prompts)
 {

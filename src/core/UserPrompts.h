@@ -30,8 +30,7 @@ class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
     virtual PromptAnswer message(const QString &text, const QString &title, PromptIcon icon,
-                                 PromptButtons buttons)
-        = 0;
+                                 PromptButtons buttons) = 0;
     virtual void beep() = 0;
     virtual FileChooserResult chooseOpenFile(const FileChooserRequest &request) = 0;
     virtual FileChooserResult chooseSaveFile(const FileChooserRequest &request) = 0;

@@ -7,7 +7,9 @@
 namespace corvanel {
 
 clsStyle::clsStyle(const QString &name, const QString &text, const QString &comment)
-    : m_name(name), m_text(text), m_comment(NormaliseComment(comment)),
+    : m_name(name),
+      m_text(text),
+      m_comment(NormaliseComment(comment)),
       m_holdsNestedRules(DefinitionHoldsNestedRules(text))
 {
 }
@@ -23,7 +25,8 @@ std::shared_ptr<clsStyle> clsStyle::Create(const QString &name, const QString &t
     return Create(QString(name), QString(text), QString(comment), holdsNestedRules);
 }
 
-std::shared_ptr<clsStyle> clsStyle::Create(QString &&name, QString &&text, QString &&comment, bool holdsNestedRules)
+std::shared_ptr<clsStyle> clsStyle::Create(QString &&name, QString &&text, QString &&comment,
+                                           bool holdsNestedRules)
 {
     auto entry = std::make_shared<clsStyle>();
     entry->m_name = std::move(name);

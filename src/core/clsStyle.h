@@ -27,9 +27,11 @@ public:
     static std::shared_ptr<clsStyle> Create(const QString &name, const QString &text, const QString &comment,
                                             bool holdsNestedRules);
     // The same, taking over the texts instead of sharing them.
-    static std::shared_ptr<clsStyle> Create(QString &&name, QString &&text, QString &&comment, bool holdsNestedRules);
+    static std::shared_ptr<clsStyle> Create(QString &&name, QString &&text, QString &&comment,
+                                            bool holdsNestedRules);
     // A statement entry: the statement through its ";" as the name, no definition.
-    static std::shared_ptr<clsStyle> CreateStatement(const QString &statement, const QString &comment = QString());
+    static std::shared_ptr<clsStyle> CreateStatement(const QString &statement,
+                                                     const QString &comment = QString());
 
     QString StyleName() const { return m_name; }
     void SetStyleName(const QString &name) { m_name = name; }

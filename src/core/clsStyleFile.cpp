@@ -135,7 +135,8 @@ QString removeHtmlMarks(QStringView text)
         }
         if (ch == QLatin1Char('<') && i + 1 < n) {
             const QChar next = text.at(i + 1);
-            if (next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') || next == QLatin1Char('?')) {
+            if (next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!')
+                || next == QLatin1Char('?')) {
                 const qsizetype gt = text.indexOf(QLatin1Char('>'), i + 1);
                 if (gt >= 0) {
                     i = gt + 1;
@@ -201,8 +202,8 @@ inline qsizetype nextInString(const char16_t *text, qsizetype i, qsizetype n)
 // (text through its ";"). Positions are 0-based in the text read.
 struct Piece {
     qsizetype start; // first character of the name piece
-    qsizetype open;  // the block's "{", or the statement's ";"
-    qsizetype end;   // the block's matching "}", or the statement's ";"
+    qsizetype open; // the block's "{", or the statement's ";"
+    qsizetype end; // the block's matching "}", or the statement's ";"
     bool statement;
     bool nested;
 };
@@ -214,7 +215,9 @@ struct Comment {
 
 } // namespace
 
-clsStyleFile::clsStyleFile() : m_header(DefaultHeader()) { }
+clsStyleFile::clsStyleFile() : m_header(DefaultHeader())
+{
+}
 
 QString clsStyleFile::DefaultHeader()
 {
@@ -451,11 +454,12 @@ void clsStyleFile::ReadStyleEntries()
 
     if (opening != closing) {
         Prompts().beep();
-        Prompts().message(QStringLiteral("This file has a problem, the brace count does not match.") + NewLine()
-                              + QStringLiteral("Corvanel will try to load as much of the file as it can, but any "
-                                               "styles defined after the problem style will not be loaded.  The "
-                                               "affected stylename should be apparent."),
-                          QStringLiteral("Corvanel"), PromptIcon::None, PromptButtons::Ok);
+        Prompts().message(
+            QStringLiteral("This file has a problem, the brace count does not match.") + NewLine()
+                + QStringLiteral("Corvanel will try to load as much of the file as it can, but any "
+                                 "styles defined after the problem style will not be loaded.  The "
+                                 "affected stylename should be apparent."),
+            QStringLiteral("Corvanel"), PromptIcon::None, PromptButtons::Ok);
     }
 
     // Names; a statement that is nothing but its ";" is no entry.
@@ -510,8 +514,9 @@ void clsStyleFile::ReadStyleEntries()
         if (piece.statement)
             m_Styles.Add(clsStyle::CreateStatement(named[k].name, comment));
         else
-            m_Styles.Add(clsStyle::Create(std::move(named[k].name), r.mid(piece.open, piece.end - piece.open + 1),
-                                          std::move(comment), piece.nested));
+            m_Styles.Add(clsStyle::Create(std::move(named[k].name),
+                                          r.mid(piece.open, piece.end - piece.open + 1), std::move(comment),
+                                          piece.nested));
     }
 }
 
@@ -559,7 +564,8 @@ QString clsStyleFile::StyleDefs() const
     out += nl;
     out += QLatin1String("<!--");
     out += nl;
-    const QString placeholder = tab + HiddenPlaceholderName() + QLatin1Char(' ') + HiddenPlaceholderText() + nl + nl;
+    const QString placeholder = tab + HiddenPlaceholderName() + QLatin1Char(' ') + HiddenPlaceholderText()
+        + nl + nl;
     // The placeholder is a rule: it goes after the statements that lead the sheet (@charset,
     // @import, @namespace), which browsers ignore when any rule stands before them.
     bool placeholderDue = useHidden == SettingKeys::True;
@@ -588,13 +594,15 @@ QString clsStyleFile::StyleDefs() const
             // file again would join this name to the next entry's.
             if (definition.isEmpty())
                 definition = QStringLiteral("{ }");
-            appendParts(out, { tabText, style.StyleName(), nl,
-                               definition.startsWith(QLatin1Char('{')) ? tabText : QStringView(), definition,
-                               style.Comment(), nl, nl });
+            appendParts(out,
+                        { tabText, style.StyleName(), nl,
+                          definition.startsWith(QLatin1Char('{')) ? tabText : QStringView(), definition,
+                          style.Comment(), nl, nl });
         } else {
-            appendParts(out, { tabText, style.StyleName(), nl,
-                               style.StyleText().startsWith(QLatin1Char('{')) ? tabText : QStringView(),
-                               style.StyleText(), style.Comment(), nl, nl });
+            appendParts(out,
+                        { tabText, style.StyleName(), nl,
+                          style.StyleText().startsWith(QLatin1Char('{')) ? tabText : QStringView(),
+                          style.StyleText(), style.Comment(), nl, nl });
         }
     }
     if (placeholderDue)

@@ -5,9 +5,18 @@
 
 namespace corvanel {
 
-QString SelectStyleModel::NoStylesText() { return QStringLiteral("Sorry, no styles found!"); }
-QString SelectStyleModel::NotSelectedText() { return QStringLiteral("Style not selected") + NewLine(); }
-QString SelectStyleModel::NotFoundText() { return QStringLiteral("Style definition not found"); }
+QString SelectStyleModel::NoStylesText()
+{
+    return QStringLiteral("Sorry, no styles found!");
+}
+QString SelectStyleModel::NotSelectedText()
+{
+    return QStringLiteral("Style not selected") + NewLine();
+}
+QString SelectStyleModel::NotFoundText()
+{
+    return QStringLiteral("Style definition not found");
+}
 
 void SelectStyleModel::BuildTagList(const StyleLookup &styles)
 {

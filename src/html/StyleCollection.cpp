@@ -9,7 +9,9 @@
 
 namespace corvanel {
 
-StyleCollection::StyleCollection(StyleSheetLoader loader) : m_loader(std::move(loader)) { }
+StyleCollection::StyleCollection(StyleSheetLoader loader) : m_loader(std::move(loader))
+{
+}
 
 void StyleCollection::ExamineStyles(const QString &pageText, const QString &pageFileName)
 {

@@ -6,11 +6,26 @@
 namespace corvanel {
 
 namespace TagColours {
-QColor ordinaryText() { return QColor(0, 0, 0); }
-QColor tableTag() { return QColor(128, 0, 0); }
-QColor anchorTag() { return QColor(128, 0, 128); }
-QColor declarationTag() { return QColor(0, 128, 128); }
-QColor otherTag() { return QColor(0, 128, 0); }
+QColor ordinaryText()
+{
+    return QColor(0, 0, 0);
+}
+QColor tableTag()
+{
+    return QColor(128, 0, 0);
+}
+QColor anchorTag()
+{
+    return QColor(128, 0, 128);
+}
+QColor declarationTag()
+{
+    return QColor(0, 128, 128);
+}
+QColor otherTag()
+{
+    return QColor(0, 128, 0);
+}
 } // namespace TagColours
 
 namespace {
@@ -39,8 +54,8 @@ QColor codeColourOf(QStringView tagText)
     name = TrimSpacesView(name);
 
     static const QLatin1String tableNames[] = { QLatin1String("TABLE"), QLatin1String("TD"),
-                                                QLatin1String("TR"), QLatin1String("/TABLE"),
-                                                QLatin1String("/TD"), QLatin1String("/TR") };
+                                                QLatin1String("TR"),    QLatin1String("/TABLE"),
+                                                QLatin1String("/TD"),   QLatin1String("/TR") };
     for (const QLatin1String &n : tableNames) {
         if (isName(name, n))
             return TagColours::tableTag();
@@ -76,7 +91,8 @@ public:
                 break;
             m_tags.pop_back();
         }
-        m_tags.push_back({ start, end - start, codeColourOf(TrimSpacesView(QStringView(m_text).mid(start, end - start))) });
+        m_tags.push_back({ start, end - start,
+                           codeColourOf(TrimSpacesView(QStringView(m_text).mid(start, end - start))) });
     }
 
     // The tag runs with black runs in every gap, covering the whole text.

@@ -1,7 +1,7 @@
 #include "html/frmFileEditor.h"
 
-#include "core/SaveFailure.h"
 #include "core/PathHelpers.h"
+#include "core/SaveFailure.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
 #include "html/HtmlHeaderModel.h"
@@ -87,18 +87,18 @@ void frmFileEditor::buildMenus()
             &QAction::triggered, this, [this] { m_host.NewFile(QString(), 1); });
     connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), QStringLiteral("HTML File")),
             &QAction::triggered, this, [this] { m_host.NewFile(QString(), 2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), QStringLiteral("&Open")),
-            &QAction::triggered, this, [this] { m_host.OpenFile(); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), QStringLiteral("&Save"), 1),
-            &QAction::triggered, this, [this] { mnuFile_Save_Click(1); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), QStringLiteral("&Open")), &QAction::triggered,
+            this, [this] { m_host.OpenFile(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), QStringLiteral("&Save"), 1), &QAction::triggered,
+            this, [this] { mnuFile_Save_Click(1); });
     connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), QStringLiteral("Save &As.."), 2),
             &QAction::triggered, this, [this] { mnuFile_Save_Click(2); });
     mnuFile->addSeparator();
     connect(addItem(mnuFile, QStringLiteral("mnuFile_Properties"), QStringLiteral("&Properties")),
             &QAction::triggered, this, [this] { EditProperties(); });
     mnuFile->addSeparator();
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), QStringLiteral("E&xit")),
-            &QAction::triggered, this, [this] { m_host.Exit(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), QStringLiteral("E&xit")), &QAction::triggered,
+            this, [this] { m_host.Exit(); });
 
     mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -118,8 +118,8 @@ void frmFileEditor::buildMenus()
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuViewToolbar = addItem(mnuView, QStringLiteral("mnuViewToolbar"), QStringLiteral("Tool bar"));
     mnuViewToolbar->setCheckable(true);
-    mnuViewFileSelector
-        = addItem(mnuView, QStringLiteral("mnuViewFileSelector"), QStringLiteral("File selector bar"));
+    mnuViewFileSelector = addItem(mnuView, QStringLiteral("mnuViewFileSelector"),
+                                  QStringLiteral("File selector bar"));
     mnuViewFileSelector->setCheckable(true);
     connect(mnuView, &QMenu::aboutToShow, this, &frmFileEditor::viewMenuOpening);
     // triggered() has already reversed the tick.
@@ -133,9 +133,8 @@ void frmFileEditor::buildMenus()
     const QString arrangements[] = { QStringLiteral("Cascade"), QStringLiteral("Tile Horizontal"),
                                      QStringLiteral("Tile Vertical"), QStringLiteral("Arrange icons") };
     for (int i = 0; i < 4; ++i) {
-        connect(addItem(mnuWindow, QStringLiteral("mnuWindowOpt"), arrangements[i], i),
-                &QAction::triggered, this,
-                [this, i] { m_host.ArrangeWindows(static_cast<WindowArrangement>(i)); });
+        connect(addItem(mnuWindow, QStringLiteral("mnuWindowOpt"), arrangements[i], i), &QAction::triggered,
+                this, [this, i] { m_host.ArrangeWindows(static_cast<WindowArrangement>(i)); });
     }
 
     mnuHelp = new QMenu(QStringLiteral("&Help"), this);
@@ -147,7 +146,10 @@ void frmFileEditor::buildMenus()
             &QAction::triggered, this, [this] { m_host.ShowAbout(); });
 }
 
-QList<QMenu *> frmFileEditor::Menus() const { return { mnuFile, mnuEdit, mnuView, mnuWindow, mnuHelp }; }
+QList<QMenu *> frmFileEditor::Menus() const
+{
+    return { mnuFile, mnuEdit, mnuView, mnuWindow, mnuHelp };
+}
 
 QAction *frmFileEditor::MenuItem(const QString &name, int index) const
 {
@@ -160,7 +162,10 @@ QAction *frmFileEditor::MenuItem(const QString &name, int index) const
     return nullptr;
 }
 
-QString frmFileEditor::Caption() const { return m_caption; }
+QString frmFileEditor::Caption() const
+{
+    return m_caption;
+}
 
 void frmFileEditor::SetCaption(const QString &caption)
 {
@@ -168,7 +173,10 @@ void frmFileEditor::SetCaption(const QString &caption)
     setWindowTitle(caption);
 }
 
-void frmFileEditor::SetFileSaved(bool saved) { m_saved = saved; }
+void frmFileEditor::SetFileSaved(bool saved)
+{
+    m_saved = saved;
+}
 
 IoError frmFileEditor::LoadFile(const QString &fName)
 {
@@ -185,8 +193,8 @@ IoError frmFileEditor::LoadFile(const QString &fName)
         Prompts().beep();
         Prompts().message(QStringLiteral("An error occurred whilst trying to read the file") + NewLine()
                               + error.description,
-                          QStringLiteral("Error # ") + QString::number(error.number),
-                          PromptIcon::Critical, PromptButtons::Ok);
+                          QStringLiteral("Error # ") + QString::number(error.number), PromptIcon::Critical,
+                          PromptButtons::Ok);
         emit ErrorInFile(error.number, error.description);
         rchEditor->show();
         return {};
@@ -206,7 +214,10 @@ IoError frmFileEditor::LoadFile(const QString &fName)
     return {};
 }
 
-void frmFileEditor::Save() { mnuFile_Save_Click(1); }
+void frmFileEditor::Save()
+{
+    mnuFile_Save_Click(1);
+}
 
 void frmFileEditor::mnuFile_Save_Click(int index)
 {
@@ -259,18 +270,14 @@ bool frmFileEditor::QueryClose()
     if (m_saved)
         return true;
     Prompts().beep();
-    const PromptAnswer answer
-        = Prompts().message(QStringLiteral("This file has not been saved, do you wish to save it?"),
-                            QStringLiteral("Save file - ") + GetFileName(m_FileName) + QLatin1Char('?'),
-                            PromptIcon::Question, PromptButtons::YesNoCancel);
+    const PromptAnswer answer = Prompts().message(
+        QStringLiteral("This file has not been saved, do you wish to save it?"),
+        QStringLiteral("Save file - ") + GetFileName(m_FileName) + QLatin1Char('?'), PromptIcon::Question,
+        PromptButtons::YesNoCancel);
     switch (answer) {
-    case PromptAnswer::Yes:
-        Save();
-        return m_saved;
-    case PromptAnswer::No:
-        return true;
-    default:
-        return false;
+    case PromptAnswer::Yes: Save(); return m_saved;
+    case PromptAnswer::No: return true;
+    default: return false;
     }
 }
 
@@ -292,10 +299,13 @@ void frmFileEditor::closeEvent(QCloseEvent *event)
     m_host.UpdateToolBar();
 }
 
-void frmFileEditor::Activated() { m_host.UpdateToolBar(); }
+void frmFileEditor::Activated()
+{
+    m_host.UpdateToolBar();
+}
 
 frmFileEditor::EditorGeometry frmFileEditor::EditorGeometryFor(int outerWidth, int outerHeight,
-                                                              int innerWidth)
+                                                               int innerWidth)
 {
     EditorGeometry g;
     g.width = qMax(0, outerWidth - TwipsToPixelsX(120));
@@ -329,7 +339,10 @@ void frmFileEditor::viewMenuOpening()
     mnuViewFileSelector->setChecked(m_host.FileBarVisible());
 }
 
-void frmFileEditor::showEditContextMenu(const QPoint &globalPos) { mnuEdit->popup(globalPos); }
+void frmFileEditor::showEditContextMenu(const QPoint &globalPos)
+{
+    mnuEdit->popup(globalPos);
+}
 
 void frmFileEditor::ExamineStyles()
 {
@@ -337,7 +350,10 @@ void frmFileEditor::ExamineStyles()
     m_styles.ExamineStyles(rchEditor->text(), m_FileName);
 }
 
-QString frmFileEditor::HeaderTagContents() const { return ReadHeaderTagContents(rchEditor->text()); }
+QString frmFileEditor::HeaderTagContents() const
+{
+    return ReadHeaderTagContents(rchEditor->text());
+}
 
 void frmFileEditor::SetHeaderTagContents(const QString &header)
 {
@@ -410,8 +426,7 @@ void frmFileEditor::ChangeFont()
 
 void frmFileEditor::SelectStyle()
 {
-    const StyleChooser choose = [this](const QString &tag,
-                                       const QString &notice) -> std::optional<QString> {
+    const StyleChooser choose = [this](const QString &tag, const QString &notice) -> std::optional<QString> {
         // A new dialog for every use: its previews do not carry over.
         frmSelectStyle dialog(*this, this);
         if (!notice.isEmpty())
@@ -423,9 +438,9 @@ void frmFileEditor::SelectStyle()
             return std::nullopt;
         return dialog.StyleText();
     };
-    const std::optional<TextReplacement> replacement
-        = SelectStyleReplacement(rchEditor->text(), rchEditor->selStart(), m_styles.StyleNamesCollected(),
-                                 m_styles.StyleCount(), choose);
+    const std::optional<TextReplacement> replacement = SelectStyleReplacement(
+        rchEditor->text(), rchEditor->selStart(), m_styles.StyleNamesCollected(), m_styles.StyleCount(),
+        choose);
     if (replacement) {
         rchEditor->setSelection(replacement->start, replacement->length);
         rchEditor->setSelText(replacement->text);
@@ -452,8 +467,8 @@ void frmFileEditor::InsertStyle()
         m_insertDialog.reset(); // the close box discards it
     if (!accepted)
         return;
-    const TextReplacement replacement
-        = InsertStyleReplacement(rchEditor->text(), rchEditor->selStart(), rchEditor->selLength(), style);
+    const TextReplacement replacement = InsertStyleReplacement(rchEditor->text(), rchEditor->selStart(),
+                                                               rchEditor->selLength(), style);
     rchEditor->setSelection(replacement.start, replacement.length);
     rchEditor->setSelText(replacement.text);
 }

@@ -32,7 +32,10 @@ namespace {
 const QLatin1String CrLf("\r\n");
 
 // The script box shows and gives back the page's CR LF line breaks as its own.
-QString ToBox(QString text) { return text.replace(CrLf, QLatin1String("\n")); }
+QString ToBox(QString text)
+{
+    return text.replace(CrLf, QLatin1String("\n"));
+}
 QString FromBox(QString text)
 {
     text.replace(CrLf, QLatin1String("\n"));
@@ -80,9 +83,11 @@ QHBoxLayout *buttonRow(QPushButton *add, QPushButton *remove, QPushButton *edit)
 } // namespace
 
 frmHTMLHeaderProperties::frmHTMLHeaderProperties(frmFileEditor &doc, HostServices &host, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_doc(doc), m_host(host)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
+      m_doc(doc),
+      m_host(host)
 {
     setObjectName(QStringLiteral("frmHTMLHeaderProperties"));
     setWindowTitle(QStringLiteral("HTML File header properties"));
@@ -183,8 +188,10 @@ QWidget *frmHTMLHeaderProperties::buildMiscPanel()
     txtBackgroundSound->setObjectName(QStringLiteral("txtBackgroundSound"));
     urlLabel->setBuddy(txtBackgroundSound);
     // The button beside the sound URL has no action.
-    cmdBackgroundSound = button(fraBackgroundSound, QStringLiteral("cmdBackgroundSound"), QStringLiteral("..."));
-    cmdBackgroundSound->setFixedWidth(cmdBackgroundSound->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    cmdBackgroundSound = button(fraBackgroundSound, QStringLiteral("cmdBackgroundSound"),
+                                QStringLiteral("..."));
+    cmdBackgroundSound->setFixedWidth(
+        cmdBackgroundSound->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     auto *loopLabel = new QLabel(QStringLiteral("Loop:"), fraBackgroundSound);
     txtBGSoundLoop = new QLineEdit(QStringLiteral("1"), fraBackgroundSound);
     txtBGSoundLoop->setObjectName(QStringLiteral("txtBGSoundLoop"));
@@ -408,7 +415,10 @@ void frmHTMLHeaderProperties::MetaEdit()
     row->setText(2, dialog.MetaContent());
 }
 
-void frmHTMLHeaderProperties::MetaRemove() { delete selectedRow(lvwMetaTags); }
+void frmHTMLHeaderProperties::MetaRemove()
+{
+    delete selectedRow(lvwMetaTags);
+}
 
 void frmHTMLHeaderProperties::LinkAdd()
 {
@@ -443,7 +453,10 @@ void frmHTMLHeaderProperties::LinkEdit()
     row->setText(3, dialog.Title());
 }
 
-void frmHTMLHeaderProperties::LinkRemove() { delete selectedRow(lvwLinks); }
+void frmHTMLHeaderProperties::LinkRemove()
+{
+    delete selectedRow(lvwLinks);
+}
 
 void frmHTMLHeaderProperties::keyPressEvent(QKeyEvent *event)
 {
@@ -453,8 +466,7 @@ void frmHTMLHeaderProperties::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
         event->accept(); // neither OK nor Cancel is pressed by a key
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 

@@ -19,8 +19,9 @@
 namespace corvanel {
 
 frmLinkEditor::frmLinkEditor(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmLinkEditor"));
     setWindowTitle(QStringLiteral("Link properties"));
@@ -104,14 +105,38 @@ void frmLinkEditor::Initialise()
     CentreForm(this);
 }
 
-QString frmLinkEditor::REL() const { return cboRelationship->currentText(); }
-void frmLinkEditor::SetREL(const QString &rel) { cboRelationship->setEditText(rel); }
-QString frmLinkEditor::HREF() const { return txtHRef->text(); }
-void frmLinkEditor::SetHREF(const QString &href) { txtHRef->setText(href); }
-QString frmLinkEditor::LinkType() const { return cboType->currentText(); }
-void frmLinkEditor::SetLinkType(const QString &type) { cboType->setEditText(type); }
-QString frmLinkEditor::Title() const { return txtTitle->text(); }
-void frmLinkEditor::SetTitle(const QString &title) { txtTitle->setText(title); }
+QString frmLinkEditor::REL() const
+{
+    return cboRelationship->currentText();
+}
+void frmLinkEditor::SetREL(const QString &rel)
+{
+    cboRelationship->setEditText(rel);
+}
+QString frmLinkEditor::HREF() const
+{
+    return txtHRef->text();
+}
+void frmLinkEditor::SetHREF(const QString &href)
+{
+    txtHRef->setText(href);
+}
+QString frmLinkEditor::LinkType() const
+{
+    return cboType->currentText();
+}
+void frmLinkEditor::SetLinkType(const QString &type)
+{
+    cboType->setEditText(type);
+}
+QString frmLinkEditor::Title() const
+{
+    return txtTitle->text();
+}
+void frmLinkEditor::SetTitle(const QString &title)
+{
+    txtTitle->setText(title);
+}
 
 void frmLinkEditor::Browse()
 {

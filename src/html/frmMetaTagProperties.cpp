@@ -41,8 +41,9 @@ QComboBox *sortedValueList(QWidget *parent, const QString &name, QStringList ite
 } // namespace
 
 frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMetaTagProperties"));
     setWindowTitle(QStringLiteral("Meta tag properties"));
@@ -53,22 +54,36 @@ frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
     Option2 = new QRadioButton(QStringLiteral("Name"), fraAttributeType);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option1->setChecked(true);
-    cboHTTP = sortedValueList(fraAttributeType, QStringLiteral("cboHTTP"),
-                              { QStringLiteral("Cache-Control"), QStringLiteral("Content-Language"),
-                                QStringLiteral("Content-type"), QStringLiteral("Expires"),
-                                QStringLiteral("Ext-cache"), QStringLiteral("PICS-Label"),
-                                QStringLiteral("Refresh"), QStringLiteral("Vary"),
-                                QStringLiteral("Window-target") });
-    cboName = sortedValueList(
-        fraAttributeType, QStringLiteral("cboName"),
-        { QStringLiteral("Apple META tags"), QStringLiteral("Author"), QStringLiteral("Category"),
-          QStringLiteral("Charset"), QStringLiteral("Classification"), QStringLiteral("Copyright"),
-          QStringLiteral("Description"), QStringLiteral("Dublin Core"), QStringLiteral("Formatter"),
-          QStringLiteral("Generator"), QStringLiteral("HTdig"), QStringLiteral("HTdig notification"),
-          QStringLiteral("IBM"), QStringLiteral("Keywords"), QStringLiteral("Kodak"),
-          QStringLiteral("Locale"), QStringLiteral("Microsoft Word"), QStringLiteral("Product"),
-          QStringLiteral("Rating"), QStringLiteral("RDU"), QStringLiteral("Robots"), QStringLiteral("SHOE"),
-          QStringLiteral("SIC87"), QStringLiteral("VW96.ObjectType") });
+    cboHTTP = sortedValueList(
+        fraAttributeType, QStringLiteral("cboHTTP"),
+        { QStringLiteral("Cache-Control"), QStringLiteral("Content-Language"), QStringLiteral("Content-type"),
+          QStringLiteral("Expires"), QStringLiteral("Ext-cache"), QStringLiteral("PICS-Label"),
+          QStringLiteral("Refresh"), QStringLiteral("Vary"), QStringLiteral("Window-target") });
+    cboName = sortedValueList(fraAttributeType, QStringLiteral("cboName"),
+                              { QStringLiteral("Apple META tags"),
+                                QStringLiteral("Author"),
+                                QStringLiteral("Category"),
+                                QStringLiteral("Charset"),
+                                QStringLiteral("Classification"),
+                                QStringLiteral("Copyright"),
+                                QStringLiteral("Description"),
+                                QStringLiteral("Dublin Core"),
+                                QStringLiteral("Formatter"),
+                                QStringLiteral("Generator"),
+                                QStringLiteral("HTdig"),
+                                QStringLiteral("HTdig notification"),
+                                QStringLiteral("IBM"),
+                                QStringLiteral("Keywords"),
+                                QStringLiteral("Kodak"),
+                                QStringLiteral("Locale"),
+                                QStringLiteral("Microsoft Word"),
+                                QStringLiteral("Product"),
+                                QStringLiteral("Rating"),
+                                QStringLiteral("RDU"),
+                                QStringLiteral("Robots"),
+                                QStringLiteral("SHOE"),
+                                QStringLiteral("SIC87"),
+                                QStringLiteral("VW96.ObjectType") });
     connect(Option1, &QRadioButton::clicked, this, &frmMetaTagProperties::EnableValueLists);
     connect(Option2, &QRadioButton::clicked, this, &frmMetaTagProperties::EnableValueLists);
 
@@ -157,8 +172,14 @@ void frmMetaTagProperties::SetMetaVal(const QString &value)
         cboName->setEditText(value);
 }
 
-QString frmMetaTagProperties::MetaContent() const { return txtContent->text(); }
-void frmMetaTagProperties::SetMetaContent(const QString &content) { txtContent->setText(content); }
+QString frmMetaTagProperties::MetaContent() const
+{
+    return txtContent->text();
+}
+void frmMetaTagProperties::SetMetaContent(const QString &content)
+{
+    txtContent->setText(content);
+}
 
 void frmMetaTagProperties::EnableValueLists()
 {

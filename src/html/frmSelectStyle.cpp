@@ -22,13 +22,17 @@ namespace corvanel {
 namespace {
 
 // The preview box shows line breaks as its own.
-QString ForDisplay(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+QString ForDisplay(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
 
 } // namespace
 
 frmSelectStyle::frmSelectStyle(frmFileEditor &doc, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
       m_doc(doc)
 {
     setObjectName(QStringLiteral("frmSelectStyle"));
@@ -60,7 +64,8 @@ frmSelectStyle::frmSelectStyle(frmFileEditor &doc, QWidget *parent)
     txtStylePreview->setReadOnly(true);
     txtStylePreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtStylePreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtStylePreview->setTabStopDistance(4 * txtStylePreview->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    txtStylePreview->setTabStopDistance(4
+                                        * txtStylePreview->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     auto *frameLayout = new QVBoxLayout(fraStyleDefinition);
     frameLayout->addWidget(txtStylePreview);
     setPreview(SelectStyleModel::NotSelectedText());
@@ -113,7 +118,10 @@ void frmSelectStyle::showModel()
     cboStyles->setEditText(m_model.StyleBoxText());
 }
 
-QString frmSelectStyle::StyleText() const { return cboStyles->currentText(); }
+QString frmSelectStyle::StyleText() const
+{
+    return cboStyles->currentText();
+}
 
 void frmSelectStyle::SetStyleText(const QString &text)
 {
@@ -121,11 +129,20 @@ void frmSelectStyle::SetStyleText(const QString &text)
     m_model.SetStyleBoxText(text);
 }
 
-void frmSelectStyle::ShowPreview() { setPreview(m_model.PreviewFor(cboStyles->currentText())); }
+void frmSelectStyle::ShowPreview()
+{
+    setPreview(m_model.PreviewFor(cboStyles->currentText()));
+}
 
-void frmSelectStyle::setPreview(const QString &text) { txtStylePreview->setPlainText(ForDisplay(text)); }
+void frmSelectStyle::setPreview(const QString &text)
+{
+    txtStylePreview->setPlainText(ForDisplay(text));
+}
 
-QString frmSelectStyle::PreviewText() const { return txtStylePreview->toPlainText(); }
+QString frmSelectStyle::PreviewText() const
+{
+    return txtStylePreview->toPlainText();
+}
 
 void frmSelectStyle::okClicked()
 {

@@ -24,7 +24,10 @@ ColourChooser *g_chooser = &g_dialogChooser;
 
 } // namespace
 
-ColourChooser &InstalledColourChooser() { return *g_chooser; }
+ColourChooser &InstalledColourChooser()
+{
+    return *g_chooser;
+}
 
 ColourChooser *SetColourChooser(ColourChooser *chooser)
 {

@@ -41,8 +41,8 @@ QStringList FileDialogNameFilters(const QString &filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         const QString description = descriptionOf(parts.at(i));
-        const QString patterns = patternsOf(i + 1 < parts.size() ? parts.at(i + 1) : QString())
-                                     .join(QLatin1Char(' '));
+        const QString patterns =
+            patternsOf(i + 1 < parts.size() ? parts.at(i + 1) : QString()).join(QLatin1Char(' '));
         if (description.isEmpty())
             filters << patterns;
         else

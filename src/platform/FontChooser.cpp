@@ -24,7 +24,10 @@ FontChooser *g_chooser = &g_dialogChooser;
 
 } // namespace
 
-FontChooser &InstalledFontChooser() { return *g_chooser; }
+FontChooser &InstalledFontChooser()
+{
+    return *g_chooser;
+}
 
 FontChooser *SetFontChooser(FontChooser *chooser)
 {

@@ -18,16 +18,11 @@ namespace {
 QMessageBox::Icon boxIcon(PromptIcon icon)
 {
     switch (icon) {
-    case PromptIcon::Critical:
-        return QMessageBox::Critical;
-    case PromptIcon::Question:
-        return QMessageBox::Question;
-    case PromptIcon::Exclamation:
-        return QMessageBox::Warning;
-    case PromptIcon::Information:
-        return QMessageBox::Information;
-    case PromptIcon::None:
-        break;
+    case PromptIcon::Critical: return QMessageBox::Critical;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Exclamation: return QMessageBox::Warning;
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -52,8 +47,7 @@ std::vector<ButtonPair> boxButtons(PromptButtons buttons)
         return { { QMessageBox::Abort, PromptAnswer::Abort },
                  { QMessageBox::Retry, PromptAnswer::Retry },
                  { QMessageBox::Ignore, PromptAnswer::Ignore } };
-    case PromptButtons::Ok:
-        break;
+    case PromptButtons::Ok: break;
     }
     return { { QMessageBox::Ok, PromptAnswer::Ok } };
 }
@@ -79,8 +73,8 @@ FileChooserResult runFileDialog(const FileChooserRequest &request, QFileDialog::
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size()
-                              ? request.filterIndex
-                              : 1;
+            ? request.filterIndex
+            : 1;
         dialog.selectNameFilter(filters.at(index - 1));
     }
     if (!request.initialDir.isEmpty())
@@ -128,7 +122,10 @@ PromptAnswer QtUserPrompts::message(const QString &text, const QString &title, P
     return closedAnswer(pairs);
 }
 
-void QtUserPrompts::beep() { QApplication::beep(); }
+void QtUserPrompts::beep()
+{
+    QApplication::beep();
+}
 
 FileChooserResult QtUserPrompts::chooseOpenFile(const FileChooserRequest &request)
 {

@@ -93,15 +93,18 @@ QString withCrLfBreaks(const QString &raw)
     return out;
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 
 } // namespace
 
 // Changes made by the box itself: they neither set modified() nor count as the user's.
 class ProgrammaticChange {
 public:
-    ProgrammaticChange(int &depth, bool &formatOnly, bool formats) : m_depth(depth), m_formatOnly(formatOnly),
-        m_previousFormatOnly(formatOnly)
+    ProgrammaticChange(int &depth, bool &formatOnly, bool formats)
+        : m_depth(depth), m_formatOnly(formatOnly), m_previousFormatOnly(formatOnly)
     {
         ++m_depth;
         m_formatOnly = formats;
@@ -133,16 +136,18 @@ RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new Editor
     m_editor->document()->setUndoRedoEnabled(true);
     m_editor->onDoubleClick = [this] { emit doubleClicked(); };
     m_editor->onFocusIn = [this] { emit focusEntered(); };
-    connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        emit contextMenuRequested(m_editor->viewport()->mapToGlobal(pos));
-    });
+    connect(m_editor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { emit contextMenuRequested(m_editor->viewport()->mapToGlobal(pos)); });
     connect(m_editor->document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     applySelectionPalette();
 }
 
 RichTextBox::~RichTextBox() = default;
 
-QTextEdit *RichTextBox::editor() const { return m_editor; }
+QTextEdit *RichTextBox::editor() const
+{
+    return m_editor;
+}
 
 void RichTextBox::onContentsChange(int, int charsRemoved, int charsAdded)
 {
@@ -204,9 +209,8 @@ int RichTextBox::toDocumentFrom(qsizetype offset, size_t &line, int characterCou
     while (line + 1 < starts.size() && qsizetype(starts[line + 1]) + qsizetype(line + 1) <= offset)
         ++line;
     const qsizetype column = offset - (qsizetype(starts[line]) + qsizetype(line));
-    const qsizetype lineLength = line + 1 < starts.size()
-                                     ? qsizetype(starts[line + 1]) - starts[line] - 1
-                                     : qsizetype(characterCount) - 1 - starts[line];
+    const qsizetype lineLength = line + 1 < starts.size() ? qsizetype(starts[line + 1]) - starts[line] - 1
+                                                          : qsizetype(characterCount) - 1 - starts[line];
     if (column > lineLength) // between the CR and the LF
         return towardLineEnd ? int(starts[line] + lineLength) : starts[line + 1];
     return int(starts[line] + column);
@@ -219,7 +223,10 @@ qsizetype RichTextBox::fromDocument(int position) const
     return qsizetype(position) + std::max<qsizetype>(line, 0);
 }
 
-QString RichTextBox::text() const { return withCrLfBreaks(m_editor->document()->toRawText()); }
+QString RichTextBox::text() const
+{
+    return withCrLfBreaks(m_editor->document()->toRawText());
+}
 
 bool RichTextBox::keepsTextAsIs(const QString &text)
 {
@@ -235,10 +242,8 @@ bool RichTextBox::keepsTextAsIs(const QString &text)
         case '\n':
         case QChar::ParagraphSeparator:
         case 0xFDD0: // the marks a document uses for the start and end of a frame
-        case 0xFDD1:
-            return false;
-        default:
-            break;
+        case 0xFDD1: return false;
+        default: break;
         }
     }
     return true;
@@ -263,7 +268,10 @@ void RichTextBox::setText(const QString &text)
         emit textChanged();
 }
 
-qsizetype RichTextBox::selStart() const { return fromDocument(m_editor->textCursor().selectionStart()); }
+qsizetype RichTextBox::selStart() const
+{
+    return fromDocument(m_editor->textCursor().selectionStart());
+}
 
 qsizetype RichTextBox::selLength() const
 {
@@ -278,7 +286,10 @@ void RichTextBox::setSelStart(qsizetype offset)
     m_editor->setTextCursor(cursor);
 }
 
-void RichTextBox::setSelLength(qsizetype length) { setSelection(selStart(), length); }
+void RichTextBox::setSelLength(qsizetype length)
+{
+    setSelection(selStart(), length);
+}
 
 void RichTextBox::setSelection(qsizetype start, qsizetype length)
 {
@@ -290,7 +301,10 @@ void RichTextBox::setSelection(qsizetype start, qsizetype length)
     m_editor->setTextCursor(cursor);
 }
 
-QString RichTextBox::selText() const { return withCrLfBreaks(m_editor->textCursor().selectedText()); }
+QString RichTextBox::selText() const
+{
+    return withCrLfBreaks(m_editor->textCursor().selectedText());
+}
 
 void RichTextBox::setSelText(const QString &text)
 {
@@ -401,8 +415,9 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
         const int base = spans.front().start;
         for (const Span &span : spans) {
             // The run's characters are read in place, not copied.
-            cursor.insertText(QString::fromRawData(stretch.constData() + (span.start - base), span.end - span.start),
-                              formatFor(formats, span.colour));
+            cursor.insertText(
+                QString::fromRawData(stretch.constData() + (span.start - base), span.end - span.start),
+                formatFor(formats, span.colour));
         }
         QTextCursor restored(doc);
         restored.setPosition(anchor);
@@ -473,7 +488,10 @@ void RichTextBox::setRightMargin(int pixels)
     }
 }
 
-int RichTextBox::rightMargin() const { return m_rightMargin; }
+int RichTextBox::rightMargin() const
+{
+    return m_rightMargin;
+}
 
 qsizetype RichTextBox::find(const QString &sought, qsizetype start, bool wholeWord, bool matchCase)
 {
@@ -487,7 +505,8 @@ qsizetype RichTextBox::find(const QString &sought, qsizetype start, bool wholeWo
         if (at < 0)
             return -1;
         const qsizetype end = at + sought.size();
-        const bool whole = (at == 0 || !isWordChar(all.at(at - 1))) && (end == all.size() || !isWordChar(all.at(end)));
+        const bool whole = (at == 0 || !isWordChar(all.at(at - 1)))
+            && (end == all.size() || !isWordChar(all.at(end)));
         if (!wholeWord || whole) {
             setSelection(at, sought.size());
             return at;
@@ -496,11 +515,20 @@ qsizetype RichTextBox::find(const QString &sought, qsizetype start, bool wholeWo
     }
 }
 
-bool RichTextBox::modified() const { return m_modified; }
+bool RichTextBox::modified() const
+{
+    return m_modified;
+}
 
-void RichTextBox::setModified(bool modified) { m_modified = modified; }
+void RichTextBox::setModified(bool modified)
+{
+    m_modified = modified;
+}
 
-bool RichTextBox::hideSelection() const { return m_hideSelection; }
+bool RichTextBox::hideSelection() const
+{
+    return m_hideSelection;
+}
 
 void RichTextBox::setHideSelection(bool hide)
 {
@@ -512,19 +540,27 @@ void RichTextBox::applySelectionPalette()
 {
     QPalette palette = m_editor->palette();
     if (m_hideSelection) {
-        palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Inactive, QPalette::Base));
+        palette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                         palette.brush(QPalette::Inactive, QPalette::Base));
         palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                          palette.brush(QPalette::Inactive, QPalette::Text));
     } else {
-        palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
+        palette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                         palette.brush(QPalette::Active, QPalette::Highlight));
         palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                          palette.brush(QPalette::Active, QPalette::HighlightedText));
     }
     m_editor->setPalette(palette);
 }
 
-bool RichTextBox::isReadOnly() const { return m_editor->isReadOnly(); }
+bool RichTextBox::isReadOnly() const
+{
+    return m_editor->isReadOnly();
+}
 
-void RichTextBox::setReadOnly(bool readOnly) { m_editor->setReadOnly(readOnly); }
+void RichTextBox::setReadOnly(bool readOnly)
+{
+    m_editor->setReadOnly(readOnly);
+}
 
 } // namespace corvanel

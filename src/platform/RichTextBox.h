@@ -122,8 +122,8 @@ private:
 
     Editor *m_editor;
     mutable std::vector<int> m_blockStarts; // document position of each line; empty when stale
-    int m_programmatic = 0;       // > 0 while this class changes the document itself
-    bool m_formatOnly = false;    // the change in progress touches formats only
+    int m_programmatic = 0; // > 0 while this class changes the document itself
+    bool m_formatOnly = false; // the change in progress touches formats only
     bool m_programmaticTextChange = false;
     bool m_modified = false;
     bool m_hideSelection = false;

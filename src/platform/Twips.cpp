@@ -11,13 +11,22 @@ namespace {
 
 constexpr qreal FallbackDpi = 96.0;
 
-int roundToInt(qreal value) { return static_cast<int>(std::lround(value)); }
+int roundToInt(qreal value)
+{
+    return static_cast<int>(std::lround(value));
+}
 
 } // namespace
 
-int TwipsToPixels(int twips, qreal dpi) { return roundToInt(twips * dpi / TwipsPerInch); }
+int TwipsToPixels(int twips, qreal dpi)
+{
+    return roundToInt(twips * dpi / TwipsPerInch);
+}
 
-int PixelsToTwips(int pixels, qreal dpi) { return roundToInt(pixels * TwipsPerInch / dpi); }
+int PixelsToTwips(int pixels, qreal dpi)
+{
+    return roundToInt(pixels * TwipsPerInch / dpi);
+}
 
 qreal ScreenDpiX()
 {
@@ -31,10 +40,22 @@ qreal ScreenDpiY()
     return screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : FallbackDpi;
 }
 
-int TwipsToPixelsX(int twips) { return TwipsToPixels(twips, ScreenDpiX()); }
-int TwipsToPixelsY(int twips) { return TwipsToPixels(twips, ScreenDpiY()); }
-int PixelsToTwipsX(int pixels) { return PixelsToTwips(pixels, ScreenDpiX()); }
-int PixelsToTwipsY(int pixels) { return PixelsToTwips(pixels, ScreenDpiY()); }
+int TwipsToPixelsX(int twips)
+{
+    return TwipsToPixels(twips, ScreenDpiX());
+}
+int TwipsToPixelsY(int twips)
+{
+    return TwipsToPixels(twips, ScreenDpiY());
+}
+int PixelsToTwipsX(int pixels)
+{
+    return PixelsToTwips(pixels, ScreenDpiX());
+}
+int PixelsToTwipsY(int pixels)
+{
+    return PixelsToTwips(pixels, ScreenDpiY());
+}
 
 void ResizeInTwips(QWidget *widget, int widthTwips, int heightTwips)
 {

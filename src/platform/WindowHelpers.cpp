@@ -11,7 +11,10 @@ namespace corvanel {
 
 namespace {
 
-int centred(int outer, int inner) { return static_cast<int>(std::lround(outer / 2.0 - inner / 2.0)); }
+int centred(int outer, int inner)
+{
+    return static_cast<int>(std::lround(outer / 2.0 - inner / 2.0));
+}
 
 } // namespace
 
@@ -43,8 +46,9 @@ void CentreWindow(QWidget *window)
 void NotDoneYet()
 {
     Prompts().beep();
-    Prompts().message(QStringLiteral("Not done yet - Let me know if you REALLY want this in the next release"),
-                      QStringLiteral("Unfinished feature"), PromptIcon::Information, PromptButtons::Ok);
+    Prompts().message(
+        QStringLiteral("Not done yet - Let me know if you REALLY want this in the next release"),
+        QStringLiteral("Unfinished feature"), PromptIcon::Information, PromptButtons::Ok);
 }
 
 } // namespace corvanel

@@ -18,7 +18,10 @@ public:
     static QString ViewerValue() { return QStringLiteral("PATH"); }
     static QString ToolsKey() { return QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"); }
     static QString ToolsValue() { return QStringLiteral("MSINFO"); }
-    static QString UnavailableMessage() { return QStringLiteral("System Information Is Unavailable At This Time"); }
+    static QString UnavailableMessage()
+    {
+        return QStringLiteral("System Information Is Unavailable At This Time");
+    }
 
     // Starts the viewer recorded in the registry, or the one in the tools folder; otherwise, and on
     // any failure to start, tells the user that system information is unavailable.

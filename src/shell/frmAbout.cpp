@@ -15,9 +15,11 @@
 namespace corvanel {
 
 frmAbout::frmAbout(QWidget *parent, std::function<void()> startSysInfo)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , m_startSysInfo(startSysInfo ? std::move(startSysInfo) : std::function<void()>([] { SysInfo::StartSysInfo(); }))
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
+      m_startSysInfo(startSysInfo ? std::move(startSysInfo)
+                                  : std::function<void()>([] { SysInfo::StartSysInfo(); }))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + AppVersion::ProductName());

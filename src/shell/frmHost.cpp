@@ -122,7 +122,8 @@ void frmHost::buildImageList()
         { "help-contents", QStyle::SP_DialogHelpButton }, // 11
     };
     for (const auto &image : images)
-        ImageList1.push_back(QIcon::fromTheme(QLatin1String(image.theme), style()->standardIcon(image.fallback)));
+        ImageList1.push_back(
+            QIcon::fromTheme(QLatin1String(image.theme), style()->standardIcon(image.fallback)));
 }
 
 QAction *frmHost::addButton(const char *key, const char *toolTip, const char *classTag, int image)
@@ -152,18 +153,24 @@ void frmHost::buildToolbar()
     connect(btnSave, &QAction::triggered, this, &frmHost::SaveActiveDocument);
     m_toolbar->addSeparator();
     btnProperties = addButton("btnProperties", "Properties", "file", 9);
-    connect(btnProperties, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.EditProperties(); }); });
+    connect(btnProperties, &QAction::triggered, this,
+            [this] { sendCommand([](DocumentWindow &w) { w.EditProperties(); }); });
     m_toolbar->addSeparator();
     btnInsertStyle = addButton("btnInsertStyle", "Insert Style", "html", 4);
-    connect(btnInsertStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.InsertStyle(); }); });
+    connect(btnInsertStyle, &QAction::triggered, this,
+            [this] { sendCommand([](DocumentWindow &w) { w.InsertStyle(); }); });
     btnSelectStyle = addButton("btnSelectStyle", "Select style", "html", 5);
-    connect(btnSelectStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.SelectStyle(); }); });
+    connect(btnSelectStyle, &QAction::triggered, this,
+            [this] { sendCommand([](DocumentWindow &w) { w.SelectStyle(); }); });
     btnNewStyle = addButton("btnNewStyle", "New style", "style", 4);
-    connect(btnNewStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.NewStyle(); }); });
+    connect(btnNewStyle, &QAction::triggered, this,
+            [this] { sendCommand([](DocumentWindow &w) { w.NewStyle(); }); });
     btnEditStyle = addButton("btnEditStyle", "Edit style", "style", 5);
-    connect(btnEditStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.EditStyle(); }); });
+    connect(btnEditStyle, &QAction::triggered, this,
+            [this] { sendCommand([](DocumentWindow &w) { w.EditStyle(); }); });
     btnRemoveStyle = addButton("btnRemoveStyle", "Remove Style", "style", 6);
-    connect(btnRemoveStyle, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.RemoveStyle(); }); });
+    connect(btnRemoveStyle, &QAction::triggered, this,
+            [this] { sendCommand([](DocumentWindow &w) { w.RemoveStyle(); }); });
 
     auto *spacer = new QWidget(m_toolbar);
     spacer->setFixedSize(TwipsToPixelsX(150), 1);
@@ -180,8 +187,10 @@ void frmHost::buildToolbar()
         m_viewGroup->addAction(view);
     }
     btnViewList->setChecked(true);
-    connect(btnViewList, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.SetViewMode(2); }); });
-    connect(btnViewReport, &QAction::triggered, this, [this] { sendCommand([](DocumentWindow &w) { w.SetViewMode(3); }); });
+    connect(btnViewList, &QAction::triggered, this,
+            [this] { sendCommand([](DocumentWindow &w) { w.SetViewMode(2); }); });
+    connect(btnViewReport, &QAction::triggered, this,
+            [this] { sendCommand([](DocumentWindow &w) { w.SetViewMode(3); }); });
 
     btnAutoStyle = addButton("btnAutoStyle", "Auto Style wizard", "html1", 10);
     connect(btnAutoStyle, &QAction::triggered, this, &frmHost::autoStyle);
@@ -196,7 +205,8 @@ void frmHost::buildMenus()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = mnuFile->addMenu(QStringLiteral("&New"));
     mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
-    QAction *item = mnuFileNew->addAction(QStringLiteral("Style sheet"), this, [this] { NewFile(QString(), 1); });
+    QAction *item = mnuFileNew->addAction(QStringLiteral("Style sheet"), this,
+                                          [this] { NewFile(QString(), 1); });
     item->setObjectName(QStringLiteral("mnuFileNew_Style"));
     item = mnuFileNew->addAction(QStringLiteral("HTML file"), this, [this] { NewFile(QString(), 2); });
     item->setObjectName(QStringLiteral("mnuFileNew_HTML"));
@@ -216,12 +226,14 @@ void frmHost::buildMenus()
     mnuViewToolbar->setObjectName(QStringLiteral("mnuViewToolbar"));
     mnuViewToolbar->setCheckable(true);
     mnuViewToolbar->setChecked(true);
-    connect(mnuViewToolbar, &QAction::triggered, this, [this](bool checked) { m_toolbar->setVisible(checked); });
+    connect(mnuViewToolbar, &QAction::triggered, this,
+            [this](bool checked) { m_toolbar->setVisible(checked); });
     mnuViewSelector = mnuView->addAction(QStringLiteral("&File selector bar"));
     mnuViewSelector->setObjectName(QStringLiteral("mnuViewSelector"));
     mnuViewSelector->setCheckable(true);
     mnuViewSelector->setChecked(true);
-    connect(mnuViewSelector, &QAction::triggered, this, [this](bool checked) { m_fileBar->setVisible(checked); });
+    connect(mnuViewSelector, &QAction::triggered, this,
+            [this](bool checked) { m_fileBar->setVisible(checked); });
 
     auto *mnuHelp = new QMenu(QStringLiteral("&Help"), this);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -372,14 +384,10 @@ void frmHost::UpdateToolBar()
 QAction *frmHost::toolButtonFor(HostToolButton button) const
 {
     switch (button) {
-    case HostToolButton::btnEditStyle:
-        return btnEditStyle;
-    case HostToolButton::btnRemoveStyle:
-        return btnRemoveStyle;
-    case HostToolButton::btnViewList:
-        return btnViewList;
-    case HostToolButton::btnViewReport:
-        return btnViewReport;
+    case HostToolButton::btnEditStyle: return btnEditStyle;
+    case HostToolButton::btnRemoveStyle: return btnRemoveStyle;
+    case HostToolButton::btnViewList: return btnViewList;
+    case HostToolButton::btnViewReport: return btnViewReport;
     }
     return nullptr;
 }
@@ -473,7 +481,8 @@ void frmHost::OpenFile()
     const FileChooserResult chosen = Prompts().chooseOpenFile(request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
-    const DocumentKind kind = DocumentList::KindForPath(chosen.path, Settings().Item(SettingKeys::CssFileExtension));
+    const DocumentKind kind = DocumentList::KindForPath(chosen.path,
+                                                        Settings().Item(SettingKeys::CssFileExtension));
     NewFile(chosen.path, int(kind));
 }
 
@@ -510,7 +519,8 @@ void frmHost::OpenHtmlWindow(const QString &fName)
     Prompts().beep();
     Prompts().message(QStringLiteral("An error occured while trying to read the HTML file.") + NewLine()
                           + error.description,
-                      QStringLiteral("Error # %1").arg(error.number), PromptIcon::Critical, PromptButtons::Ok);
+                      QStringLiteral("Error # %1").arg(error.number), PromptIcon::Critical,
+                      PromptButtons::Ok);
     // Closing the window reports its closing, which removes its tab again.
     const QString tag = window->Tag();
     sub->close();
@@ -693,7 +703,8 @@ void frmHost::ArrangeWindows(WindowArrangement arrangement)
     if (arrangement == WindowArrangement::ArrangeIcons) {
         if (minimised.isEmpty())
             return;
-        const auto places = WindowArrangements::ArrangeIcons(area, minimised.first()->size(), int(minimised.size()));
+        const auto places = WindowArrangements::ArrangeIcons(area, minimised.first()->size(),
+                                                             int(minimised.size()));
         for (int i = 0; i < minimised.size(); ++i)
             minimised[i]->move(places[size_t(i)].topLeft());
         return;

@@ -41,9 +41,10 @@ QComboBox *extensionBox(const QString &name, const QStringList &items, QWidget *
 } // namespace
 
 frmOptions::frmOptions(colSettings &settings, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , m_settings(settings)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
+      m_settings(settings)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -63,7 +64,9 @@ void frmOptions::buildWindow()
     const struct {
         const char *caption;
         const char *key;
-    } tabs[] = { { "File settings", "Group1" }, { "Template Files", "tabTemplates" }, { "Style Format", "tabStyleFormat" } };
+    } tabs[] = { { "File settings", "Group1" },
+                 { "Template Files", "tabTemplates" },
+                 { "Style Format", "tabStyleFormat" } };
     for (const auto &tab : tabs) {
         const int index = tbsOptions->addTab(QLatin1String(tab.caption));
         tbsOptions->setTabData(index, QLatin1String(tab.key));
@@ -82,10 +85,10 @@ void frmOptions::buildWindow()
                                       QStringLiteral(".asp"), QStringLiteral(".cfm") },
                                     picOptions[0]);
     cboWebExtensions->setEditText(QStringLiteral(".html"));
-    cboCSSFile = extensionBox(QStringLiteral("cboCSSFile"),
-                              { QStringLiteral(".css"), QStringLiteral(".txt"), QStringLiteral(".htm"),
-                                QStringLiteral(".html") },
-                              picOptions[0]);
+    cboCSSFile = extensionBox(
+        QStringLiteral("cboCSSFile"),
+        { QStringLiteral(".css"), QStringLiteral(".txt"), QStringLiteral(".htm"), QStringLiteral(".html") },
+        picOptions[0]);
     cboCSSFile->setEditText(QStringLiteral(".css"));
     auto *fileForm = new QFormLayout(picOptions[0]);
     fileForm->addRow(QStringLiteral("Web file extension:"), cboWebExtensions);
@@ -125,7 +128,8 @@ void frmOptions::buildWindow()
     fraFormat->setObjectName(QStringLiteral("fraFormat"));
     m_formatGroup = new QButtonGroup(this);
     auto *formatLayout = new QVBoxLayout(fraFormat);
-    const char *const layouts[] = { "Each property on different line", "Properties on own line", "Condensed" };
+    const char *const layouts[] = { "Each property on different line", "Properties on own line",
+                                    "Condensed" };
     for (int i = 0; i < 3; ++i) {
         optFileFormat[i] = new QRadioButton(QLatin1String(layouts[i]), fraFormat);
         optFileFormat[i]->setObjectName(QStringLiteral("optFileFormat%1").arg(i + 1));

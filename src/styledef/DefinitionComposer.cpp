@@ -177,11 +177,11 @@ bool isIdentChar(QChar c)
 // would change the meaning of the list.
 bool mayStandBare(const QString &name)
 {
-    static const QStringList keywords = { QStringLiteral("serif"), QStringLiteral("sans-serif"),
-                                          QStringLiteral("cursive"), QStringLiteral("fantasy"),
+    static const QStringList keywords = { QStringLiteral("serif"),     QStringLiteral("sans-serif"),
+                                          QStringLiteral("cursive"),   QStringLiteral("fantasy"),
                                           QStringLiteral("monospace"), QStringLiteral("system-ui"),
-                                          QStringLiteral("inherit"), QStringLiteral("initial"),
-                                          QStringLiteral("unset"), QStringLiteral("revert"),
+                                          QStringLiteral("inherit"),   QStringLiteral("initial"),
+                                          QStringLiteral("unset"),     QStringLiteral("revert"),
                                           QStringLiteral("default") };
     if (name.isEmpty())
         return false;
@@ -312,7 +312,7 @@ bool lastFontReadsAsGeneric(const StyleValues &v)
 {
     const qsizetype n = writtenFontCount(v);
     return v.genericFamily.isEmpty() && n > 0
-           && PropertyCatalogue::genericFamilies().contains(v.fonts.at(n - 1));
+        && PropertyCatalogue::genericFamilies().contains(v.fonts.at(n - 1));
 }
 
 // The names of the list that read back as fonts and not as the generic family.
@@ -577,7 +577,8 @@ OtherDeclaration TakeSlotDeclaration(StyleValues &v, int slot, quint64 &cleared)
         EdgeSet &edges = style ? v.borderStyle : v.borderColor;
         EdgeSet copy = edges;
         OtherDeclaration d { style ? QStringLiteral("border-style") : QStringLiteral("border-color"),
-                             edgeListValue(copy, style ? QStringLiteral("none") : QStringLiteral("transparent")) };
+                             edgeListValue(copy,
+                                           style ? QStringLiteral("none") : QStringLiteral("transparent")) };
         edges.clear();
         return d;
     }
@@ -671,7 +672,8 @@ QString ComposeDefinition(StyleValues &v, int layout)
         while (nextKeptAnchor == slot) {
             w.kept(*kept[nextKept]);
             ++nextKept;
-            nextKeptAnchor = nextKept < keptCount ? effectiveAnchor(kept[nextKept]->anchor) : int(SlotCount) + 1;
+            nextKeptAnchor = nextKept < keptCount ? effectiveAnchor(kept[nextKept]->anchor)
+                                                  : int(SlotCount) + 1;
         }
     };
 
@@ -731,7 +733,8 @@ QString ComposeDefinition(StyleValues &v, int layout)
         const SlotInfo &info = slotInfo[size_t(slot)];
         if (info.member) {
             const QString &value = v.*info.member;
-            if (!value.isEmpty() && !(info.group == 1 && backgroundInOne) && !(info.group == 2 && listStyleAsRead))
+            if (!value.isEmpty() && !(info.group == 1 && backgroundInOne)
+                && !(info.group == 2 && listStyleAsRead))
                 w.declaration(info.fieldText, value);
             continue;
         }
@@ -771,7 +774,9 @@ QString ComposeDefinition(StyleValues &v, int layout)
         }
         switch (slot) {
         case SlotFontFamily: w.fontFamily(v); break;
-        case SlotBorderStyle: w.edgeList(QLatin1String("border-style"), v.borderStyle, QStringLiteral("none")); break;
+        case SlotBorderStyle:
+            w.edgeList(QLatin1String("border-style"), v.borderStyle, QStringLiteral("none"));
+            break;
         case SlotBorderColor:
             w.edgeList(QLatin1String("border-color"), v.borderColor, QStringLiteral("transparent"));
             break;

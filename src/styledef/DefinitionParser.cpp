@@ -421,8 +421,9 @@ void readBackground(StyleValues &values, const QString &whole, const QString &va
     if (!values.backgroundAttachment.isEmpty())
         removeWord(v, values.backgroundAttachment);
     values.backgroundPosition = v;
-    for (StyleField f : { StyleField::BackgroundColor, StyleField::BackgroundImage, StyleField::BackgroundRepeat,
-                          StyleField::BackgroundAttachment, StyleField::BackgroundPosition })
+    for (StyleField f :
+         { StyleField::BackgroundColor, StyleField::BackgroundImage, StyleField::BackgroundRepeat,
+           StyleField::BackgroundAttachment, StyleField::BackgroundPosition })
         withPriority(values.field(f), priority);
     values.backgroundShorthand = whole;
     values.backgroundShorthandFields = backgroundFields(values);
@@ -433,10 +434,12 @@ void readListStyle(StyleValues &values, const QString &whole, const QString &v, 
     PickOfferedValue(values, StyleField::ListStyleType, v);
     PickOfferedValue(values, StyleField::ListStylePosition, v);
     values.listStyleImage = FindUrl(v);
-    for (StyleField f : { StyleField::ListStyleType, StyleField::ListStyleImage, StyleField::ListStylePosition })
+    for (StyleField f :
+         { StyleField::ListStyleType, StyleField::ListStyleImage, StyleField::ListStylePosition })
         withPriority(values.field(f), priority);
     values.listStyleShorthand = whole;
-    values.listStyleShorthandFields = { values.listStyleType, values.listStyleImage, values.listStylePosition };
+    values.listStyleShorthandFields = { values.listStyleType, values.listStyleImage,
+                                        values.listStylePosition };
 }
 
 // clip: "rect(top right bottom left)" or, as earlier versions wrote it, "rect (...)".
@@ -462,12 +465,12 @@ void readClip(StyleValues &values, const QString &v, QStringView priority)
 }
 
 enum class Action {
-    Field,        // the value into one field
-    EdgeValue,    // the value into one edge of an edge set
-    EdgeList,     // border-style, border-color: one to four values cut at single spaces
-    Margin,       // the margin shorthand
+    Field, // the value into one field
+    EdgeValue, // the value into one edge of an edge set
+    EdgeList, // border-style, border-color: one to four values cut at single spaces
+    Margin, // the margin shorthand
     FontFamily,
-    Font,         // the font shorthand: pending font name, and kept as written
+    Font, // the font shorthand: pending font name, and kept as written
     Background,
     ListStyle,
     Clip,
@@ -478,8 +481,8 @@ struct Rule {
     StyleField field = StyleField::FontStyle;
     EdgeSetId set = EdgeSetId::Margin;
     Edge edge = Edge::Top;
-    int id = 0;         // its row number in the table
-    quint64 slotMask = 0;  // the composer's slots it writes (a bit per DefinitionSlot)
+    int id = 0; // its row number in the table
+    quint64 slotMask = 0; // the composer's slots it writes (a bit per DefinitionSlot)
 };
 
 quint64 slotsOf(const Rule &r);
@@ -618,7 +621,7 @@ constexpr quint64 range(int from, int to)
 constexpr quint64 kAllSlots = range(0, SlotCount - 1);
 
 // Calls f with each slot of mask, lowest first.
-template<typename F>
+template <typename F>
 void forEachSlot(quint64 mask, F f)
 {
     for (mask &= kAllSlots; mask; mask &= mask - 1)
@@ -734,22 +737,15 @@ quint64 overlapOf(QStringView key)
     // The families below begin with different letters; most kept properties (custom properties,
     // flex, transition, ...) begin with none of them and are answered at once.
     switch (k.isEmpty() ? u'\0' : k[0].unicode()) {
-    case u'F':
-        return startsAscii(k, "FONT-VARIANT") ? bit(SlotFontVariant) : 0;
-    case u'T':
-        return startsAscii(k, "TEXT-DECORATION") ? bit(SlotTextDecoration) : 0;
-    case u'L':
-        return startsAscii(k, "LIST-STYLE") ? range(SlotListStyleType, SlotListStylePosition) : 0;
-    case u'O':
-        return startsAscii(k, "OVERFLOW") ? bit(SlotOverflow) : 0;
-    case u'I':
-        return startsAscii(k, "INSET") ? bit(SlotLeft) | bit(SlotTop) : 0;
+    case u'F': return startsAscii(k, "FONT-VARIANT") ? bit(SlotFontVariant) : 0;
+    case u'T': return startsAscii(k, "TEXT-DECORATION") ? bit(SlotTextDecoration) : 0;
+    case u'L': return startsAscii(k, "LIST-STYLE") ? range(SlotListStyleType, SlotListStylePosition) : 0;
+    case u'O': return startsAscii(k, "OVERFLOW") ? bit(SlotOverflow) : 0;
+    case u'I': return startsAscii(k, "INSET") ? bit(SlotLeft) | bit(SlotTop) : 0;
     case u'M':
     case u'P':
-    case u'B':
-        break;
-    default:
-        return 0;
+    case u'B': break;
+    default: return 0;
     }
     if (startsAscii(k, "BACKGROUND-POSITION"))
         return bit(SlotBackgroundPosition) | bit(SlotBackgroundColor);
@@ -768,13 +764,11 @@ quint64 overlapOf(QStringView key)
                 return bit(base + i);
         }
         // Logical edges (inline, block) stand for physical ones that depend on the writing mode.
-        return startsAscii(rest, "-INLINE") || startsAscii(rest, "-BLOCK")
-            ? range(base, base + 3)
-            : 0;
+        return startsAscii(rest, "-INLINE") || startsAscii(rest, "-BLOCK") ? range(base, base + 3) : 0;
     }
     if (startsAscii(k, "BORDER") && (k.size() == 6 || k[6] == QLatin1Char('-'))) {
-        if (containsAscii(k, "RADIUS") || containsAscii(k, "IMAGE")
-            || containsAscii(k, "COLLAPSE") || containsAscii(k, "SPACING"))
+        if (containsAscii(k, "RADIUS") || containsAscii(k, "IMAGE") || containsAscii(k, "COLLAPSE")
+            || containsAscii(k, "SPACING"))
             return 0;
         quint64 sides = 0xF; // top, right, bottom, left
         static const char *const sideNames[] = { "-TOP", "-RIGHT", "-BOTTOM", "-LEFT" };
@@ -853,7 +847,7 @@ struct ParseContext {
         QStringView rawValue;
         quint64 slotMask = 0;
     };
-    qsizetype pos = 0;                  // number of the declaration being read
+    qsizetype pos = 0; // number of the declaration being read
     std::array<qsizetype, SlotCount> lastPos; // the declaration that last set each slot, -1 for none
     // The last declaration of each catalogue property: seenAt holds, by rule, its place in seen or
     // -1. A definition names few of the properties, so only those get a record.
@@ -864,11 +858,7 @@ struct ParseContext {
     // Emptied kept declarations of the record, written over by the ones this parse keeps.
     QList<OtherDeclaration> spares;
 
-    explicit ParseContext(qsizetype ruleCount)
-        : seenAt(ruleCount, -1)
-    {
-        lastPos.fill(-1);
-    }
+    explicit ParseContext(qsizetype ruleCount) : seenAt(ruleCount, -1) { lastPos.fill(-1); }
 
     Seen &seenOf(int rule)
     {
@@ -938,7 +928,7 @@ void keep(StyleValues &values, QStringView upperName, QStringView value, QString
 }
 
 // The text without the spaces and the characters for which blank is true at its ends.
-template<typename Blank>
+template <typename Blank>
 QStringView trimBlanks(QStringView s, Blank blank)
 {
     const char16_t *p = s.utf16();
@@ -953,7 +943,7 @@ QStringView trimBlanks(QStringView s, Blank blank)
 
 // The text with the characters for which blank is true turned into spaces: t itself when it holds
 // none (nearly always; the test runs without branches), else a copy made in store.
-template<typename Blank>
+template <typename Blank>
 QStringView spacedBlanks(QStringView t, Blank blank, QString &store)
 {
     const char16_t *p = t.utf16();
@@ -972,7 +962,7 @@ QStringView spacedBlanks(QStringView t, Blank blank, QString &store)
 
 // The text with the characters for which blank is true turned into spaces, and those at its ends
 // dropped. The result is a view of s, or of store when a character had to be turned into a space.
-template<typename Blank>
+template <typename Blank>
 QStringView blanksToSpaces(QStringView s, Blank blank, QString &store)
 {
     return spacedBlanks(trimBlanks(s, blank), blank, store);
@@ -1108,8 +1098,7 @@ void applyRule(StyleValues &values, const Rule &rule, QStringView upperName, QSt
     const QStringView priority = splitPriority(value, core);
     switch (rule.action) {
     case Action::Field:
-    case Action::EdgeValue:
-        break;
+    case Action::EdgeValue: break;
     case Action::EdgeList: {
         EdgeSet &edges = values.edgeSet(rule.set);
         readEdgeParts(core, edges);
@@ -1119,25 +1108,15 @@ void applyRule(StyleValues &values, const Rule &rule, QStringView upperName, QSt
             withPriority(edges.edge(order[i]), priority);
         break;
     }
-    case Action::Margin:
-        readMargin(core, values.margin, priority);
-        break;
-    case Action::FontFamily:
-        readFontFamily(values, core, priority);
-        break;
+    case Action::Margin: readMargin(core, values.margin, priority); break;
+    case Action::FontFamily: readFontFamily(values, core, priority); break;
     case Action::Font:
         values.pendingFontName = value.toString();
         keep(values, upperName, value, writtenName);
         break;
-    case Action::Background:
-        readBackground(values, value.toString(), core.toString(), priority);
-        break;
-    case Action::ListStyle:
-        readListStyle(values, value.toString(), core.toString(), priority);
-        break;
-    case Action::Clip:
-        readClip(values, core.toString(), priority);
-        break;
+    case Action::Background: readBackground(values, value.toString(), core.toString(), priority); break;
+    case Action::ListStyle: readListStyle(values, value.toString(), core.toString(), priority); break;
+    case Action::Clip: readClip(values, core.toString(), priority); break;
     }
 }
 
@@ -1173,7 +1152,8 @@ bool containsVar(QStringView value)
 {
     const char16_t *p = value.utf16();
     for (qsizetype i = 0, n = value.size(); i + 3 < n; ++i) {
-        if ((p[i] | 0x20) == u'v' && (p[i + 1] | 0x20) == u'a' && (p[i + 2] | 0x20) == u'r' && p[i + 3] == u'(')
+        if ((p[i] | 0x20) == u'v' && (p[i + 1] | 0x20) == u'a' && (p[i + 2] | 0x20) == u'r'
+            && p[i + 3] == u'(')
             return true;
     }
     return false;
@@ -1217,7 +1197,8 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     // A variable may stand for several values, so a list holding one cannot be cut into edges: it is
     // kept as written.
     if (rule
-        && (rule->action == Action::Margin || rule->action == Action::EdgeList || rule->action == Action::Clip)
+        && (rule->action == Action::Margin || rule->action == Action::EdgeList
+            || rule->action == Action::Clip)
         && containsVar(value))
         rule = nullptr;
     // A value ending in an old browser's hack ("1px \9") is meant for that browser alone; others drop
@@ -1295,7 +1276,9 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
         return;
     QVarLengthArray<int, 32> gaps;
     while (true) {
-        const auto byPos = [](const ParseContext::Kept &a, const ParseContext::Kept &b) { return a.pos < b.pos; };
+        const auto byPos = [](const ParseContext::Kept &a, const ParseContext::Kept &b) {
+            return a.pos < b.pos;
+        };
         if (!std::is_sorted(ctx.kept.begin(), ctx.kept.end(), byPos))
             std::stable_sort(ctx.kept.begin(), ctx.kept.end(), byPos);
         const qsizetype n = ctx.kept.size();
@@ -1411,7 +1394,8 @@ void ParseDefinition(StyleValues &values, const QString &definition)
             while (i < size && chars[i] != u'\\' && chars[i] != u'"' && chars[i] != u'\'')
                 ++i;
         } else {
-            i = FindFirstOf<u'\\', u'/', u'"', u'\'', u'(', u')', u';', u'}'>(chars + i, chars + size) - chars;
+            i = FindFirstOf<u'\\', u'/', u'"', u'\'', u'(', u')', u';', u'}'>(chars + i, chars + size)
+                - chars;
         }
         if (i >= size)
             break;

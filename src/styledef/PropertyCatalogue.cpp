@@ -24,19 +24,19 @@ struct Catalogue {
 
     Catalogue()
     {
-        colours = list({ "transparent", "aqua", "black", "blue", "fuchsia", "gray", "green", "lime",
-                         "maroon", "navy", "olive", "purple", "red", "silver", "teal", "white",
-                         "yellow" });
+        colours = list({ "transparent", "aqua", "black", "blue", "fuchsia", "gray", "green", "lime", "maroon",
+                         "navy", "olive", "purple", "red", "silver", "teal", "white", "yellow" });
         const QStringList positionLength = list({ "auto", "<length>", "<percentage>" });
 
         set(StyleField::GenericFamily, list({ "serif", "sans-serif", "cursive", "fantasy", "monospace" }));
         set(StyleField::FontStyle, list({ "normal", "italic", "oblique" }));
         set(StyleField::FontVariant, list({ "normal", "Small-Caps" }));
-        set(StyleField::FontWeight, list({ "Normal", "Bold", "Bolder", "Lighter", "100", "200", "300",
-                                           "400", "500", "600", "700", "800", "900" }));
-        set(StyleField::FontSize, list({ "<font point size: xxpt>", "<percentage: xx%>", "xx-small",
-                                         "x-small", "small", "medium", "large", "x-large", "xx-large",
-                                         "larger", "smaller" }));
+        set(StyleField::FontWeight,
+            list({ "Normal", "Bold", "Bolder", "Lighter", "100", "200", "300", "400", "500", "600", "700",
+                   "800", "900" }));
+        set(StyleField::FontSize,
+            list({ "<font point size: xxpt>", "<percentage: xx%>", "xx-small", "x-small", "small", "medium",
+                   "large", "x-large", "xx-large", "larger", "smaller" }));
         set(StyleField::TextDecoration, list({ "None", "UnderLine", "OverLine", "Line-through", "Blink" }));
         set(StyleField::LetterSpacing, list({ "Normal", "<lenght>" }));
         set(StyleField::TextTransform, list({ "None", "Capitalize", "Uppercase", "Lowercase" }));
@@ -47,19 +47,21 @@ struct Catalogue {
         set(StyleField::BackgroundAttachment, list({ "scroll", "fixed" }));
         set(StyleField::BackgroundPosition,
             list({ "<percentage>", "<length>", "XX, YY", "top", "bottom", "center", "left", "right",
-                   "top left", "top right", "top center", "left center", "right center",
-                   "bottom left", "bottom center", "bottom right" }));
+                   "top left", "top right", "top center", "left center", "right center", "bottom left",
+                   "bottom center", "bottom right" }));
 
         set(StyleField::TextAlign, list({ "Left", "Right", "Center", "Justify" }));
         set(StyleField::LineHeight, list({ "Normal", "<number>", "<length>", "<percentage>" }));
         set(StyleField::WordSpacing, list({ "normal", "<length>" }));
-        set(StyleField::VerticalAlign, list({ "baseline", "sub", "super", "top", "text-top", "middle",
-                                              "bottom", "text-bottom", "100%" }));
+        set(StyleField::VerticalAlign,
+            list({ "baseline", "sub", "super", "top", "text-top", "middle", "bottom", "text-bottom",
+                   "100%" }));
 
         set(StyleField::Display, list({ "block", "inline", "list-item", "none" }));
         set(StyleField::WhiteSpace, list({ "normal", "pre", "nowrap" }));
-        set(StyleField::ListStyleType, list({ "disc", "circle", "square", "decimal", "lower-roman",
-                                              "upper-roman", "lower-alpha", "upper-alpha", "none" }));
+        set(StyleField::ListStyleType,
+            list({ "disc", "circle", "square", "decimal", "lower-roman", "upper-roman", "lower-alpha",
+                   "upper-alpha", "none" }));
         set(StyleField::ListStyleImage, list({ "url( http:// )", "none" }));
         set(StyleField::ListStylePosition, list({ "inside", "outside" }));
 
@@ -84,16 +86,17 @@ struct Catalogue {
         edge(EdgeSetId::Margin, list({ "<length>", "<percentage>", "auto" }));
         edge(EdgeSetId::Padding, list({ "<length>", "<percentage>" }));
         edge(EdgeSetId::BorderWidth, list({ "thin", "medium", "thick", "<length>" }));
-        edge(EdgeSetId::BorderStyle, list({ "none", "dotted", "dashed", "solid", "double", "groove",
-                                            "ridge", "inset", "outset", "{X, Y}" }));
+        edge(EdgeSetId::BorderStyle,
+             list({ "none", "dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset",
+                    "{X, Y}" }));
         edge(EdgeSetId::BorderColour, colours);
         edgeSelector = list({ "Top", "Right", "Bottom", "Left" });
 
         static const char *const table[][2] = {
-            { "black", "#000000" }, { "navy", "#000080" },   { "green", "#008000" },
-            { "teal", "#008080" },  { "maroon", "#800000" }, { "purple", "#800080" },
-            { "olive", "#808000" }, { "silver", "#c0c0c0" }, { "gray", "#808080" },
-            { "blue", "#0000ff" },  { "lime", "#00ff00" },   { "aqua", "#00ffff" },
+            { "black", "#000000" }, { "navy", "#000080" },    { "green", "#008000" },
+            { "teal", "#008080" },  { "maroon", "#800000" },  { "purple", "#800080" },
+            { "olive", "#808000" }, { "silver", "#c0c0c0" },  { "gray", "#808080" },
+            { "blue", "#0000ff" },  { "lime", "#00ff00" },    { "aqua", "#00ffff" },
             { "red", "#ff0000" },   { "fuchsia", "#ff00ff" }, { "yellow", "#ffff00" },
             { "white", "#ffffff" },
         };

@@ -34,7 +34,8 @@ struct Length {
 
 std::optional<Length> parseLength(const QString &value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))([a-zA-Z%]*)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))([a-zA-Z%]*)$"));
     const QRegularExpressionMatch m = pattern.match(value);
     if (!m.hasMatch())
         return std::nullopt;
@@ -205,7 +206,8 @@ QString shownValue(StyleField f, const QString &value)
     case StyleField::FontStyle: return keyword(value, { "normal", "italic", "oblique" });
     case StyleField::FontVariant: return keyword(value, { "normal", "small-caps" });
     case StyleField::FontWeight:
-        return keyword(value, { "normal", "bold", "100", "200", "300", "400", "500", "600", "700", "800", "900" });
+        return keyword(value,
+                       { "normal", "bold", "100", "200", "300", "400", "500", "600", "700", "800", "900" });
     case StyleField::FontSize: return fontSize(value);
     case StyleField::TextDecoration: return textDecoration(value);
     case StyleField::LetterSpacing: return spacing(value, true);
@@ -213,7 +215,8 @@ QString shownValue(StyleField f, const QString &value)
     case StyleField::TextIndent: return pixels(value).value_or(QString());
     case StyleField::LineHeight: return lineHeight(value);
     case StyleField::WordSpacing: return spacing(value, false);
-    case StyleField::VerticalAlign: return keyword(value, { "baseline", "sub", "super", "middle", "top", "bottom" });
+    case StyleField::VerticalAlign:
+        return keyword(value, { "baseline", "sub", "super", "middle", "top", "bottom" });
     case StyleField::WhiteSpace: return keyword(value, { "normal", "pre", "nowrap", "pre-wrap" });
     default: return QString();
     }

@@ -19,7 +19,8 @@ QString noteFor(const QStringList &names, qsizetype listed)
 {
     if (names.isEmpty())
         return QString();
-    QString text = QStringLiteral("Not shown in the preview: ") + names.mid(0, listed).join(QStringLiteral(", "));
+    QString text = QStringLiteral("Not shown in the preview: ")
+        + names.mid(0, listed).join(QStringLiteral(", "));
     if (listed < names.size())
         text += QStringLiteral(" and %1 more").arg(names.size() - listed);
     return text + QLatin1Char('.');

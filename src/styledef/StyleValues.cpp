@@ -234,17 +234,17 @@ bool StyleValues::operator==(const StyleValues &o) const
         if (this->*r.member != o.*r.member)
             return false;
     }
-    return fonts == o.fonts && margin == o.margin && padding == o.padding
-        && borderWidth == o.borderWidth && borderStyle == o.borderStyle
-        && borderColor == o.borderColor && other == o.other
-        && std::equal(other.begin(), other.end(), o.other.begin(),
-                      [](const OtherDeclaration &a, const OtherDeclaration &b) { return a.anchor == b.anchor; })
+    return fonts == o.fonts && margin == o.margin && padding == o.padding && borderWidth == o.borderWidth
+        && borderStyle == o.borderStyle && borderColor == o.borderColor && other == o.other
+        && std::equal(
+               other.begin(), other.end(), o.other.begin(),
+               [](const OtherDeclaration &a, const OtherDeclaration &b) { return a.anchor == b.anchor; })
         && fontSpellings == o.fontSpellings && fontFamilyPriority == o.fontFamilyPriority
         && clipPriority == o.clipPriority && backgroundShorthand == o.backgroundShorthand
         && backgroundShorthandFields == o.backgroundShorthandFields
-        && listStyleShorthand == o.listStyleShorthand && listStyleShorthandFields == o.listStyleShorthandFields
-        && compositeBackground == o.compositeBackground
-        && useFontListQuotes == o.useFontListQuotes;
+        && listStyleShorthand == o.listStyleShorthand
+        && listStyleShorthandFields == o.listStyleShorthandFields
+        && compositeBackground == o.compositeBackground && useFontListQuotes == o.useFontListQuotes;
 }
 
 QString StyleFieldControlName(StyleField f)
@@ -297,9 +297,8 @@ const QList<StyleField> &AllStyleFields()
 
 const QList<EdgeSetId> &AllEdgeSets()
 {
-    static const QList<EdgeSetId> sets = { EdgeSetId::Margin, EdgeSetId::Padding,
-                                           EdgeSetId::BorderWidth, EdgeSetId::BorderStyle,
-                                           EdgeSetId::BorderColour };
+    static const QList<EdgeSetId> sets = { EdgeSetId::Margin, EdgeSetId::Padding, EdgeSetId::BorderWidth,
+                                           EdgeSetId::BorderStyle, EdgeSetId::BorderColour };
     return sets;
 }
 

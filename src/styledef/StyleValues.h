@@ -34,51 +34,51 @@ enum class EdgeSetId { Margin, Padding, BorderWidth, BorderStyle, BorderColour }
 // Every single-text field of a StyleValues record, in the order in which Corvanel lists them.
 enum class StyleField {
     // Font and text
-    GenericFamily,   // cboGenericFamily
+    GenericFamily, // cboGenericFamily
     PendingFontName, // cboFontList: typed or picked but not yet added to the font list; never written
-    FontStyle,       // cboFontStyle
-    FontVariant,     // cboFontVariant
-    FontWeight,      // cboFontWeight
-    FontSize,        // cboSize
-    TextDecoration,  // cboTextDecoration
-    LetterSpacing,   // cboLetterSpacing
-    TextTransform,   // cboTextTransform
+    FontStyle, // cboFontStyle
+    FontVariant, // cboFontVariant
+    FontWeight, // cboFontWeight
+    FontSize, // cboSize
+    TextDecoration, // cboTextDecoration
+    LetterSpacing, // cboLetterSpacing
+    TextTransform, // cboTextTransform
     // Background and colour
-    Color,                // cboColourForeground
-    BackgroundColor,      // cboColourBackground
-    BackgroundImage,      // txtBackgroundImage
-    BackgroundRepeat,     // cboBackgroundRepeat
+    Color, // cboColourForeground
+    BackgroundColor, // cboColourBackground
+    BackgroundImage, // txtBackgroundImage
+    BackgroundRepeat, // cboBackgroundRepeat
     BackgroundAttachment, // cboBackgroundAttachment
-    BackgroundPosition,   // cboBackgroundPosition
+    BackgroundPosition, // cboBackgroundPosition
     // Text position
-    TextIndent,    // txtTextIndent
-    TextAlign,     // cboTextAlign
-    LineHeight,    // cboLineHeight
-    WordSpacing,   // cboWordSpacing
+    TextIndent, // txtTextIndent
+    TextAlign, // cboTextAlign
+    LineHeight, // cboLineHeight
+    WordSpacing, // cboWordSpacing
     VerticalAlign, // cboVerticalAlign
     // Classification
-    Display,           // cboDisplay
-    WhiteSpace,        // cboWhitespace
-    ListStyleType,     // cboListStyleType
-    ListStyleImage,    // cboListStyleImage
+    Display, // cboDisplay
+    WhiteSpace, // cboWhitespace
+    ListStyleType, // cboListStyleType
+    ListStyleImage, // cboListStyleImage
     ListStylePosition, // cboListStylePosition
     // Box
     Float, // cboFloat
     Clear, // cboClear
     // Position
-    Position,   // cboPosition
-    Left,       // cboPosLeft
-    Top,        // cboPosTop
-    Width,      // cboWidth
-    Height,     // cboHeight
+    Position, // cboPosition
+    Left, // cboPosLeft
+    Top, // cboPosTop
+    Width, // cboWidth
+    Height, // cboHeight
     Visibility, // cboVisibility
-    Overflow,   // cboOverflow
-    ZIndex,     // cboZIndex
-    Clip,       // cboClip (the shape)
-    ClipTop,    // cboClipTop
-    ClipRight,  // cboClipRight
+    Overflow, // cboOverflow
+    ZIndex, // cboZIndex
+    Clip, // cboClip (the shape)
+    ClipTop, // cboClipTop
+    ClipRight, // cboClipRight
     ClipBottom, // cboClipBottom
-    ClipLeft,   // cboClipLeft
+    ClipLeft, // cboClipLeft
 };
 constexpr int StyleFieldCount = static_cast<int>(StyleField::ClipLeft) + 1;
 
@@ -88,7 +88,7 @@ constexpr int StyleFieldCount = static_cast<int>(StyleField::ClipLeft) + 1;
 // written right before (DefinitionSlot in DefinitionComposer.h), so that a browser applies the composed
 // definition as it applied the one that was read. -1 writes it after all catalogue declarations.
 struct OtherDeclaration {
-    QString name;  // as written (spacing and line breaks cleaned, letter case kept)
+    QString name; // as written (spacing and line breaks cleaned, letter case kept)
     QString value;
     int anchor = -1;
     // Name and value only: the anchor is where it goes, not what it says.
@@ -168,7 +168,7 @@ struct StyleValues {
 
     // Composition options; clear() leaves them as they are.
     bool compositeBackground = false; // chkCompositeBackground
-    bool useFontListQuotes = true;    // chkUseFontListQuotes
+    bool useFontListQuotes = true; // chkUseFontListQuotes
 
     // Empties every field, the font list, the edge sets and the kept declarations.
     void clear();

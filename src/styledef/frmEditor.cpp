@@ -365,7 +365,8 @@ void frmEditor::edgePicked(const EdgePair &pair)
 
 void frmEditor::applyNameRule()
 {
-    const bool import = cboStyleName->currentText().compare(QLatin1String("@import"), Qt::CaseInsensitive) == 0;
+    const bool import = cboStyleName->currentText().compare(QLatin1String("@import"), Qt::CaseInsensitive)
+        == 0;
     auto *middle = static_cast<QStackedWidget *>(picStyleEditor->parentWidget());
     middle->setCurrentWidget(import ? picImportSource : picStyleEditor);
 }

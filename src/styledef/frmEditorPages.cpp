@@ -141,10 +141,41 @@ void frmEditor::buildWindow()
     cboStyleName->setObjectName(QStringLiteral("cboStyleName"));
     makeEditable(cboStyleName);
     // Listed in case-blind alphabetical order, as the list shows them.
-    const char *names[] = { "#IDNUMBER", ".StlyeNameAfterDot", ".YourStlyeNameHere", "@import", "a:active",
-                            "a:link", "a:linked", "a:visited", "B", "BLOCKQUOTE", "body", "DIV", "EM",
-                            "FIG", "H1", "H2", "H3", "H4", "H5", "H6", "I", "IMG", "LI", "OL", "p",
-                            "PRE", "STRONG", "SUB", "SUP", "TABLE", "TD", "TH", "TR", "TT", "UL" };
+    const char *names[] = { "#IDNUMBER",
+                            ".StlyeNameAfterDot",
+                            ".YourStlyeNameHere",
+                            "@import",
+                            "a:active",
+                            "a:link",
+                            "a:linked",
+                            "a:visited",
+                            "B",
+                            "BLOCKQUOTE",
+                            "body",
+                            "DIV",
+                            "EM",
+                            "FIG",
+                            "H1",
+                            "H2",
+                            "H3",
+                            "H4",
+                            "H5",
+                            "H6",
+                            "I",
+                            "IMG",
+                            "LI",
+                            "OL",
+                            "p",
+                            "PRE",
+                            "STRONG",
+                            "SUB",
+                            "SUP",
+                            "TABLE",
+                            "TD",
+                            "TH",
+                            "TR",
+                            "TT",
+                            "UL" };
     for (const char *n : names)
         cboStyleName->addItem(QString::fromLatin1(n));
     cboStyleName->setCurrentIndex(-1);
@@ -296,7 +327,8 @@ QWidget *frmEditor::buildBackgroundPage()
     QPushButton *image = ellipsisButton(QStringLiteral("cmdBackgroundImage"));
     grid->addWidget(image, 0, 3);
     addRow(grid, 1, 0, label("Background position:", page), fieldCombo(StyleField::BackgroundPosition), 2);
-    addRow(grid, 2, 0, label("Background attachment:", page), fieldCombo(StyleField::BackgroundAttachment), 2);
+    addRow(grid, 2, 0, label("Background attachment:", page), fieldCombo(StyleField::BackgroundAttachment),
+           2);
     addRow(grid, 3, 0, label("Background Repeat:", page), fieldCombo(StyleField::BackgroundRepeat), 2);
 
     cboColourForeground = fieldCombo(StyleField::Color);
@@ -480,7 +512,8 @@ QWidget *frmEditor::buildStyleSettingsPage()
     chkCompositeBackground = new QCheckBox(QStringLiteral("Background"), composite);
     chkCompositeBackground->setObjectName(QStringLiteral("chkCompositeBackground"));
     compositeGrid->addWidget(chkCompositeBackground, 0, 0);
-    compositeGrid->addWidget(label("<< This is the only property supported at present", composite), 0, 1, 1, 2);
+    compositeGrid->addWidget(label("<< This is the only property supported at present", composite), 0, 1, 1,
+                             2);
     // Composites Corvanel does not write yet: shown, never enabled.
     const struct {
         const char *caption;

@@ -64,7 +64,9 @@ bool groupsRules(QStringView name)
         if (dash > 0)
             name = name.mid(dash + 1);
     }
-    static const char *const grouping[] = { "media", "supports", "document", "layer", "container", "keyframes" };
+    static const char *const grouping[] = {
+        "media", "supports", "document", "layer", "container", "keyframes"
+    };
     for (const char *g : grouping) {
         if (name.compare(QLatin1String(g), Qt::CaseInsensitive) == 0)
             return true;
@@ -72,7 +74,8 @@ bool groupsRules(QStringView name)
     return false;
 }
 
-bool startsWith(const QString &text, qsizetype at, QLatin1String what, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+bool startsWith(const QString &text, qsizetype at, QLatin1String what,
+                Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
     return QStringView(text).mid(at).startsWith(what, cs);
 }
@@ -127,8 +130,7 @@ private:
 
 } // namespace
 
-CssHighlighter::CssHighlighter(QTextDocument *document)
-    : QSyntaxHighlighter(static_cast<QObject *>(document))
+CssHighlighter::CssHighlighter(QTextDocument *document) : QSyntaxHighlighter(static_cast<QObject *>(document))
 {
     setDocument(document);
     recolourAll();
@@ -183,7 +185,9 @@ void CssHighlighter::highlightBlock(const QString &text)
         setFormat(int(start), int(length), format);
     };
     RunCollector runs;
-    auto mark = [&](qsizetype from, qsizetype length, Kind kind) { runs.add(from, length, kind, setFormatRun); };
+    auto mark = [&](qsizetype from, qsizetype length, Kind kind) {
+        runs.add(from, length, kind, setFormatRun);
+    };
 
     const qsizetype n = text.size();
     bool escapedLineEnd = false;

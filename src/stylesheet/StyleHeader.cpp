@@ -36,8 +36,8 @@ StyleHeaderFields ParseStyleHeader(const QString &header)
 QString ComposeStyleHeader(const StyleHeaderFields &fields)
 {
     const QString quote = QStringLiteral("\"");
-    return QStringLiteral("<style type=") + quote + fields.type + quote + QStringLiteral(" title=")
-        + quote + fields.title + quote + QStringLiteral(">");
+    return QStringLiteral("<style type=") + quote + fields.type + quote + QStringLiteral(" title=") + quote
+        + fields.title + quote + QStringLiteral(">");
 }
 
 } // namespace corvanel

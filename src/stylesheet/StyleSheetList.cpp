@@ -53,7 +53,8 @@ private:
     QTreeWidget *m_view;
 };
 
-const QString NestedRulesNote = QStringLiteral("This entry holds nested rules; change it in the text editor.");
+const QString NestedRulesNote = QStringLiteral(
+    "This entry holds nested rules; change it in the text editor.");
 const QString StatementNote = QStringLiteral("This entry is a statement; change it in the text editor.");
 
 // True when a block of nested rules written under the name reads back as one entry of exactly that
@@ -78,8 +79,8 @@ bool NestedNameReadsBack(const QString &name, const QString &definition)
 
     const QString nl = NewLine();
     clsStyleFile probe;
-    probe.AcceptStyleEntries(QStringLiteral("<style>") + nl + QStringLiteral("<!--") + nl + QLatin1Char('\t') + name
-                             + nl + QLatin1Char('\t') + definition + nl + QStringLiteral("-->") + nl
+    probe.AcceptStyleEntries(QStringLiteral("<style>") + nl + QStringLiteral("<!--") + nl + QLatin1Char('\t')
+                             + name + nl + QLatin1Char('\t') + definition + nl + QStringLiteral("-->") + nl
                              + QStringLiteral("</style>"));
     if (probe.m_Styles.Count() != 1)
         return false;
@@ -251,9 +252,8 @@ void StyleSheetList::FillList(const std::function<void()> &meanwhile)
     for (size_t s = 0; s < slices; ++s) {
         const size_t from = entries.size() * s / slices;
         const size_t to = entries.size() * (s + 1) / slices;
-        readers.emplace_back(QThread::create([&model, &entries, &columns, from, to] {
-            readColumns(model, entries, columns, from, to);
-        }));
+        readers.emplace_back(QThread::create(
+            [&model, &entries, &columns, from, to] { readColumns(model, entries, columns, from, to); }));
         readers.back()->start();
     }
     if (meanwhile)
@@ -345,8 +345,8 @@ void StyleSheetList::EditStyle()
         return;
     if (entry->KeptAsRead()) {
         // Written back as read: the editor's fields cannot hold it, so it is changed in the text.
-        Prompts().message(entry->IsStatement() ? StatementNote : NestedRulesNote, QStringLiteral("Edit entry"),
-                          PromptIcon::Information, PromptButtons::Ok);
+        Prompts().message(entry->IsStatement() ? StatementNote : NestedRulesNote,
+                          QStringLiteral("Edit entry"), PromptIcon::Information, PromptButtons::Ok);
         emit EditInTextRequested();
         return;
     }
@@ -381,10 +381,9 @@ void StyleSheetList::RemoveStyle()
         return;
     const QString name = row->text(ColName);
     Prompts().beep();
-    const PromptAnswer answer
-        = Prompts().message(QStringLiteral("Are you sure you wish to remove this style entry : \"") + name
-                                + QStringLiteral("\""),
-                            QStringLiteral("Remove Style"), PromptIcon::Question, PromptButtons::YesNo);
+    const PromptAnswer answer = Prompts().message(
+        QStringLiteral("Are you sure you wish to remove this style entry : \"") + name + QStringLiteral("\""),
+        QStringLiteral("Remove Style"), PromptIcon::Question, PromptButtons::YesNo);
     if (answer != PromptAnswer::Yes)
         return;
     delete row;

@@ -1,7 +1,7 @@
 #include "stylesheet/frmFile.h"
 
-#include "core/SaveFailure.h"
 #include "core/PathHelpers.h"
+#include "core/SaveFailure.h"
 #include "core/SettingKeys.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
@@ -70,7 +70,8 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     rchFileData->setObjectName(QStringLiteral("rchFileData"));
     rchFileData->setHideSelection(false);
     // Definitions are indented with tabs: four characters keep the layouts readable.
-    rchFileData->editor()->setTabStopDistance(4 * rchFileData->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    rchFileData->editor()->setTabStopDistance(
+        4 * rchFileData->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     m_highlighter = new CssHighlighter(rchFileData->editor()->document());
 
     buildMenus();
@@ -145,8 +146,8 @@ void frmFile::buildMenus()
     mnuEditPaste = addItem(mnuEdit, QStringLiteral("mnuEditPaste"), QStringLiteral("Paste"));
     mnuEditPaste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
     mnuEdit->addSeparator();
-    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_New"), QStringLiteral("&New Entry")), &QAction::triggered,
-            this, [this] { NewStyle(); });
+    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_New"), QStringLiteral("&New Entry")),
+            &QAction::triggered, this, [this] { NewStyle(); });
     mnuEdit_Edit = addItem(mnuEdit, QStringLiteral("mnuEdit_Edit"), QStringLiteral("&Edit entry"));
     connect(mnuEdit_Edit, &QAction::triggered, this, [this] { EditStyle(); });
     mnuEdit_Remove = addItem(mnuEdit, QStringLiteral("mnuEdit_Remove"), QStringLiteral("&Remove entry"));
@@ -154,41 +155,46 @@ void frmFile::buildMenus()
     mnuEdit->addSeparator();
     mnuEditFind = addItem(mnuEdit, QStringLiteral("mnuEditFind"), QStringLiteral("&Find"));
     connect(mnuEditFind, &QAction::triggered, this, [] { NotDoneYet(); });
-    mnuEditStyleInText
-        = addItem(mnuEdit, QStringLiteral("mnuEditStyleInText"), QStringLiteral("Edit style in te&xt editor"));
+    mnuEditStyleInText = addItem(mnuEdit, QStringLiteral("mnuEditStyleInText"),
+                                 QStringLiteral("Edit style in te&xt editor"));
     connect(mnuEditStyleInText, &QAction::triggered, this, [this] { FindEntryInText(); });
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { EnableEditMenu(); });
 
     mnuView = new QMenu(QStringLiteral("&View"), this);
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewToolbar = addCheckItem(mnuView, QStringLiteral("mnuViewToolbar"), QStringLiteral("Tool bar"), true);
+    mnuViewToolbar = addCheckItem(mnuView, QStringLiteral("mnuViewToolbar"), QStringLiteral("Tool bar"),
+                                  true);
     connect(mnuViewToolbar, &QAction::triggered, this, [this](bool on) { m_host.SetToolbarVisible(on); });
     mnuViewFileSelector = addCheckItem(mnuView, QStringLiteral("mnuViewFileSelector"),
                                        QStringLiteral("File selector bar"), true);
-    connect(mnuViewFileSelector, &QAction::triggered, this, [this](bool on) { m_host.SetFileBarVisible(on); });
+    connect(mnuViewFileSelector, &QAction::triggered, this,
+            [this](bool on) { m_host.SetFileBarVisible(on); });
     mnuView->addSeparator();
     mnuViewList = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_2"), QStringLiteral("&List View"), false);
     connect(mnuViewList, &QAction::triggered, this, [this] { SetViewMode(2); });
-    mnuViewDetails = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_3"), QStringLiteral("&Details view"), true);
+    mnuViewDetails = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_3"), QStringLiteral("&Details view"),
+                                  true);
     connect(mnuViewDetails, &QAction::triggered, this, [this] { SetViewMode(3); });
     mnuView->addSeparator();
-    mnuView_Styles = addCheckItem(mnuView, QStringLiteral("mnuView_Styles"), QStringLiteral("Show Style list"), true);
+    mnuView_Styles = addCheckItem(mnuView, QStringLiteral("mnuView_Styles"),
+                                  QStringLiteral("Show Style list"), true);
     connect(mnuView_Styles, &QAction::triggered, this, [this] { toggleStyleList(); });
-    mnuView_Editor
-        = addCheckItem(mnuView, QStringLiteral("mnuView_Editor"), QStringLiteral("Show Text editor"), true);
+    mnuView_Editor = addCheckItem(mnuView, QStringLiteral("mnuView_Editor"),
+                                  QStringLiteral("Show Text editor"), true);
     connect(mnuView_Editor, &QAction::triggered, this, [this] { toggleTextEditor(); });
     mnuView->addSeparator();
     auto *layouts = new QActionGroup(this);
-    mnuViewHorizontal
-        = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_1"), QStringLiteral("Horizontal"), true);
-    mnuViewVertical = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_2"), QStringLiteral("Vertical"), false);
+    mnuViewHorizontal = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_1"), QStringLiteral("Horizontal"),
+                                     true);
+    mnuViewVertical = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_2"), QStringLiteral("Vertical"),
+                                   false);
     layouts->addAction(mnuViewHorizontal);
     layouts->addAction(mnuViewVertical);
     connect(mnuViewHorizontal, &QAction::triggered, this, [this] { Layout(); });
     connect(mnuViewVertical, &QAction::triggered, this, [this] { Layout(); });
     mnuView->addSeparator();
-    connect(addItem(mnuView, QStringLiteral("mnuView_Options"), QStringLiteral("&Options")), &QAction::triggered,
-            this, [this] { m_host.ShowOptions(); });
+    connect(addItem(mnuView, QStringLiteral("mnuView_Options"), QStringLiteral("&Options")),
+            &QAction::triggered, this, [this] { m_host.ShowOptions(); });
     connect(mnuView, &QMenu::aboutToShow, this, [this] { UpdateViewMenu(); });
 
     mnuWindow = new QMenu(QStringLiteral("&Window"), this);
@@ -236,8 +242,8 @@ IoError frmFile::LoadFile(const QString &fName)
             Prompts().beep();
             Prompts().message(QStringLiteral("A error occurred while loading the file:") + NewLine()
                                   + error.description,
-                              QStringLiteral("Error # ") + QString::number(error.number), PromptIcon::Critical,
-                              PromptButtons::Ok);
+                              QStringLiteral("Error # ") + QString::number(error.number),
+                              PromptIcon::Critical, PromptButtons::Ok);
         }
         m_encoding = lvwStyles->Encoding();
         const bool anyEntries = lvwStyles->styleFile().m_Styles.Count() >= 1;
@@ -398,7 +404,8 @@ void frmFile::SaveFile(int index)
     if (text != data) {
         Prompts().beep();
         answer = Prompts().message(
-            QStringLiteral("The style definitons in the text editor do NOT match those in the list.") + NewLine()
+            QStringLiteral("The style definitons in the text editor do NOT match those in the list.")
+                + NewLine()
                 + QStringLiteral("Do you want to update the list, and then save the style definitons?  "
                                  "Answering NO will cause the text in the editor to be saved instead"),
             QStringLiteral("File inconsistancy"), PromptIcon::Exclamation, PromptButtons::YesNoCancel);
@@ -474,13 +481,9 @@ bool frmFile::QueryClose()
         QStringLiteral("Save file - ") + GetFileName(m_fileName) + QStringLiteral("?"), PromptIcon::Question,
         PromptButtons::YesNoCancel);
     switch (answer) {
-    case PromptAnswer::Yes:
-        SaveFile(1);
-        return m_saved;
-    case PromptAnswer::No:
-        return true;
-    default:
-        return false;
+    case PromptAnswer::Yes: SaveFile(1); return m_saved;
+    case PromptAnswer::No: return true;
+    default: return false;
     }
 }
 

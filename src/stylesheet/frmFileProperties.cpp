@@ -150,8 +150,7 @@ void frmFileProperties::done(int r)
 void frmFileProperties::tabClicked()
 {
     const int current = TabStrip1->currentIndex();
-    picHeader->setVisible(current >= 0
-                          && TabStrip1->tabData(current).toString() == QLatin1String(headerKey));
+    picHeader->setVisible(current >= 0 && TabStrip1->tabData(current).toString() == QLatin1String(headerKey));
 }
 
 void frmFileProperties::okClicked()

@@ -30,8 +30,14 @@ public:
     std::deque<FileChooserResult> saveResults;
 
     void planAnswer(PromptAnswer a) { answers.push_back(a); }
-    void planOpen(const QString &path, int filterIndex = 1) { openResults.push_back({ true, path, filterIndex }); }
-    void planSave(const QString &path, int filterIndex = 1) { saveResults.push_back({ true, path, filterIndex }); }
+    void planOpen(const QString &path, int filterIndex = 1)
+    {
+        openResults.push_back({ true, path, filterIndex });
+    }
+    void planSave(const QString &path, int filterIndex = 1)
+    {
+        saveResults.push_back({ true, path, filterIndex });
+    }
     void planCancelledChooser(bool save)
     {
         (save ? saveResults : openResults).push_back(FileChooserResult {});
@@ -48,14 +54,10 @@ public:
         }
         switch (buttons) {
         case PromptButtons::YesNo:
-        case PromptButtons::YesNoCancel:
-            return PromptAnswer::Yes;
-        case PromptButtons::RetryCancel:
-            return PromptAnswer::Retry;
-        case PromptButtons::AbortRetryIgnore:
-            return PromptAnswer::Abort;
-        default:
-            return PromptAnswer::Ok;
+        case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+        case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+        case PromptButtons::AbortRetryIgnore: return PromptAnswer::Abort;
+        default: return PromptAnswer::Ok;
         }
     }
     void beep() override { ++beeps; }

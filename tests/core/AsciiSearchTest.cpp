@@ -17,13 +17,13 @@ TEST(AsciiSearch, FindsTheMarksWhereTheUpperCasedCopyHasThem)
     const Case cases[] = {
         { u"<style type=\"text/css\">", "<STYLE", 0 },
         { u"x <StYlE>", "<STYLE", 0 },
-        { u"<\u017Ftyle>", "<STYLE", 0 },           // the long s upper-cases to S
+        { u"<\u017Ftyle>", "<STYLE", 0 }, // the long s upper-cases to S
         { u"<\u017F\u017Ftyle>", "<STYLE", 0 },
-        { u"<styl\u00C9>", "<STYLE", 0 },           // accented E is no E
+        { u"<styl\u00C9>", "<STYLE", 0 }, // accented E is no E
         { u"<html><head></head>", "</HEAD>", 6 },
         { u"</head> <head></head>", "</HEAD>", 1 }, // the search starts at from
         { u"<<<style", "<STYLE", 0 },
-        { u"<styl", "<STYLE", 0 },                  // cut off at the end
+        { u"<styl", "<STYLE", 0 }, // cut off at the end
         { u"", "<HTML>", 0 },
         { u"<html>", "<HTML>", 7 },
     };

@@ -1,6 +1,6 @@
+#include "core/PathHelpers.h"
 #include "CoreTestSupport.h"
 #include "common/FakePrompts.h"
-#include "core/PathHelpers.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,8 +28,7 @@ TEST_P(PathSplitTable, Splits)
 
 INSTANTIATE_TEST_SUITE_P(PathHelpers, PathSplitTable,
                          ::testing::Values(SplitCase { "C:\\a\\b.txt", 5, "b.txt", "C:\\a\\" },
-                                           SplitCase { "b.txt", 0, "b.txt", "" },
-                                           SplitCase { "", 0, "", "" },
+                                           SplitCase { "b.txt", 0, "b.txt", "" }, SplitCase { "", 0, "", "" },
                                            SplitCase { "/home/u/x.css", 8, "x.css", "/home/u/" },
                                            SplitCase { "C:\\web/sub\\", 11, "", "C:\\web/sub\\" }));
 
@@ -62,16 +61,17 @@ TEST_P(GetRelativePathTable, Builds)
 
 INSTANTIATE_TEST_SUITE_P(
     PathHelpers, GetRelativePathTable,
-    ::testing::Values(RelativeCase { "C:\\web\\img\\logo.gif", "C:\\web\\index.html", "img/logo.gif" },
-                      RelativeCase { "C:\\web\\img\\logo.gif", "C:\\web\\pages\\index.html", "../img/logo.gif" },
-                      RelativeCase { "C:\\web\\img\\logo.gif", "C:\\webs\\sub\\x.html", "../../web/img/logo.gif" },
-                      RelativeCase { "C:\\web\\img\\logo.gif", "D:\\site\\index.html", "C:/web/img/logo.gif" },
-                      RelativeCase { "C:\\web\\img\\logo.gif", "", "C:/web/img/logo.gif" },
-                      RelativeCase { "/home/u/web/img/a.gif", "/home/u/web/pages/i.html", "../img/a.gif" },
-                      RelativeCase { "/home/u/web/img/a.gif", "/srv/x.html", "../home/u/web/img/a.gif" },
-                      RelativeCase { "/a/b/c.gif", "/a/d/e.html", "../b/c.gif" },
-                      // Names are compared exactly.
-                      RelativeCase { "C:\\Web\\a.gif", "C:\\web\\b.html", "../Web/a.gif" }));
+    ::testing::Values(
+        RelativeCase { "C:\\web\\img\\logo.gif", "C:\\web\\index.html", "img/logo.gif" },
+        RelativeCase { "C:\\web\\img\\logo.gif", "C:\\web\\pages\\index.html", "../img/logo.gif" },
+        RelativeCase { "C:\\web\\img\\logo.gif", "C:\\webs\\sub\\x.html", "../../web/img/logo.gif" },
+        RelativeCase { "C:\\web\\img\\logo.gif", "D:\\site\\index.html", "C:/web/img/logo.gif" },
+        RelativeCase { "C:\\web\\img\\logo.gif", "", "C:/web/img/logo.gif" },
+        RelativeCase { "/home/u/web/img/a.gif", "/home/u/web/pages/i.html", "../img/a.gif" },
+        RelativeCase { "/home/u/web/img/a.gif", "/srv/x.html", "../home/u/web/img/a.gif" },
+        RelativeCase { "/a/b/c.gif", "/a/d/e.html", "../b/c.gif" },
+        // Names are compared exactly.
+        RelativeCase { "C:\\Web\\a.gif", "C:\\web\\b.html", "../Web/a.gif" }));
 
 TEST(PathHelpers, FileExists)
 {

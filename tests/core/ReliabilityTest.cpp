@@ -1,8 +1,8 @@
 // Whole-file reading and writing under failures the user can meet: a disk that fills during the
 // write, targets that refuse writing even to the superuser, and files that are not ordinary text.
 
-#include "common/FullDisk.h"
 #include "CoreTestSupport.h"
+#include "common/FullDisk.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -20,8 +20,8 @@
 
 using namespace corvanel;
 using corvanel::test::Bytes;
-using corvanel::test::RunOnAFullDisk;
 using corvanel::test::readBytes;
+using corvanel::test::RunOnAFullDisk;
 using corvanel::test::S;
 using corvanel::test::writeBytes;
 
@@ -53,7 +53,8 @@ void CheckFullDiskWrite(const QTemporaryDir &dir, const FullDiskCase &c)
     const QString file = dir.filePath(QStringLiteral("sheet.css"));
     ASSERT_TRUE(writeBytes(file, old));
     const QString text(c.size, QLatin1Char('x'));
-    const int status = RunOnAFullDisk(c.limit, [&] { return WriteTextFile(file, text, TextEncoding::Utf8).number; });
+    const int status = RunOnAFullDisk(c.limit,
+                                      [&] { return WriteTextFile(file, text, TextEncoding::Utf8).number; });
     EXPECT_EQ(status, c.number);
     const QByteArray after = readBytes(file);
     EXPECT_EQ(after.size(), c.number ? old.size() : text.size());
@@ -93,7 +94,8 @@ TEST_F(Reliability, TargetsThatRefuseEveryoneAreReportedAndLeftAlone)
         QString target;
         int number;
     } cases[] = {
-        { QStringLiteral("/proc/corvanel.css"), IoErrorNumber::PathFileAccess }, // a folder that takes no new files
+        { QStringLiteral("/proc/corvanel.css"),
+          IoErrorNumber::PathFileAccess }, // a folder that takes no new files
         { QStringLiteral("/proc/version"), IoErrorNumber::PathFileAccess }, // a file nobody may replace
         { existing + QStringLiteral("/new.css"), IoErrorNumber::PathNotFound }, // the folder is a file
         { dir.path(), IoErrorNumber::PathFileAccess }, // a folder where the file should be
@@ -148,7 +150,8 @@ TEST_F(Reliability, OddFilesReadWholeAndWriteBackUnchanged)
         { "binary", binary, TextEncoding::Windows1252 },
         { "NUL bytes in UTF-8 text", QByteArray("P {\0color: red\0}\r\n\0", 19), TextEncoding::Utf8 },
         { "NUL bytes in Windows-1252 text", QByteArray("caf\xE9\0\0x", 7), TextEncoding::Windows1252 },
-        { "invalid UTF-8 after a byte-order mark", QByteArray("\xEF\xBB\xBF\xED\xA0\x80"), TextEncoding::Windows1252 },
+        { "invalid UTF-8 after a byte-order mark", QByteArray("\xEF\xBB\xBF\xED\xA0\x80"),
+          TextEncoding::Windows1252 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,7 +28,8 @@ struct Entry {
 
 void PrintTo(const Entry &e, std::ostream *os)
 {
-    *os << "{" << e.name.toStdString() << " | " << e.text.toStdString() << " | " << e.comment.toStdString() << "}";
+    *os << "{" << e.name.toStdString() << " | " << e.text.toStdString() << " | " << e.comment.toStdString()
+        << "}";
 }
 
 std::vector<Entry> entries(const clsStyleFile &file)
@@ -68,8 +69,9 @@ TEST_F(StyleFileRead, TheBodyExample)
     EXPECT_EQ(file.Header(), S("<STYLE type=\"text/css\">"));
     EXPECT_EQ(entries(file), (std::vector<Entry> { { S("BODY"), S("{ color: red; }"), S("/* main */") } }));
     EXPECT_EQ(file.FileName(), path);
-    EXPECT_EQ(file.RawFileContents(), test::S("<STYLE type=\"text/css\">\r\n<!--\r\n\tBODY\r\n\t{ color: red; }/* main "
-                                              "*/\r\n\r\n-->\r\n</style>"));
+    EXPECT_EQ(file.RawFileContents(),
+              test::S("<STYLE type=\"text/css\">\r\n<!--\r\n\tBODY\r\n\t{ color: red; }/* main "
+                      "*/\r\n\r\n-->\r\n</style>"));
     EXPECT_EQ(file.Encoding(), TextEncoding::Utf8);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(prompts.beeps, 0);
@@ -117,8 +119,9 @@ TEST_F(StyleFileRead, HtmlPageTakesTheFirstStyleBlockOfItsHead)
     ASSERT_FALSE(file.LoadFile(dataPath("core/page_head.html")).failed());
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(file.Header(), S("<style type=\"text/css\">"));
-    EXPECT_EQ(entries(file), (std::vector<Entry> { { S("H1"), S("{ color: blue; }"), QString() },
-                                                   { S("P.note"), S("{ margin: 0; }"), S("/* notes */") } }));
+    EXPECT_EQ(entries(file),
+              (std::vector<Entry> { { S("H1"), S("{ color: blue; }"), QString() },
+                                    { S("P.note"), S("{ margin: 0; }"), S("/* notes */") } }));
     EXPECT_TRUE(file.RawFileContents().startsWith(S("<style")));
     EXPECT_TRUE(file.RawFileContents().endsWith(S("</style>")));
 }
@@ -203,49 +206,77 @@ INSTANTIATE_TEST_SUITE_P(
     StyleFileRead, BlockTable,
     ::testing::Values(
         BlockCase { "A { x { y } z } B { w } C { v }",
-                    { { S("A"), S("{ x { y } z }"), QString() }, { S("B"), S("{ w }"), QString() },
+                    { { S("A"), S("{ x { y } z }"), QString() },
+                      { S("B"), S("{ w }"), QString() },
                       { S("C"), S("{ v }"), QString() } },
-                    { true, false, false }, false, "A {x {y}; \"z } B\" {w}; C {v}" },
-        BlockCase { "@media (min-width: 576px) {\r\n  .a { color: red }\r\n  .b { margin: 0 }\r\n}\r\n.c { d: e }",
-                    { { S("@media (min-width: 576px)"), S("{\r\n  .a { color: red }\r\n  .b { margin: 0 }\r\n}"),
-                        QString() },
-                      { S(".c"), S("{ d: e }"), QString() } },
-                    { true, false }, false, "@media... {.a {color: red}; \".b\" {margin: 0}; \"} .c\" {d: e}" },
-        BlockCase { "@keyframes spin { from { a: 0 } to { a: 1 } } @supports (display: grid) { @layer x { p { q: r } } }",
+                    { true, false, false },
+                    false,
+                    "A {x {y}; \"z } B\" {w}; C {v}" },
+        BlockCase {
+            "@media (min-width: 576px) {\r\n  .a { color: red }\r\n  .b { margin: 0 }\r\n}\r\n.c { d: e }",
+            { { S("@media (min-width: 576px)"), S("{\r\n  .a { color: red }\r\n  .b { margin: 0 }\r\n}"),
+                QString() },
+              { S(".c"), S("{ d: e }"), QString() } },
+            { true, false },
+            false,
+            "@media... {.a {color: red}; \".b\" {margin: 0}; \"} .c\" {d: e}" },
+        BlockCase { "@keyframes spin { from { a: 0 } to { a: 1 } } @supports (display: grid) { @layer x { p "
+                    "{ q: r } } }",
                     { { S("@keyframes spin"), S("{ from { a: 0 } to { a: 1 } }"), QString() },
                       { S("@supports (display: grid)"), S("{ @layer x { p { q: r } } }"), QString() } },
-                    { true, true }, false, "five entries with garbage names" },
+                    { true, true },
+                    false,
+                    "five entries with garbage names" },
         // Braces in strings, comments and parentheses.
         BlockCase { "P { content: \"}\" } Q { content: '{' } R { a: url(x{y}.png) } S { /* } */ b }",
                     { { S("P"), S("{ content: \"}\" }"), QString() },
                       { S("Q"), S("{ content: '{' }"), QString() },
                       { S("R"), S("{ a: url(x{y}.png) }"), QString() },
                       { S("S"), S("{ /* } */ b }"), QString() } },
-                    { false, false, false, false }, false, "brace message; P {content: \"}; ..." },
+                    { false, false, false, false },
+                    false,
+                    "brace message; P {content: \"}; ..." },
         BlockCase { "P { content: \"\\\"}\" } Q { a }",
                     { { S("P"), S("{ content: \"\\\"}\" }"), QString() }, { S("Q"), S("{ a }"), QString() } },
-                    { false, false }, false, "brace message; P {content: \"\\\"}" },
+                    { false, false },
+                    false,
+                    "brace message; P {content: \"\\\"}" },
         // A string ends at a line break, as in a browser.
         BlockCase { "P { content: \"open\r\n} Q { a }",
                     { { S("P"), S("{ content: \"open\r\n}"), QString() }, { S("Q"), S("{ a }"), QString() } },
-                    { false, false }, false, "the same" },
+                    { false, false },
+                    false,
+                    "the same" },
         // A commented-out rule is no entry; the comment goes to the entry before it.
         BlockCase { "A { a } /* B { b } */ C { c }",
                     { { S("A"), S("{ a }"), S("/* B { b } */") }, { S("C"), S("{ c }"), QString() } },
-                    { false, false }, false, "A, then an entry \"\" {b}, then \"*/ C\"" },
+                    { false, false },
+                    false,
+                    "A, then an entry \"\" {b}, then \"*/ C\"" },
         // Unequal braces: the message, and the entries up to the block that is never closed.
         BlockCase { "A { x } B { y", { { S("A"), S("{ x }"), QString() } }, { false }, true, "the same" },
-        BlockCase { "A { x { y } z } B { w", { { S("A"), S("{ x { y } z }"), QString() } }, { true }, true,
+        BlockCase { "A { x { y } z } B { w",
+                    { { S("A"), S("{ x { y } z }"), QString() } },
+                    { true },
+                    true,
                     "A {x {y}" },
         // A "(" never closed hides nothing: the whole text is walked again without parentheses.
-        BlockCase { "A { a: calc(1px + } B { b: url(x;y) }",
-                    { { S("A"), S("{ a: calc(1px + }"), QString() }, { S("B"), S("{ b: url(x;y) }"), QString() } },
-                    { false, false }, false, "the same" },
+        BlockCase {
+            "A { a: calc(1px + } B { b: url(x;y) }",
+            { { S("A"), S("{ a: calc(1px + }"), QString() }, { S("B"), S("{ b: url(x;y) }"), QString() } },
+            { false, false },
+            false,
+            "the same" },
         // A "}" without its "{" stays in the next name.
         BlockCase { "A { x } } B { y }",
-                    { { S("A"), S("{ x }"), QString() }, { S("} B"), S("{ y }"), QString() } }, { false, false },
-                    true, "A, B" },
-        BlockCase { "A { content: \"{\" }", { { S("A"), S("{ content: \"{\" }"), QString() } }, { false }, false,
+                    { { S("A"), S("{ x }"), QString() }, { S("} B"), S("{ y }"), QString() } },
+                    { false, false },
+                    true,
+                    "A, B" },
+        BlockCase { "A { content: \"{\" }",
+                    { { S("A"), S("{ content: \"{\" }"), QString() } },
+                    { false },
+                    false,
                     "brace message, no entry" }));
 
 struct StatementCase {
@@ -275,24 +306,30 @@ TEST_P(StatementTable, ReadsStatementsAsEntries)
 INSTANTIATE_TEST_SUITE_P(
     StyleFileRead, StatementTable,
     ::testing::Values(
-        StatementCase { "@charset \"UTF-8\";/*! licence */\r\n@import url(\"a;b.css\") screen and (x: y);\r\nH1 { a }",
-                        { { S("@charset \"UTF-8\";"), QString(), S("/*! licence */") },
-                          { S("@import url(\"a;b.css\") screen and (x: y);"), QString(), QString() },
-                          { S("H1"), S("{ a }"), QString() } },
-                        { true, true, false }, "one entry \"charset \"UTF-8\";... H1\"" },
-        StatementCase { "@namespace svg url(http://www.w3.org/2000/svg);\r\n@layer base, theme;\r\nsvg|a { b }",
-                        { { S("@namespace svg url(http://www.w3.org/2000/svg);"), QString(), QString() },
-                          { S("@layer base, theme;"), QString(), QString() },
-                          { S("svg|a"), S("{ b }"), QString() } },
-                        { true, true, false }, "one entry \"namespace svg ... svg|a\"" },
+        StatementCase {
+            "@charset \"UTF-8\";/*! licence */\r\n@import url(\"a;b.css\") screen and (x: y);\r\nH1 { a }",
+            { { S("@charset \"UTF-8\";"), QString(), S("/*! licence */") },
+              { S("@import url(\"a;b.css\") screen and (x: y);"), QString(), QString() },
+              { S("H1"), S("{ a }"), QString() } },
+            { true, true, false },
+            "one entry \"charset \"UTF-8\";... H1\"" },
+        StatementCase {
+            "@namespace svg url(http://www.w3.org/2000/svg);\r\n@layer base, theme;\r\nsvg|a { b }",
+            { { S("@namespace svg url(http://www.w3.org/2000/svg);"), QString(), QString() },
+              { S("@layer base, theme;"), QString(), QString() },
+              { S("svg|a"), S("{ b }"), QString() } },
+            { true, true, false },
+            "one entry \"namespace svg ... svg|a\"" },
         // A bare ";" between rules is no entry.
         StatementCase { "A { a } ; B { b }",
-                        { { S("A"), S("{ a }"), QString() }, { S("B"), S("{ b }"), QString() } }, { false, false },
+                        { { S("A"), S("{ a }"), QString() }, { S("B"), S("{ b }"), QString() } },
+                        { false, false },
                         "the same" },
         // Semicolons inside blocks and comments end nothing.
         StatementCase { "/* x; */ A { a; b; } B { c }",
                         { { S("A"), S("{ a; b; }"), S("/* x; */") }, { S("B"), S("{ c }"), QString() } },
-                        { false, false }, "the same" }));
+                        { false, false },
+                        "the same" }));
 
 TEST_F(StyleFileRead, TheHiddenPlaceholderIsRemovedOnce)
 {
@@ -310,50 +347,54 @@ TEST_F(StyleFileRead, CommentsBelongToTheEntryBeforeThem)
     file.AcceptStyleEntries(block(S("/* first */ A { a } B { b }/* for B */ C { c /* inside */ } /* late */")
                                   + S(" D { d } E { e } F { /* in F */ f } /* last */")));
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(entries(file), (std::vector<Entry> {
-                                 // A comment before the first name is the first entry's.
-                                 { S("A"), S("{ a }"), S("/* first */") },
-                                 { S("B"), S("{ b }"), S("/* for B */") },
-                                 // A comment inside a later definition stays in it; the entry gets
-                                 // the one after its "}".
-                                 { S("C"), S("{ c /* inside */ }"), S("/* late */") },
-                                 { S("D"), S("{ d }"), QString() },
-                                 // A comment that starts after the next "{" is not taken.
-                                 { S("E"), S("{ e }"), QString() },
-                                 { S("F"), S("{ /* in F */ f }"), S("/* last */") } }));
+    EXPECT_EQ(entries(file),
+              (std::vector<Entry> { // A comment before the first name is the first entry's.
+                                    { S("A"), S("{ a }"), S("/* first */") },
+                                    { S("B"), S("{ b }"), S("/* for B */") },
+                                    // A comment inside a later definition stays in it; the entry gets
+                                    // the one after its "}".
+                                    { S("C"), S("{ c /* inside */ }"), S("/* late */") },
+                                    { S("D"), S("{ d }"), QString() },
+                                    // A comment that starts after the next "{" is not taken.
+                                    { S("E"), S("{ e }"), QString() },
+                                    { S("F"), S("{ /* in F */ f }"), S("/* last */") } }));
 
     // A comment inside the first definition is taken for the first entry when there is none before
     // or after it.
     file.AcceptStyleEntries(block(S("A { /* x */ a } B { b }")));
-    EXPECT_EQ(entries(file), (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), S("/* x */") },
-                                                   { S("B"), S("{ b }"), QString() } }));
+    EXPECT_EQ(entries(file),
+              (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), S("/* x */") },
+                                    { S("B"), S("{ b }"), QString() } }));
     // The one after it comes first, so the comment written after the first definition is read back
     // as its comment (it was "/* x */", and the licence comment went into B's name and was lost).
     file.AcceptStyleEntries(block(S("A { /* x */ a }/*! licence */ B { b }")));
-    EXPECT_EQ(entries(file), (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), S("/*! licence */") },
-                                                   { S("B"), S("{ b }"), QString() } }));
+    EXPECT_EQ(entries(file),
+              (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), S("/*! licence */") },
+                                    { S("B"), S("{ b }"), QString() } }));
 }
 
 TEST_F(StyleFileRead, CommentWithAnAngleBracketLeavesTheNextNameWhole)
 {
     // Was "b */ P EM": everything through the ">" inside the comment was dropped.
     file.AcceptStyleEntries(block(S("A { a } /* see a > b */ P EM { c }")));
-    EXPECT_EQ(entries(file), (std::vector<Entry> { { S("A"), S("{ a }"), S("/* see a > b */") },
-                                                   { S("P EM"), S("{ c }"), QString() } }));
+    EXPECT_EQ(entries(file),
+              (std::vector<Entry> { { S("A"), S("{ a }"), S("/* see a > b */") },
+                                    { S("P EM"), S("{ c }"), QString() } }));
 }
 
 struct NameCase {
     const char *piece;
     const char *name;
     const char *was; // what the name was when everything through the last ">" and every
-                     // non-name character at both ends were dropped
+        // non-name character at both ends were dropped
 };
 
 class CleanStyleNameTable : public ::testing::TestWithParam<NameCase> { };
 
 TEST_P(CleanStyleNameTable, Cleans)
 {
-    EXPECT_EQ(clsStyleFile::CleanStyleName(S(GetParam().piece)), S(GetParam().name)) << "was: " << GetParam().was;
+    EXPECT_EQ(clsStyleFile::CleanStyleName(S(GetParam().piece)), S(GetParam().name))
+        << "was: " << GetParam().was;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -412,7 +453,8 @@ TEST_F(StyleFileRead, Windows1252AndUtf8FilesReadAlike)
     ASSERT_FALSE(utf8.LoadFile(dataPath("core/accents_utf8.css")).failed());
     EXPECT_EQ(file.Encoding(), TextEncoding::Windows1252);
     EXPECT_EQ(utf8.Encoding(), TextEncoding::Utf8);
-    const std::vector<Entry> expected { { S("P.naïve"), S("{ font-family: \"Crème Brûlée\"; }"), S("/* déjà vu € */") },
+    const std::vector<Entry> expected { { S("P.naïve"), S("{ font-family: \"Crème Brûlée\"; }"),
+                                          S("/* déjà vu € */") },
                                         { S("H1"), S("{ quotes: \"«\" \"»\"; }"), QString() } };
     EXPECT_EQ(entries(file), expected);
     EXPECT_EQ(entries(utf8), expected);
@@ -454,8 +496,9 @@ TEST_F(StyleFileRead, CorpusPageWithComments)
     ASSERT_EQ(got.size(), 6u);
     EXPECT_EQ(got[0], (Entry { S(".one"), S("{color: green;}"), S("/* This is a CSS1 comment. */") }));
     // The comment search starts at ".three"'s "}", so the commented-out ".four" is its comment.
-    EXPECT_EQ(got[1],
-              (Entry { S(".three"), S("{color: green; /* color: red; */}"), S("/**\n.four {color: red;} */") }));
+    EXPECT_EQ(
+        got[1],
+        (Entry { S(".three"), S("{color: green; /* color: red; */}"), S("/**\n.four {color: red;} */") }));
     EXPECT_EQ(got[5].name, S(".eight"));
 }
 

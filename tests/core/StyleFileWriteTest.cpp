@@ -66,8 +66,8 @@ TEST_F(StyleFileWrite, EmptyStyleSheetWithAndWithoutThePlaceholder)
     useSettings("0");
     EXPECT_EQ(file.StyleDefs(), kHeader + S("\r\n<!--\r\n-->\r\n</style>\r\n"));
 
-    const QString withPlaceholder =
-        kHeader + S("\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; }\r\n\r\n-->\r\n</style>\r\n");
+    const QString withPlaceholder = kHeader
+        + S("\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; }\r\n\r\n-->\r\n</style>\r\n");
     settings->Add(SettingKeys::UseHiddenStyleEntry, S("-1"));
     EXPECT_EQ(file.StyleDefs(), withPlaceholder);
     // Only "-1" exactly means yes.
@@ -91,17 +91,18 @@ TEST_F(StyleFileWrite, EntriesAreComposedOneByOne)
     formatter.composed.insert(S("{y}"), S("font: bold; }"));
     formatter.composed.insert(S("{unknown}"), QString());
 
-    EXPECT_EQ(file.StyleDefs(), S("<STYLE title=\"T\">\r\n<!--\r\n"
-                                  "\tBODY\r\n\t{\r\n\tcolor: red;\r\n}/* main */\r\n\r\n"
-                                  // An entry without comment: nothing between D and the line breaks.
-                                  "\tH1\r\n\t{x}\r\n\r\n"
-                                  // D not beginning with "{" has no TAB before it.
-                                  "\tEM\r\nfont: bold; }/* x */\r\n\r\n"
-                                  // An empty D is written as empty braces, so that reading the
-                                  // text again keeps the next name whole.
-                                  "\tI\r\n\t{ }/* lost */\r\n\r\n"
-                                  "\tB\r\n\t{ }\r\n\r\n"
-                                  "-->\r\n</style>\r\n"));
+    EXPECT_EQ(file.StyleDefs(),
+              S("<STYLE title=\"T\">\r\n<!--\r\n"
+                "\tBODY\r\n\t{\r\n\tcolor: red;\r\n}/* main */\r\n\r\n"
+                // An entry without comment: nothing between D and the line breaks.
+                "\tH1\r\n\t{x}\r\n\r\n"
+                // D not beginning with "{" has no TAB before it.
+                "\tEM\r\nfont: bold; }/* x */\r\n\r\n"
+                // An empty D is written as empty braces, so that reading the
+                // text again keeps the next name whole.
+                "\tI\r\n\t{ }/* lost */\r\n\r\n"
+                "\tB\r\n\t{ }\r\n\r\n"
+                "-->\r\n</style>\r\n"));
     EXPECT_EQ(formatter.initalised, 5);
     // Writing does not change the entries.
     EXPECT_EQ(file.m_Styles.Item(1)->StyleText(), S("{color:red}"));
@@ -112,7 +113,8 @@ TEST_F(StyleFileWrite, WithoutFormatterTheDefinitionsStandAsTheyAre)
     useSettings("0");
     file.SetFormatter(nullptr);
     file.m_Styles.Add(S("P"), S("{ margin: 0 }"), S("c"));
-    EXPECT_EQ(file.StyleDefs(), kHeader + S("\r\n<!--\r\n\tP\r\n\t{ margin: 0 }/* c */\r\n\r\n-->\r\n</style>\r\n"));
+    EXPECT_EQ(file.StyleDefs(),
+              kHeader + S("\r\n<!--\r\n\tP\r\n\t{ margin: 0 }/* c */\r\n\r\n-->\r\n</style>\r\n"));
 }
 
 TEST_F(StyleFileWrite, WrittenTextReadsBackToTheSameEntries)
@@ -143,15 +145,16 @@ TEST_F(StyleFileWrite, EntriesKeptAsReadAreWrittenUnchanged)
     file.AcceptStyleEntries(S("<STYLE type=\"text/css\">\r\n<!--\r\n") + rules + S("-->\r\n</style>"));
     formatter.composed.insert(S("{ a }"), S("{ composed }"));
 
-    const QString expected = kHeader + S("\r\n<!--\r\n"
-                                         "\t@charset \"UTF-8\";/*! licence */\r\n\r\n"
-                                         "\t@import url(\"a;b.css\");\r\n\r\n"
-                                         // The placeholder is a rule: it follows the leading statements.
-                                         "\t.StyleSheetHiddenPlaceHolder { display: none; }\r\n\r\n"
-                                         "\tH1\r\n\t{ composed }\r\n\r\n"
-                                         // Never passed through the formatter.
-                                         "\t@media (min-width: 576px)\r\n\t{\r\n  .b { c: d }\r\n}/* m */\r\n\r\n"
-                                         "-->\r\n</style>\r\n");
+    const QString expected = kHeader
+        + S("\r\n<!--\r\n"
+            "\t@charset \"UTF-8\";/*! licence */\r\n\r\n"
+            "\t@import url(\"a;b.css\");\r\n\r\n"
+            // The placeholder is a rule: it follows the leading statements.
+            "\t.StyleSheetHiddenPlaceHolder { display: none; }\r\n\r\n"
+            "\tH1\r\n\t{ composed }\r\n\r\n"
+            // Never passed through the formatter.
+            "\t@media (min-width: 576px)\r\n\t{\r\n  .b { c: d }\r\n}/* m */\r\n\r\n"
+            "-->\r\n</style>\r\n");
     EXPECT_EQ(file.StyleDefs(), expected);
     EXPECT_EQ(formatter.initalised, 1);
 

@@ -20,16 +20,13 @@ TEST_P(CommentTable, IsNormalisedOnAssignment)
     EXPECT_EQ(style.Comment(), S(GetParam().stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CommentTable,
-                         ::testing::Values(CommentCase { "note", "/* note */" },
-                                           CommentCase { "/* note */", "/* note */" },
-                                           CommentCase { "  /* note", "/* note */" },
-                                           CommentCase { "note */", "/* note */" },
-                                           CommentCase { "/*note*/", "/*note*/" },
-                                           CommentCase { "a */ b", "/* a */ b" },
-                                           CommentCase { "", "" },
-                                           CommentCase { " ", "/*  */" },
-                                           CommentCase { "\tline\r\nnext", "/* \tline\r\nnext */" }));
+INSTANTIATE_TEST_SUITE_P(
+    Styles, CommentTable,
+    ::testing::Values(CommentCase { "note", "/* note */" }, CommentCase { "/* note */", "/* note */" },
+                      CommentCase { "  /* note", "/* note */" }, CommentCase { "note */", "/* note */" },
+                      CommentCase { "/*note*/", "/*note*/" }, CommentCase { "a */ b", "/* a */ b" },
+                      CommentCase { "", "" }, CommentCase { " ", "/*  */" },
+                      CommentCase { "\tline\r\nnext", "/* \tline\r\nnext */" }));
 
 TEST(Styles, ConstructorNormalisesTheCommentToo)
 {

@@ -1,5 +1,5 @@
-#include "CoreTestSupport.h"
 #include "core/TextFile.h"
+#include "CoreTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,7 +15,10 @@ TEST(TextFile, DecodesUtf8AndRemembersTheByteOrderMark)
     EXPECT_EQ(DecodeText(QByteArray("caf\xC3\xA9"), &encoding), S("café"));
     EXPECT_EQ(encoding, TextEncoding::Utf8);
 
-    EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"), &encoding), S("café"));
+    EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF"
+                                    "caf\xC3\xA9"),
+                         &encoding),
+              S("café"));
     EXPECT_EQ(encoding, TextEncoding::Utf8Bom);
 
     EXPECT_EQ(DecodeText(QByteArray(), &encoding), QString());

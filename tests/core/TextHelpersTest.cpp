@@ -1,5 +1,5 @@
-#include "CoreTestSupport.h"
 #include "core/TextHelpers.h"
+#include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -79,11 +79,9 @@ TEST_P(StripTagsTable, Strips)
 
 INSTANTIATE_TEST_SUITE_P(TextHelpers, StripTagsTable,
                          ::testing::Values(StripCase { "<b>Home</b> page", "Home page" },
-                                           StripCase { "a < b", "a < b" },
-                                           StripCase { "  x  ", "x" },
+                                           StripCase { "a < b", "a < b" }, StripCase { "  x  ", "x" },
                                            StripCase { "x > y <i>z</i>", "x > y z" },
-                                           StripCase { "<a>b<c", "b<c" },
-                                           StripCase { "<<b>>", ">" }));
+                                           StripCase { "<a>b<c", "b<c" }, StripCase { "<<b>>", ">" }));
 
 TEST(TextHelpers, IsNonNameChar)
 {
@@ -166,7 +164,8 @@ TEST_P(GetElementBlockTable, Cuts)
 
 INSTANTIATE_TEST_SUITE_P(
     TextHelpers, GetElementBlockTable,
-    ::testing::Values(ElementCase { "<HEAD><TITLE>My page</TITLE></HEAD>", "TITLE", "<TITLE>My page</TITLE>" },
+    ::testing::Values(ElementCase { "<HEAD><TITLE>My page</TITLE></HEAD>", "TITLE",
+                                    "<TITLE>My page</TITLE>" },
                       ElementCase { "<head><title>Mine</TITLE></head>", "TITLE", "<title>Mine</TITLE>" },
                       ElementCase { "<TITLE></TITLE>", "TITLE", "" }, ElementCase { "<B>x</B>", "B", "" },
                       ElementCase { "TITLE x </TITLE>", "TITLE", "" },

@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase { "<table border=1><tr><td>x</td></tr></table>",
                      "RRRRRRRRRRRRRRRR RRRR RRRR K RRRRR RRRRR RRRRRRRR" },
         ColourCase { "<A HREF=x.html>link</A>", "MMMMMMMMMMMMMMM KKKK MMMM" },
-        ColourCase { "<!-- note -->", "CCCCCCCCCCCCC" },
-        ColourCase { "<!DOCTYPE HTML>", "CCCCCCCCCCCCCCC" },
+        ColourCase { "<!-- note -->", "CCCCCCCCCCCCC" }, ColourCase { "<!DOCTYPE HTML>", "CCCCCCCCCCCCCCC" },
         // Only the listed names count; a tab does not end a tag name, a leading space leaves it empty.
         ColourCase { "<ABBR><THEAD><TBODY><td>", "GGGGGG GGGGGGG GGGGGGG RRRR" },
         ColourCase { "<TD\tWIDTH=1>< TD>", "GGGGGGGGGGGG GGGGG" },
@@ -70,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A "<" without ">" leaves the rest of its line black; the next line starts afresh.
         ColourCase { "a <b c\r\n<i>", "KKKKKKK K GGG" },
         // A ">" after a tag's ">" closes a tag that begins at that first ">".
-        ColourCase { "<a>b>", "MM GGG" },
-        ColourCase { "<TR>\r\n<A>\r\n\r\n<!x>", "RRRR KK MMM KK KK CCCC" },
+        ColourCase { "<a>b>", "MM GGG" }, ColourCase { "<TR>\r\n<A>\r\n\r\n<!x>", "RRRR KK MMM KK KK CCCC" },
         ColourCase { "", "" }));
 
 TEST(TagColouring, SelectCodeColourComparesWholeUpperCasedNames)

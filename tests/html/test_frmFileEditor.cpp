@@ -110,7 +110,8 @@ TEST_F(FileEditorTest, TypingThenClosingAsksWithTheFileName)
         prompts.planAnswer(PromptAnswer::No);
         EXPECT_TRUE(other.close());
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("This file has not been saved, do you wish to save it?"));
+        EXPECT_EQ(prompts.messages[0].text,
+                  QStringLiteral("This file has not been saved, do you wish to save it?"));
         EXPECT_EQ(prompts.messages[0].title, QString::fromLatin1(c.title));
         EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Question);
         EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNoCancel);
@@ -214,7 +215,11 @@ TEST_F(FileEditorTest, SavingKeepsLineBreaksAndEncoding)
         { "LF only", "<P>a</P>\n<P>b</P>", "<P>a</P>\n<P>b</P>\n" },
         { "LF only, ended", "<P>a</P>\n\n", "<P>a</P>\n\n" },
         { "Windows-1252", "caf\xe9\r\n", "caf\xe9\r\n" },
-        { "UTF-8 with BOM", "\xef\xbb\xbf" "caf\xc3\xa9", "\xef\xbb\xbf" "caf\xc3\xa9\r\n" },
+        { "UTF-8 with BOM",
+          "\xef\xbb\xbf"
+          "caf\xc3\xa9",
+          "\xef\xbb\xbf"
+          "caf\xc3\xa9\r\n" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -314,7 +319,8 @@ TEST_F(FileEditorTest, RealPageIsColouredAndSavedBackUnchanged)
     EXPECT_EQ(box.colourAt(text.indexOf(QStringLiteral("<table"))), TagColours::tableTag());
     EXPECT_EQ(box.colourAt(text.indexOf(QStringLiteral("<a href"))), TagColours::anchorTag());
     EXPECT_EQ(box.colourAt(text.indexOf(QStringLiteral("<body>"))), TagColours::otherTag());
-    EXPECT_EQ(box.colourAt(text.indexOf(QStringLiteral("The style declarations"))), TagColours::ordinaryText());
+    EXPECT_EQ(box.colourAt(text.indexOf(QStringLiteral("The style declarations"))),
+              TagColours::ordinaryText());
     window.show();
     window.resize(760, 560);
     saveShot(window, QStringLiteral("frmFileEditor_coloured"));
@@ -327,12 +333,20 @@ TEST_F(FileEditorTest, RealPageIsColouredAndSavedBackUnchanged)
 TEST_F(FileEditorTest, MenusCarryTheirCaptions)
 {
     const std::pair<const char *, const char *> items[] = {
-        { "mnuFile_New", "&New" }, { "mnuFileNew_Style", "Style sheet" }, { "mnuFileNew_HTML", "HTML File" },
-        { "mnuFile_Open", "&Open" }, { "mnuFile_Properties", "&Properties" }, { "mnuFile_Exit", "E&xit" },
-        { "mnuEdit_SelectStyle", "Select style" }, { "mnuEdit_Examine", "Get styles" },
-        { "mnuEdit_ColCode", "Apply color coding" }, { "mnuEdit_Font", "Change Font" },
-        { "mnuEdit_Options", "&Options" }, { "mnuViewToolbar", "Tool bar" },
-        { "mnuViewFileSelector", "File selector bar" }, { "mnuHelp_Contents", "Contents" },
+        { "mnuFile_New", "&New" },
+        { "mnuFileNew_Style", "Style sheet" },
+        { "mnuFileNew_HTML", "HTML File" },
+        { "mnuFile_Open", "&Open" },
+        { "mnuFile_Properties", "&Properties" },
+        { "mnuFile_Exit", "E&xit" },
+        { "mnuEdit_SelectStyle", "Select style" },
+        { "mnuEdit_Examine", "Get styles" },
+        { "mnuEdit_ColCode", "Apply color coding" },
+        { "mnuEdit_Font", "Change Font" },
+        { "mnuEdit_Options", "&Options" },
+        { "mnuViewToolbar", "Tool bar" },
+        { "mnuViewFileSelector", "File selector bar" },
+        { "mnuHelp_Contents", "Contents" },
         { "mnuHelp_About", "About Corvanel" },
     };
     for (const auto &[name, caption] : items) {
@@ -344,12 +358,14 @@ TEST_F(FileEditorTest, MenusCarryTheirCaptions)
     EXPECT_EQ(window.MenuItem(QStringLiteral("mnuFile_Save"), 2)->text(), QStringLiteral("Save &As.."));
     const char *arrangements[] = { "Cascade", "Tile Horizontal", "Tile Vertical", "Arrange icons" };
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(window.MenuItem(QStringLiteral("mnuWindowOpt"), i)->text(), QString::fromLatin1(arrangements[i]));
+        EXPECT_EQ(window.MenuItem(QStringLiteral("mnuWindowOpt"), i)->text(),
+                  QString::fromLatin1(arrangements[i]));
     QStringList titles;
     for (QMenu *menu : window.Menus())
         titles << menu->title();
-    EXPECT_EQ(titles, (QStringList { QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
-                                     QStringLiteral("&Window"), QStringLiteral("&Help") }));
+    EXPECT_EQ(titles,
+              (QStringList { QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+                             QStringLiteral("&Window"), QStringLiteral("&Help") }));
     EXPECT_EQ(window.WindowMenu()->title(), QStringLiteral("&Window"));
 }
 
@@ -357,15 +373,16 @@ TEST_F(FileEditorTest, MenuItemsReachTheHost)
 {
     const std::pair<const char *, int> items[] = {
         { "mnuFileNew_Style", -1 }, { "mnuFileNew_HTML", -1 }, { "mnuFile_Open", -1 },
-        { "mnuFile_Exit", -1 }, { "mnuEdit_Options", -1 }, { "mnuWindowOpt", 2 },
+        { "mnuFile_Exit", -1 },     { "mnuEdit_Options", -1 }, { "mnuWindowOpt", 2 },
         { "mnuHelp_Contents", -1 }, { "mnuHelp_About", -1 },
     };
     for (const auto &[name, index] : items)
         window.MenuItem(QString::fromLatin1(name), index)->trigger();
-    EXPECT_EQ(host.calls, (QStringList { QStringLiteral("NewFile::1"), QStringLiteral("NewFile::2"),
-                                         QStringLiteral("OpenFile"), QStringLiteral("Exit"),
-                                         QStringLiteral("ShowOptions"), QStringLiteral("Arrange:2"),
-                                         QStringLiteral("ShowHelp"), QStringLiteral("ShowAbout") }));
+    EXPECT_EQ(
+        host.calls,
+        (QStringList { QStringLiteral("NewFile::1"), QStringLiteral("NewFile::2"), QStringLiteral("OpenFile"),
+                       QStringLiteral("Exit"), QStringLiteral("ShowOptions"), QStringLiteral("Arrange:2"),
+                       QStringLiteral("ShowHelp"), QStringLiteral("ShowAbout") }));
 
     // The View menu ticks what the host shows; its items switch the host's bars.
     host.calls.clear();

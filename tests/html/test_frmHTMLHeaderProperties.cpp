@@ -47,15 +47,16 @@ public:
 
 TEST_F(HeaderDialogTest, TabsCarryCaptionsKeysAndToolTipsAndShowTheirPanels)
 {
-    setPage(QStringLiteral("<HTML><HEAD><TITLE>A page with every part</TITLE>"
-                           "<BGSOUND src=\"sounds/intro.wav\" loop=\"3\"><BASE href=\"http://example.org/\">"
-                           "<META NAME=\"Author\" CONTENT=\"Ann Smith\">"
-                           "<META HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=utf-8\">"
-                           "<LINK REL=\"stylesheet\" HREF=\"css/site.css\" type=\"text/css\" title=\"Site\">"
-                           "<STYLE type=\"text/css\">\r\n<!--\r\nP.intro\r\n{ font-family: Arial; font-size: 12pt; }"
-                           "/* lead */\r\nH1\r\n{ text-decoration: underline; }\r\n-->\r\n</STYLE>"
-                           "<SCRIPT language=\"JavaScript\">\r\nfunction hello() {\r\n  alert(\"hi\");\r\n}\r\n</SCRIPT>"
-                           "</HEAD></HTML>"));
+    setPage(QStringLiteral(
+        "<HTML><HEAD><TITLE>A page with every part</TITLE>"
+        "<BGSOUND src=\"sounds/intro.wav\" loop=\"3\"><BASE href=\"http://example.org/\">"
+        "<META NAME=\"Author\" CONTENT=\"Ann Smith\">"
+        "<META HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=utf-8\">"
+        "<LINK REL=\"stylesheet\" HREF=\"css/site.css\" type=\"text/css\" title=\"Site\">"
+        "<STYLE type=\"text/css\">\r\n<!--\r\nP.intro\r\n{ font-family: Arial; font-size: 12pt; }"
+        "/* lead */\r\nH1\r\n{ text-decoration: underline; }\r\n-->\r\n</STYLE>"
+        "<SCRIPT language=\"JavaScript\">\r\nfunction hello() {\r\n  alert(\"hi\");\r\n}\r\n</SCRIPT>"
+        "</HEAD></HTML>"));
     frmHTMLHeaderProperties dialog(window, host);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("HTML File header properties"));
     struct Tab {
@@ -191,16 +192,18 @@ TEST_F(HeaderDialogTest, BackgroundSoundLoop)
             dialog.chkBGLoopInfinite->click();
         EXPECT_EQ(dialog.txtBGSoundLoop->isEnabled(), !c.infinite);
         dialog.cmdApply->click();
-        EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD>\r\n") + QString::fromLatin1(c.written)
+        EXPECT_EQ(page(),
+                  QStringLiteral("<HTML><HEAD>\r\n") + QString::fromLatin1(c.written)
                       + QStringLiteral("</HEAD></HTML>"));
     }
 }
 
 TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
 {
-    const QString original = QStringLiteral("<HTML><HEAD><TITLE>Old</TITLE><META NAME=\"k\" CONTENT=\"v\">"
-                                            "<LINK REL=\"stylesheet\" HREF=\"a.css\"><SCRIPT>x</SCRIPT></HEAD>"
-                                            "<BODY></BODY></HTML>");
+    const QString original = QStringLiteral(
+        "<HTML><HEAD><TITLE>Old</TITLE><META NAME=\"k\" CONTENT=\"v\">"
+        "<LINK REL=\"stylesheet\" HREF=\"a.css\"><SCRIPT>x</SCRIPT></HEAD>"
+        "<BODY></BODY></HTML>");
     setPage(original);
     {
         frmHTMLHeaderProperties dialog(window, host);
@@ -309,8 +312,9 @@ TEST_F(HeaderDialogTest, MetaRowsAreAddedEditedAndRemoved)
     dialog.cmdMetaRemove->click();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     dialog.cmdApply->click();
-    EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD>\r\n\t<TITLE>Unknown page title</TITLE>\r\n\r\n"
-                                     "\t<META HTTP-EQUIV=\"Expires\" CONTENT=\"0\">\r\n</HEAD></HTML>"));
+    EXPECT_EQ(page(),
+              QStringLiteral("<HTML><HEAD>\r\n\t<TITLE>Unknown page title</TITLE>\r\n\r\n"
+                             "\t<META HTTP-EQUIV=\"Expires\" CONTENT=\"0\">\r\n</HEAD></HTML>"));
 }
 
 TEST_F(HeaderDialogTest, LinkRowsAreAddedAndEditedWithThePagePath)
@@ -350,9 +354,11 @@ TEST_F(HeaderDialogTest, LinkRowsAreAddedAndEditedWithThePagePath)
         dialog.cmdLinkAdd->click();
     }
     dialog.cmdOK->click();
-    EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD>\r\n\t<TITLE>T</TITLE>\r\n\r\n"
-                                     "\t<LINK REL=\"stylesheet\" HREF=\"old.css\" type=\"text/css\" title=\"Main\">\r\n"
-                                     "\t<LINK REL=\"\" HREF=\"b.css\" type=\"\" title=\"\">\r\n</HEAD></HTML>"));
+    EXPECT_EQ(
+        page(),
+        QStringLiteral("<HTML><HEAD>\r\n\t<TITLE>T</TITLE>\r\n\r\n"
+                       "\t<LINK REL=\"stylesheet\" HREF=\"old.css\" type=\"text/css\" title=\"Main\">\r\n"
+                       "\t<LINK REL=\"\" HREF=\"b.css\" type=\"\" title=\"\">\r\n</HEAD></HTML>"));
 }
 
 TEST_F(HeaderDialogTest, FilePropertiesOpensTheDialogForThePage)
@@ -388,8 +394,9 @@ TEST_F(HeaderDialogTest, ApplyCollectsTheStylesAgain)
     dialog.lvwLinks->topLevelItem(0)->setSelected(true);
     dialog.cmdLinkRemove->click();
     dialog.cmdApply->click();
-    EXPECT_EQ(window.Styles().StyleNames(),
-              (QStringList { QStringLiteral("H1.title"), QStringLiteral(".warn"), QStringLiteral(".local") }));
+    EXPECT_EQ(
+        window.Styles().StyleNames(),
+        (QStringList { QStringLiteral("H1.title"), QStringLiteral(".warn"), QStringLiteral(".local") }));
 }
 
 } // namespace

@@ -31,8 +31,10 @@ TEST(LinkEditorTest, BrowseMakesAReferenceRelativeToThePage)
         QString reference;
     };
     const Case cases[] = {
-        { "sibling folder", dir.filePath(QStringLiteral("web/pages/index.html")), QStringLiteral("../css/site.css") },
-        { "same folder tree", dir.filePath(QStringLiteral("web/index.html")), QStringLiteral("css/site.css") },
+        { "sibling folder", dir.filePath(QStringLiteral("web/pages/index.html")),
+          QStringLiteral("../css/site.css") },
+        { "same folder tree", dir.filePath(QStringLiteral("web/index.html")),
+          QStringLiteral("css/site.css") },
         // Only the root in common: up to it, then the whole path below it.
         { "root", QStringLiteral("/srv/index.html"), QStringLiteral("..") + withSlashes },
         { "page never saved", QString(), withSlashes },

@@ -108,7 +108,8 @@ TEST_F(SelectStyleTest, SelectStyleOnRealPageRewritesTheTag)
     const Case cases[] = {
         { "<P al", "ok:intro", forP, "", "<P align=left>", "<P align=left class=\"intro\">", false },
         { "Intro te", "ok:#main", forP, "", "<P align=left>", "<P align=left id=\"#main\">", false },
-        { "<H1 class=\"old\">Ti", "ok:title", forH1, "old", "<H1 class=\"old\">", "<H1 class=\"title\">", false },
+        { "<H1 class=\"old\">Ti", "ok:title", forH1, "old", "<H1 class=\"old\">", "<H1 class=\"title\">",
+          false },
         { "<H1 class=\"old\">Ti", "ok:", forH1, "old", "<H1 class=\"old\">", "<H1>", false },
         { "<P al", "cancel", forP, "", "<P align=left>", "<P align=left>", true },
         { "<P al", "close", forP, "", "<P align=left>", "<P align=left>", true },
@@ -197,7 +198,8 @@ TEST_F(SelectStyleTest, InsertStyleWrapsTheSelectionAndKeepsItsDialog)
         });
         window.InsertStyle();
     }
-    EXPECT_TRUE(window.rchEditor->text().contains(QStringLiteral("<DIV><SPAN class=\"warn\">word</SPAN></DIV>")));
+    EXPECT_TRUE(
+        window.rchEditor->text().contains(QStringLiteral("<DIV><SPAN class=\"warn\">word</SPAN></DIV>")));
     EXPECT_FALSE(window.Saved());
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isHidden());

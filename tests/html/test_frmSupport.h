@@ -8,16 +8,19 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <QDir>
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace corvanel::test {
 
@@ -59,7 +62,7 @@ public:
     frmEditor editor;
 
     QString filter = QStringLiteral("Cascading Style Sheets (*.css)|*.css|HTML Files (*.html;*.htm)|"
-                                     "*.html;*.htm|All files (*.*)|*.*");
+                                    "*.html;*.htm|All files (*.*)|*.*");
     QStringList calls; // "NewFile:<name>:<mode>", "RenameFile:<old>:<new>", "Closeform:<tag>", ...
     int updateToolBarCalls = 0;
     bool toolbarVisible = true;

@@ -8,7 +8,10 @@ using namespace corvanel;
 
 namespace {
 
-QString L(const char *text) { return QString::fromUtf8(text); }
+QString L(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The parts of a header that a row below names, one line each.
 QString described(const HtmlHeader &h)
@@ -43,7 +46,8 @@ TEST(HeaderFuzzRegression, AttributeNamesInsideValuesAreNotAttributesAndBlocksEn
           { L("stylesheet"), L("get?type=css"), L("text/css"), L("") } },
         { "<LINK REL=\"Link item\" HREF=\"\" type=\"title=\" title=\"\">",
           { L("Link item"), L(""), L("title="), L("") } },
-        { "<LINK HREF=\"a.css?rel=x\" title=\"A\"REL=\"next\">", { L("next"), L("a.css?rel=x"), L(""), L("A") } },
+        { "<LINK HREF=\"a.css?rel=x\" title=\"A\"REL=\"next\">",
+          { L("next"), L("a.css?rel=x"), L(""), L("A") } },
         // An unquoted value still gives the next quoted one, as before.
         { "<LINK REL=stylesheet HREF=\"a.css\">", { L("a.css"), L("a.css"), L(""), L("") } },
     };
@@ -86,18 +90,21 @@ TEST(HeaderFuzzRegression, ElementsAreReadOnlyWhereTheyStandAsElements)
         const char *read;
     } cases[] = {
         { "<SCRIPT>document.write('<link rel=\"stylesheet\" href=\"x.css\">');</SCRIPT>",
-          "title Unknown page title\nscript <SCRIPT>document.write('<link rel=\"stylesheet\" href=\"x.css\">');</SCRIPT>\n" },
+          "title Unknown page title\nscript <SCRIPT>document.write('<link rel=\"stylesheet\" "
+          "href=\"x.css\">');</SCRIPT>\n" },
         { "<STYLE>.a { content: \"<link\" }</STYLE><LINK REL=\"next\" HREF=\"b.html\">",
           "title Unknown page title\nlink [next][b.html]\nstyle <STYLE>.a { content: \"<link\" }</STYLE>\n" },
         { "<SCRIPT>s = '<bgsound src=\"x.wav\"><base href=\"y/\">';</SCRIPT>",
-          "title Unknown page title\nscript <SCRIPT>s = '<bgsound src=\"x.wav\"><base href=\"y/\">';</SCRIPT>\n" },
+          "title Unknown page title\nscript <SCRIPT>s = '<bgsound src=\"x.wav\"><base "
+          "href=\"y/\">';</SCRIPT>\n" },
         { "<META NAME=\"a\" CONTENT=\"<LINK\"><META CONTENT=\"<style\" NAME=\"b\">x</style>",
           "title Unknown page title\nmeta [NAME=][a][<LINK]\nmeta [NAME=][b][<style]\n" },
         { "<SCRIPT>f();</SCRIPT><META NAME=\"a\" CONTENT=\"b\">",
           "title Unknown page title\nmeta [NAME=][a][b]\nscript <SCRIPT>f();</SCRIPT>\n" },
         { "<METAu=content=m>", "title Unknown page title\nmeta [U=][content=m][]\n" },
         { "<META CONTENT=\"x NAME=y\" NAME=\"k\">", "title Unknown page title\nmeta [NAME=][k][x NAME=y]\n" },
-        { "<meta\r\n  name=robots\r\n  content=none>", "title Unknown page title\nmeta [NAME=][robots][none]\n" },
+        { "<meta\r\n  name=robots\r\n  content=none>",
+          "title Unknown page title\nmeta [NAME=][robots][none]\n" },
         { "<TITLE>Home</TITLE >", "title Home\n" },
         { "<TITLE>a<b</TITLE\r\n", "title a\n" },
     };
@@ -105,8 +112,9 @@ TEST(HeaderFuzzRegression, ElementsAreReadOnlyWhereTheyStandAsElements)
         const HtmlHeader h = ParseHtmlHeader(L("<HEAD>") + L(c.header));
         EXPECT_EQ(described(h).toStdString(), c.read) << c.header;
         const QString written = ComposeHtmlHeader(h, 0, QString());
-        EXPECT_EQ(ComposeHtmlHeader(ParseHtmlHeader(ReadHeaderTagContents(written)), 0, QString()).toStdString(),
-                  written.toStdString())
+        EXPECT_EQ(
+            ComposeHtmlHeader(ParseHtmlHeader(ReadHeaderTagContents(written)), 0, QString()).toStdString(),
+            written.toStdString())
             << c.header;
     }
 }

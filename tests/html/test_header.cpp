@@ -15,7 +15,10 @@ QString applied(const QString &page, const TextReplacement &r)
     return out;
 }
 
-QString L(const char *text) { return QString::fromUtf8(text); }
+QString L(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 TEST(HeaderTagContents, ReadsTheHeadElementWithoutItsClosingTag)
 {
@@ -24,7 +27,8 @@ TEST(HeaderTagContents, ReadsTheHeadElementWithoutItsClosingTag)
         const char *header;
     } cases[] = {
         { "<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY>", "<HEAD><TITLE>x</TITLE>" },
-        { "<html>\r\n<head lang=en>\r\n<title>x</title>\r\n</head>\r\n", "<head lang=en>\r\n<title>x</title>\r\n" },
+        { "<html>\r\n<head lang=en>\r\n<title>x</title>\r\n</head>\r\n",
+          "<head lang=en>\r\n<title>x</title>\r\n" },
         { "<HTML><BODY>no head</BODY>", "" },
         { "<HTML><HEAD><TITLE>x</TITLE><BODY>", "" }, // no closing tag
         { "<HTML><BODY><header>top</header></BODY>", "" }, // HEADER is not HEAD
@@ -45,7 +49,8 @@ TEST(HeaderTagContents, WritesTheNewHeaderInPlace)
         // no HEAD: after a line break just after "<HTML>", or at the start of the text
         { "<HTML>\r\n<BODY>hi", "<HTML>\r\n<HEAD>new</HEAD>\r\n<BODY>hi" },
         { "<html lang=en><body>", "\r\n<HEAD>new</HEAD><html lang=en><body>" },
-        { "<HTML>\r\n<BODY><header>top</header>", "<HTML>\r\n<HEAD>new</HEAD>\r\n<BODY><header>top</header>" },
+        { "<HTML>\r\n<BODY><header>top</header>",
+          "<HTML>\r\n<HEAD>new</HEAD>\r\n<BODY><header>top</header>" },
         // HEAD without its closing tag: up to the BODY, or the opening tag alone; nothing after is lost
         { "<HTML><HEAD><TITLE>x</TITLE>\r\n<BODY>b</BODY>", "<HTML><HEAD>new</HEAD><BODY>b</BODY>" },
         { "<HTML><HEAD id=h>\r\n<P>text", "<HTML><HEAD>new</HEAD>\r\n<P>text" },
@@ -183,7 +188,8 @@ TEST(HtmlHeader, RewriteOfARealPageDropsWhatTheModelDoesNotHoldAndIsStable)
     const HtmlHeader h = ParseHtmlHeader(ReadHeaderTagContents(page.text));
     EXPECT_EQ(h.title, QStringLiteral("Field notes"));
 
-    const QString style = L("<style type=\"text/css\">\r\n  <!--\r\n  .note { color: gray; }\r\n  -->\r\n  </style>");
+    const QString style = L(
+        "<style type=\"text/css\">\r\n  <!--\r\n  .note { color: gray; }\r\n  -->\r\n  </style>");
     ASSERT_EQ(h.styleBlock, style);
     const QString composed = ComposeHtmlHeader(h, 1, h.styleBlock);
     // gone: the comment, the HEAD tag's attributes, the second STYLE block, the capital LOOP,
@@ -207,7 +213,8 @@ TEST(HtmlHeader, RewriteOfARealPageDropsWhatTheModelDoesNotHoldAndIsStable)
     // written into the page, read again and composed again: the same text, the rest of the page kept
     const QString rewritten = applied(page.text, HeaderTagReplacement(page.text, composed));
     EXPECT_TRUE(rewritten.startsWith(QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<HEAD>\r\n")));
-    EXPECT_TRUE(rewritten.endsWith(QStringLiteral("</HEAD>\r\n<body>\r\n<p class=\"note\">Hello</p>\r\n</body>\r\n</html>\r\n")));
+    EXPECT_TRUE(rewritten.endsWith(
+        QStringLiteral("</HEAD>\r\n<body>\r\n<p class=\"note\">Hello</p>\r\n</body>\r\n</html>\r\n")));
     const HtmlHeader again = ParseHtmlHeader(ReadHeaderTagContents(rewritten));
     EXPECT_EQ(ComposeHtmlHeader(again, 1, again.styleBlock), composed);
 }

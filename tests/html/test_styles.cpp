@@ -48,13 +48,17 @@ TEST(ExamineStyles, FindsTheLinkedStyleSheetPaths)
         // REL must come first
         { QStringLiteral("<LINK HREF=\"a.css\" REL=\"stylesheet\">"), QStringLiteral("/w/p.html"), {} },
         // the mark in any letter case; an unquoted value ends at a space or the ">"
-        { QStringLiteral("<link rel=\"StyleSheet\" href=a.css title=\"t\"><LINK REL=\"STYLESHEET\" HREF=b.css>"),
-          QStringLiteral("/w/p.html"), { QStringLiteral("/w/a.css"), QStringLiteral("/w/b.css") } },
+        { QStringLiteral(
+              "<link rel=\"StyleSheet\" href=a.css title=\"t\"><LINK REL=\"STYLESHEET\" HREF=b.css>"),
+          QStringLiteral("/w/p.html"),
+          { QStringLiteral("/w/a.css"), QStringLiteral("/w/b.css") } },
         // two links back to back; a link without ">" ends the search
         { QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"a.css\"><LINK REL=\"stylesheet\" HREF=\"b.css\""),
-          QStringLiteral("/w/p.html"), { QStringLiteral("/w/a.css") } },
+          QStringLiteral("/w/p.html"),
+          { QStringLiteral("/w/a.css") } },
         // the page itself comes last when it holds a STYLE block
-        { site + QStringLiteral("<style>\r\n</style>"), QStringLiteral("/w/p.html"),
+        { site + QStringLiteral("<style>\r\n</style>"),
+          QStringLiteral("/w/p.html"),
           { QStringLiteral("/w/css/site.css"), QStringLiteral("/w/p.html") } },
         // a page never saved: no folder, and an empty path for its own block
         { site + QStringLiteral("<STYLE>"), QString(), { QStringLiteral("css/site.css"), QString() } },
@@ -148,7 +152,8 @@ TEST(StyleDefinition, AnEmptyDefinitionPassesTheSearchToTheNextSheet)
     const auto loader = [](const QString &path, std::vector<StyleSheetEntry> &entries) {
         const QString name = QFileInfo(path).fileName();
         if (name == QLatin1String("a.css"))
-            entries = { { QStringLiteral("X"), QString() }, { QStringLiteral("x"), QStringLiteral("{ a }") } };
+            entries = { { QStringLiteral("X"), QString() },
+                        { QStringLiteral("x"), QStringLiteral("{ a }") } };
         else if (name == QLatin1String("b.css"))
             entries = { { QStringLiteral("x"), QStringLiteral("{ b }") } };
         else

@@ -16,7 +16,10 @@ public:
     }
     qsizetype StyleCount() const override { return m_names.size(); }
     QString StyleName(qsizetype i) const override { return m_names.value(i - 1); }
-    QString StyleDefinition(const QString &name) const override { return m_definitions.value(name.toUpper()); }
+    QString StyleDefinition(const QString &name) const override
+    {
+        return m_definitions.value(name.toUpper());
+    }
 
 private:
     QStringList m_names;
@@ -36,7 +39,9 @@ TEST(BuildTagList, OffersTheShortNamesThatApplyToTheTag)
         QStringList offered;
     };
     const Case cases[] = {
-        { "<P align=left>", "P", { QStringLiteral("intro"), QStringLiteral("note"), QStringLiteral("lead") } },
+        { "<P align=left>",
+          "P",
+          { QStringLiteral("intro"), QStringLiteral("note"), QStringLiteral("lead") } },
         { "<p>", "p", { QStringLiteral("intro"), QStringLiteral("note"), QStringLiteral("lead") } },
         { "<SPAN>", "SPAN", { QStringLiteral("note"), QStringLiteral("hl") } },
         { "<H1 class=x>", "H1", { QStringLiteral("note"), QStringLiteral("title") } },
@@ -58,12 +63,9 @@ TEST(BuildTagList, ShowsTheTagsCurrentStyleOrEmptiesTheBox)
         const char *boxText;
     };
     const Case cases[] = {
-        { "<P class=\"intro\">", "intro" },
-        { "<P CLASS=intro align=left>", "intro" },
-        { "<P class=Intro>", "Intro" },
-        { "<DIV id=\"main\">", "main" },
-        { "<DIV ID=main>", "main" },
-        { "<P align=left>", "" }, // the notice set before is emptied
+        { "<P class=\"intro\">", "intro" }, { "<P CLASS=intro align=left>", "intro" },
+        { "<P class=Intro>", "Intro" },     { "<DIV id=\"main\">", "main" },
+        { "<DIV ID=main>", "main" },        { "<P align=left>", "" }, // the notice set before is emptied
     };
     for (const Case &c : cases) {
         SelectStyleModel model;
@@ -114,7 +116,8 @@ TEST(BuildTagList, ShortNamesAreDistinctWithoutRegardToCase)
     model.BuildTagList(styles);
     ASSERT_EQ(model.StyleDefinitions().size(), 1u);
     // the later of ".note" and "P.NOTE" gives the preview
-    EXPECT_EQ(model.PreviewFor(QStringLiteral("NOTE")), SelectStyleModel::FormatDefinition(QStringLiteral("{ b: 2; }")));
+    EXPECT_EQ(model.PreviewFor(QStringLiteral("NOTE")),
+              SelectStyleModel::FormatDefinition(QStringLiteral("{ b: 2; }")));
 }
 
 TEST(BuildTagList, PreviewShowsTheFormattedDefinition)
@@ -141,7 +144,8 @@ TEST(FormatDefinition, BreaksAfterBracesAndSemicolons)
         { "  no braces; here  ", "no braces;\r\n\t here" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SelectStyleModel::FormatDefinition(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(SelectStyleModel::FormatDefinition(QString::fromLatin1(c.in)), QString::fromLatin1(c.out))
+            << c.in;
 }
 
 } // namespace

@@ -61,15 +61,36 @@ TEST(QtUserPrompts, MessageBoxShowsTextTitleIconAndButtons)
     using B = QMessageBox;
     const Case cases[] = {
         { PromptIcon::Information, PromptButtons::Ok, B::Information, { B::Ok }, B::Ok, PromptAnswer::Ok },
-        { PromptIcon::Critical, PromptButtons::OkCancel, B::Critical, { B::Ok, B::Cancel }, B::Cancel,
+        { PromptIcon::Critical,
+          PromptButtons::OkCancel,
+          B::Critical,
+          { B::Ok, B::Cancel },
+          B::Cancel,
           PromptAnswer::Cancel },
-        { PromptIcon::Question, PromptButtons::YesNo, B::Question, { B::Yes, B::No }, B::No, PromptAnswer::No },
-        { PromptIcon::Question, PromptButtons::YesNoCancel, B::Question, { B::Yes, B::No, B::Cancel }, B::Yes,
+        { PromptIcon::Question,
+          PromptButtons::YesNo,
+          B::Question,
+          { B::Yes, B::No },
+          B::No,
+          PromptAnswer::No },
+        { PromptIcon::Question,
+          PromptButtons::YesNoCancel,
+          B::Question,
+          { B::Yes, B::No, B::Cancel },
+          B::Yes,
           PromptAnswer::Yes },
-        { PromptIcon::Exclamation, PromptButtons::RetryCancel, B::Warning, { B::Retry, B::Cancel }, B::Retry,
+        { PromptIcon::Exclamation,
+          PromptButtons::RetryCancel,
+          B::Warning,
+          { B::Retry, B::Cancel },
+          B::Retry,
           PromptAnswer::Retry },
-        { PromptIcon::None, PromptButtons::AbortRetryIgnore, B::NoIcon, { B::Abort, B::Retry, B::Ignore },
-          B::Ignore, PromptAnswer::Ignore },
+        { PromptIcon::None,
+          PromptButtons::AbortRetryIgnore,
+          B::NoIcon,
+          { B::Abort, B::Retry, B::Ignore },
+          B::Ignore,
+          PromptAnswer::Ignore },
     };
     QtUserPrompts prompts;
     for (const Case &c : cases) {
@@ -94,8 +115,9 @@ TEST(QtUserPrompts, ClosingTheBoxAnswersCancelOrNo)
     QtUserPrompts prompts;
     BoxSeen seen;
     ScopedModalHandler handler(pressing(QMessageBox::NoButton, seen));
-    EXPECT_EQ(prompts.message(QStringLiteral("q"), QString(), PromptIcon::Question, PromptButtons::YesNoCancel),
-              PromptAnswer::Cancel);
+    EXPECT_EQ(
+        prompts.message(QStringLiteral("q"), QString(), PromptIcon::Question, PromptButtons::YesNoCancel),
+        PromptAnswer::Cancel);
     EXPECT_EQ(prompts.message(QStringLiteral("q"), QString(), PromptIcon::Question, PromptButtons::YesNo),
               PromptAnswer::No);
     EXPECT_EQ(prompts.message(QStringLiteral("q"), QString(), PromptIcon::None, PromptButtons::Ok),
@@ -132,8 +154,8 @@ TEST(QtUserPrompts, OpenChooserKeepsThePreselectedPairAndReportsTheChosenOne)
         return files->result();
     });
     QtUserPrompts prompts;
-    const FileChooserResult result =
-        prompts.chooseOpenFile({ QStringLiteral("Open"), kFilter, 2, dir.path(), QString() });
+    const FileChooserResult result = prompts.chooseOpenFile(
+        { QStringLiteral("Open"), kFilter, 2, dir.path(), QString() });
     EXPECT_EQ(preselected, QStringLiteral("HTML Files (*.html *.htm)"));
     EXPECT_EQ(title, QStringLiteral("Open"));
     EXPECT_EQ(mode, QFileDialog::AcceptOpen);
@@ -154,7 +176,8 @@ TEST(QtUserPrompts, SaveChooserCancelledOrOutOfRangeIndex)
         return dialog.result();
     });
     QtUserPrompts prompts;
-    const FileChooserResult result = prompts.chooseSaveFile({ QStringLiteral("Save As"), kFilter, 9, {}, {} });
+    const FileChooserResult result = prompts.chooseSaveFile(
+        { QStringLiteral("Save As"), kFilter, 9, {}, {} });
     EXPECT_FALSE(result.accepted);
     EXPECT_TRUE(result.path.isEmpty());
     EXPECT_EQ(preselected, QStringLiteral("Cascading Style Sheets (*.css)"));
@@ -175,8 +198,8 @@ TEST(QtUserPrompts, SaveChooserGivesTheTypedNameWithoutAddingAnExtension)
         return files->result();
     });
     QtUserPrompts prompts;
-    const FileChooserResult result =
-        prompts.chooseSaveFile({ QStringLiteral("Save As"), kFilter, 1, dir.path(), QString() });
+    const FileChooserResult result = prompts.chooseSaveFile(
+        { QStringLiteral("Save As"), kFilter, 1, dir.path(), QString() });
     EXPECT_TRUE(result.accepted);
     EXPECT_EQ(QDir::cleanPath(result.path), QDir::cleanPath(dir.filePath(QStringLiteral("notes"))));
     EXPECT_EQ(result.filterIndex, 1);

@@ -13,7 +13,7 @@ namespace {
 
 // Counts the emissions of a signal.
 struct Counter {
-    template<typename Signal>
+    template <typename Signal>
     Counter(RichTextBox *box, Signal signal)
     {
         QObject::connect(box, signal, box, [this] { ++count; });
@@ -41,7 +41,8 @@ std::vector<TextCase> textCases()
         { QStringLiteral("mixed\r\nline\nbreaks\r"), QStringLiteral("mixed\r\nline\r\nbreaks\r\n") },
         { QStringLiteral("\r\n"), QStringLiteral("\r\n") },
         { QStringLiteral("\n\n\n"), QStringLiteral("\r\n\r\n\r\n") },
-        { QStringLiteral("<b>not bold</b> &amp; <i>x</i>"), QStringLiteral("<b>not bold</b> &amp; <i>x</i>") },
+        { QStringLiteral("<b>not bold</b> &amp; <i>x</i>"),
+          QStringLiteral("<b>not bold</b> &amp; <i>x</i>") },
         { QStringLiteral("tab\there\u00a0nbsp"), QStringLiteral("tab\there\u00a0nbsp") },
     };
 }
@@ -160,7 +161,8 @@ TEST(RichTextBox, ColourRunsColourTheirStretchesAndKeepTheSelection)
     const QColor green(0, 128, 0);
     const QColor red(128, 0, 0);
     // Run two crosses a line break; run three is partly outside the text; run four lies outside.
-    box.applyColourRuns({ { 0, 3, green }, { 2, 6, red }, { 16, 100, green }, { 200, 5, red }, { 5, 0, red } });
+    box.applyColourRuns(
+        { { 0, 3, green }, { 2, 6, red }, { 16, 100, green }, { 200, 5, red }, { 5, 0, red } });
     const QString text = box.text();
     const QColor plain = box.editor()->palette().color(QPalette::Text);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -273,12 +275,32 @@ TEST(RichTextBox, UserChangesSetModifiedAndTheBoxsOwnDoNot)
         QString after;
     };
     const std::vector<Step> steps = {
-        { "typing", [&] { box.setSelStart(3); press(Qt::Key_Q, QStringLiteral("q")); }, QStringLiteral("xyzq\r\ndef") },
+        { "typing",
+          [&] {
+              box.setSelStart(3);
+              press(Qt::Key_Q, QStringLiteral("q"));
+          },
+          QStringLiteral("xyzq\r\ndef") },
         { "Enter", [&] { press(Qt::Key_Return, QStringLiteral("\r")); }, QStringLiteral("xyzq\r\n\r\ndef") },
         { "Backspace", [&] { press(Qt::Key_Backspace, QString()); }, QStringLiteral("xyzq\r\ndef") },
-        { "Delete", [&] { box.setSelStart(0); press(Qt::Key_Delete, QString()); }, QStringLiteral("yzq\r\ndef") },
-        { "cut", [&] { box.setSelection(0, 2); box.editor()->cut(); }, QStringLiteral("q\r\ndef") },
-        { "paste", [&] { box.setSelStart(box.textLength()); box.editor()->paste(); }, QStringLiteral("q\r\ndefyz") },
+        { "Delete",
+          [&] {
+              box.setSelStart(0);
+              press(Qt::Key_Delete, QString());
+          },
+          QStringLiteral("yzq\r\ndef") },
+        { "cut",
+          [&] {
+              box.setSelection(0, 2);
+              box.editor()->cut();
+          },
+          QStringLiteral("q\r\ndef") },
+        { "paste",
+          [&] {
+              box.setSelStart(box.textLength());
+              box.editor()->paste();
+          },
+          QStringLiteral("q\r\ndefyz") },
         { "undo", [&] { box.editor()->undo(); }, QStringLiteral("q\r\ndef") },
     };
     for (const Step &step : steps) {
@@ -319,19 +341,14 @@ TEST(RichTextBox, FindSearchesFromTheStartForWholeWordsAndCase)
         qsizetype found;
     };
     const Case cases[] = {
-        { "h1", 0, false, false, 0 },
-        { "h1", 0, false, true, 9 },
-        { "h1", 1, false, false, 9 },
-        { ".menu", 0, true, false, 13 },  // not after "H1"
-        { "menu", 0, true, false, 3 },     // after "."
-        { "menu", 4, true, false, 14 },    // "-" ends a word
-        { "menu", 15, true, false, 38 },   // "sub_menu" is one word
-        { "menu", 15, false, false, 33 },
-        { "item { }\r\nsub", 0, false, false, 19 },
-        { "MENU", 0, true, true, -1 },
-        { "absent", 0, false, false, -1 },
-        { "", 0, false, false, -1 },
-        { "menu", 1000, false, false, -1 },
+        { "h1", 0, false, false, 0 },     { "h1", 0, false, true, 9 },
+        { "h1", 1, false, false, 9 },     { ".menu", 0, true, false, 13 }, // not after "H1"
+        { "menu", 0, true, false, 3 }, // after "."
+        { "menu", 4, true, false, 14 }, // "-" ends a word
+        { "menu", 15, true, false, 38 }, // "sub_menu" is one word
+        { "menu", 15, false, false, 33 }, { "item { }\r\nsub", 0, false, false, 19 },
+        { "MENU", 0, true, true, -1 },    { "absent", 0, false, false, -1 },
+        { "", 0, false, false, -1 },      { "menu", 1000, false, false, -1 },
     };
     for (const Case &c : cases) {
         box.setSelection(1, 1);
@@ -406,7 +423,8 @@ TEST(RichTextBox, SelectionStaysVisibleWithoutFocusUnlessHidden)
               palette.color(QPalette::Active, QPalette::Highlight));
     box.setHideSelection(true);
     const QPalette &hidden = box.editor()->palette();
-    EXPECT_EQ(hidden.color(QPalette::Inactive, QPalette::Highlight), hidden.color(QPalette::Inactive, QPalette::Base));
+    EXPECT_EQ(hidden.color(QPalette::Inactive, QPalette::Highlight),
+              hidden.color(QPalette::Inactive, QPalette::Base));
 }
 
 TEST(RichTextBox, ReportsDoubleClicksAndFocus)
@@ -417,8 +435,8 @@ TEST(RichTextBox, ReportsDoubleClicksAndFocus)
     Counter doubleClicks(&box, &RichTextBox::doubleClicked);
     Counter focus(&box, &RichTextBox::focusEntered);
     const QPointF at(5, 5);
-    QMouseEvent click(QEvent::MouseButtonDblClick, at, at, box.editor()->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, at, box.editor()->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(box.editor()->viewport(), &click);
     EXPECT_EQ(doubleClicks.count, 1);
     QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);

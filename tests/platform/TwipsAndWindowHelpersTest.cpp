@@ -20,8 +20,8 @@ TEST(Twips, ConvertsAtTheGivenDpi)
         int pixels;
     };
     const Case cases[] = {
-        { 15, 96, 1 }, { 1440, 96, 96 }, { 5640, 96, 376 }, { 6750, 96, 450 },
-        { 1440, 120, 120 }, { 7, 96, 0 }, { 8, 96, 1 }, { -1000, 96, -67 }, { 0, 144, 0 },
+        { 15, 96, 1 }, { 1440, 96, 96 }, { 5640, 96, 376 },  { 6750, 96, 450 }, { 1440, 120, 120 },
+        { 7, 96, 0 },  { 8, 96, 1 },     { -1000, 96, -67 }, { 0, 144, 0 },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " at " << c.dpi;

@@ -1,5 +1,5 @@
-#include "common/FakePrompts.h"
 #include "shell/DocumentList.h"
+#include "common/FakePrompts.h"
 #include "shell/WindowArrangements.h"
 
 #include <gtest/gtest.h>

@@ -40,7 +40,8 @@ public:
         m_fileName = fName;
         if (m_kind == DocumentKind::StyleSheet) {
             const QString name = fName.isEmpty() ? QString() : GetFileName(fName);
-            SetCaption(name.isEmpty() ? QStringLiteral("New file %1 (CSS)").arg(m_host.NextFileIDCounter()) : name);
+            SetCaption(name.isEmpty() ? QStringLiteral("New file %1 (CSS)").arg(m_host.NextFileIDCounter())
+                                      : name);
         }
         return loadError;
     }
@@ -99,7 +100,10 @@ private:
 // Makes fakes and remembers them (they belong to the host's document area).
 class FakeFactory : public DocumentWindowFactory {
 public:
-    DocumentWindow *CreateStyleSheetWindow(HostServices &host) override { return make(host, DocumentKind::StyleSheet); }
+    DocumentWindow *CreateStyleSheetWindow(HostServices &host) override
+    {
+        return make(host, DocumentKind::StyleSheet);
+    }
     DocumentWindow *CreateHtmlWindow(HostServices &host) override { return make(host, DocumentKind::Html); }
 
     // The error the next HTML window's LoadFile returns.

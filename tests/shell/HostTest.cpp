@@ -4,8 +4,8 @@
 #include "core/SettingKeys.h"
 #include "core/colSettings.h"
 #include "platform/ModalRunner.h"
-#include "shell/frmHost.h"
 #include "shell/frmAbout.h"
+#include "shell/frmHost.h"
 #include "shell/frmOptions.h"
 
 #include <QAction>
@@ -48,9 +48,9 @@ struct HostFixture : ::testing::Test {
     QString toolbar() const
     {
         QStringList out;
-        for (const char *key : { "btnNew", "btnOpen", "btnSave", "btnProperties", "btnInsertStyle", "btnSelectStyle",
-                                 "btnNewStyle", "btnEditStyle", "btnRemoveStyle", "spacer", "btnViewList",
-                                 "btnViewReport", "btnAutoStyle", "btnHelp" })
+        for (const char *key : { "btnNew", "btnOpen", "btnSave", "btnProperties", "btnInsertStyle",
+                                 "btnSelectStyle", "btnNewStyle", "btnEditStyle", "btnRemoveStyle", "spacer",
+                                 "btnViewList", "btnViewReport", "btnAutoStyle", "btnHelp" })
             out << state(key);
         return out.join(QString());
     }
@@ -79,7 +79,8 @@ struct HostFixture : ::testing::Test {
 TEST_F(HostFixture, ToolbarFollowsTheActiveDocumentsKind)
 {
     //                    NOSPISNERsLRAH
-    EXPECT_EQ(toolbar(), QStringLiteral("vvdd--ddddddvv")); // no document: style buttons disabled, HTML ones hidden
+    EXPECT_EQ(toolbar(),
+              QStringLiteral("vvdd--ddddddvv")); // no document: style buttons disabled, HTML ones hidden
     EXPECT_TRUE(button("btnViewList")->isChecked());
 
     FakeDocument *sheet = open("/site/a.css");
@@ -156,7 +157,8 @@ TEST_F(HostFixture, AnHtmlPageThatFailsAfterReadingLeavesNoWindowAndNoTab)
     factory.nextHtmlError = IoError { 53, QStringLiteral("File not found") };
     QPointer<FakeDocument> page = open("/site/links.html");
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("An error occured while trying to read the HTML file.\r\nFile not found"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("An error occured while trying to read the HTML file.\r\nFile not found"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Error # 53"));
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
     EXPECT_EQ(prompts.beeps, 1);
@@ -187,8 +189,9 @@ TEST_F(HostFixture, NamedCommandsGoToTheActiveDocumentAndAreIgnoredWithout)
     button("btnEditStyle")->trigger(); // the fake does not offer it
     button("btnViewReport")->trigger();
     button("btnSave")->trigger();
-    EXPECT_EQ(sheet->commands, (QStringList { QStringLiteral("EditProperties"), QStringLiteral("NewStyle"),
-                                              QStringLiteral("ViewMode 3"), QStringLiteral("Save") }));
+    EXPECT_EQ(sheet->commands,
+              (QStringList { QStringLiteral("EditProperties"), QStringLiteral("NewStyle"),
+                             QStringLiteral("ViewMode 3"), QStringLiteral("Save") }));
 
     host->PressToolButton(HostToolButton::btnViewList);
     EXPECT_TRUE(button("btnViewList")->isChecked());
@@ -209,7 +212,8 @@ TEST_F(HostFixture, AutoStyleWizardIsNotThereYet)
 
 TEST_F(HostFixture, TheActiveDocumentsMenusReplaceTheHostsAndTheWindowMenuListsDocuments)
 {
-    EXPECT_EQ(menuBarTitles(), (QStringList { QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help") }));
+    EXPECT_EQ(menuBarTitles(),
+              (QStringList { QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help") }));
     FakeDocument *a = open("/site/a.css");
     FakeDocument *b = open("/site/b.html");
     EXPECT_EQ(menuBarTitles(), (QStringList { QStringLiteral("&File"), QStringLiteral("&Window") }));
@@ -221,13 +225,16 @@ TEST_F(HostFixture, TheActiveDocumentsMenusReplaceTheHostsAndTheWindowMenuListsD
     for (QAction *action : windowMenu->actions())
         if (!action->isSeparator())
             items << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
-    EXPECT_EQ(items, (QStringList { QStringLiteral("Cascade"), QStringLiteral("&1 a.css"), QStringLiteral("&2 b.html *") }));
+    EXPECT_EQ(items,
+              (QStringList { QStringLiteral("Cascade"), QStringLiteral("&1 a.css"),
+                             QStringLiteral("&2 b.html *") }));
     windowMenu->actions().at(2)->trigger();
     EXPECT_EQ(host->ActiveDocument(), a);
     EXPECT_EQ(host->menuBar()->actions().first(), a->Menus().first()->menuAction());
 
     ASSERT_TRUE(host->CloseAllDocuments());
-    EXPECT_EQ(menuBarTitles(), (QStringList { QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help") }));
+    EXPECT_EQ(menuBarTitles(),
+              (QStringList { QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help") }));
     EXPECT_EQ(toolbar(), QStringLiteral("vvdd--ddddddvv"));
 }
 
@@ -304,7 +311,9 @@ TEST_F(HostFixture, OptionsAndAboutAreShownModally)
     });
     host->MenuItem(QStringLiteral("mnuFile_Options"))->trigger();
     host->MenuItem(QStringLiteral("mnuAbout"))->trigger();
-    EXPECT_EQ(shown, (std::vector<QString> { QStringLiteral("frmOptions|Options"), QStringLiteral("frmAbout|About Corvanel") }));
+    EXPECT_EQ(shown,
+              (std::vector<QString> { QStringLiteral("frmOptions|Options"),
+                                      QStringLiteral("frmAbout|About Corvanel") }));
     EXPECT_EQ(host->Settings().Item(SettingKeys::CssFileFormatStyle), QStringLiteral("2"));
 }
 

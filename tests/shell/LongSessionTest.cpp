@@ -62,8 +62,9 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
 const QByteArray kSheet("<STYLE>\r\n<!--\r\nBODY { font-family: Arial; color: black; }\r\n"
                         "H1 { font-size: 18pt; color: navy; }\r\nP.note { font-style: italic; }\r\n-->\r\n"
                         "</STYLE>\r\n");
-const QByteArray kPage("<HTML><HEAD><TITLE>Page</TITLE>\r\n<STYLE>\r\n<!--\r\nP.intro { color: red; }\r\n-->\r\n"
-                       "</STYLE></HEAD>\r\n<BODY>\r\n<P class=\"intro\">Hello</P>\r\n</BODY></HTML>\r\n");
+const QByteArray kPage(
+    "<HTML><HEAD><TITLE>Page</TITLE>\r\n<STYLE>\r\n<!--\r\nP.intro { color: red; }\r\n-->\r\n"
+    "</STYLE></HEAD>\r\n<BODY>\r\n<P class=\"intro\">Hello</P>\r\n</BODY></HTML>\r\n");
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool MemoryIsMeasurable = false;
@@ -159,10 +160,11 @@ TEST(LongSession, AThousandRoundsOfOpenEditSaveCloseLeaveMemoryLevel)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().endsWith("<P>more</P>\r\n"));
 
-    std::printf("long session: %d rounds in %lld ms; heap in use %lld -> %lld bytes, resident %lld -> %lld kB\n",
-                rounds, static_cast<long long>(elapsed), static_cast<long long>(afterFirstHundred.heapBytes),
-                static_cast<long long>(atEnd.heapBytes), static_cast<long long>(afterFirstHundred.residentKb),
-                static_cast<long long>(atEnd.residentKb));
+    std::printf(
+        "long session: %d rounds in %lld ms; heap in use %lld -> %lld bytes, resident %lld -> %lld kB\n",
+        rounds, static_cast<long long>(elapsed), static_cast<long long>(afterFirstHundred.heapBytes),
+        static_cast<long long>(atEnd.heapBytes), static_cast<long long>(afterFirstHundred.residentKb),
+        static_cast<long long>(atEnd.residentKb));
     EXPECT_LE(atEnd.heapBytes, afterFirstHundred.heapBytes * 11 / 10);
     EXPECT_LE(atEnd.residentKb, afterFirstHundred.residentKb * 11 / 10);
     RecordProperty("milliseconds", int(elapsed));

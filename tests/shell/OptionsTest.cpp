@@ -24,13 +24,10 @@ TEST(NormaliseExtension, Table)
         const char *text;
         const char *expected;
     } cases[] = {
-        { "txt", ".txt" },
-        { "  txt  ", ".txt" },
+        { "txt", ".txt" },      { "  txt  ", ".txt" },
         { "  .txt", "  .txt" }, // begins with "." once trimmed: left as it stands
-        { ".css", ".css" },
-        { "", ".css" }, // the box's first item
-        { "   ", "." },
-        { "a b", ".a b" },
+        { ".css", ".css" },     { "", ".css" }, // the box's first item
+        { "   ", "." },         { "a b", ".a b" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(OptionsLogic::NormaliseExtension(QLatin1String(c.text), QStringLiteral(".css")),
@@ -43,8 +40,8 @@ TEST(LayoutNumber, NamesALayoutOrFallsBackToTheFirst)
     const struct {
         const char *setting;
         int expected;
-    } cases[] = { { "1", 1 }, { "2", 2 }, { "3", 3 }, { "01", 1 }, { " 3", 3 }, { "2abc", 2 },
-                  { "0", 1 }, { "4", 1 }, { "7", 1 }, { "2.5", 1 }, { "", 1 }, { "x", 1 } };
+    } cases[] = { { "1", 1 }, { "2", 2 }, { "3", 3 }, { "01", 1 },  { " 3", 3 }, { "2abc", 2 },
+                  { "0", 1 }, { "4", 1 }, { "7", 1 }, { "2.5", 1 }, { "", 1 },   { "x", 1 } };
     for (const auto &c : cases)
         EXPECT_EQ(OptionsLogic::LayoutNumber(QLatin1String(c.setting)), c.expected) << c.setting;
 }
@@ -56,14 +53,18 @@ struct OptionsFixture : ::testing::Test {
     void load(const char *layout = nullptr, const char *css = nullptr, const char *hidden = nullptr)
     {
         if (layout)
-            store.preset(SettingKeys::Application, SettingKeys::Section, SettingKeys::CssFileFormatStyle, QLatin1String(layout));
+            store.preset(SettingKeys::Application, SettingKeys::Section, SettingKeys::CssFileFormatStyle,
+                         QLatin1String(layout));
         if (css)
-            store.preset(SettingKeys::Application, SettingKeys::Section, SettingKeys::CssFileExtension, QLatin1String(css));
+            store.preset(SettingKeys::Application, SettingKeys::Section, SettingKeys::CssFileExtension,
+                         QLatin1String(css));
         if (hidden)
-            store.preset(SettingKeys::Application, SettingKeys::Section, SettingKeys::UseHiddenStyleEntry, QLatin1String(hidden));
+            store.preset(SettingKeys::Application, SettingKeys::Section, SettingKeys::UseHiddenStyleEntry,
+                         QLatin1String(hidden));
         settings = std::make_unique<colSettings>(store);
     }
-    template <typename T> static T *child(frmOptions &dialog, const char *name)
+    template <typename T>
+    static T *child(frmOptions &dialog, const char *name)
     {
         T *found = dialog.findChild<T *>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
@@ -86,8 +87,10 @@ TEST_F(OptionsFixture, ApplyWithNothingChangedWritesBackWhatWasRead)
     EXPECT_FALSE(child<QCheckBox>(dialog, "chkHiddenStyle")->isChecked());
     EXPECT_EQ(child<QComboBox>(dialog, "cboCSSFile")->currentText(), QStringLiteral(".txt"));
     dialog.Apply();
-    EXPECT_EQ(values(), (QStringList { QStringLiteral("CSS file format style=1"), QStringLiteral("CSS file extension=.txt"),
-                                       QStringLiteral("WEB file extension=.html"), QStringLiteral("Use Hidden Style entry=0") }));
+    EXPECT_EQ(values(),
+              (QStringList {
+                  QStringLiteral("CSS file format style=1"), QStringLiteral("CSS file extension=.txt"),
+                  QStringLiteral("WEB file extension=.html"), QStringLiteral("Use Hidden Style entry=0") }));
     EXPECT_TRUE(store.writes().empty()); // memory only
 }
 

@@ -1,5 +1,5 @@
-#include "common/FakePrompts.h"
 #include "core/Registry.h"
+#include "common/FakePrompts.h"
 #include "shell/LinuxRegistry.h"
 #include "shell/SysInfo.h"
 
@@ -17,7 +17,8 @@ const QString Key = QStringLiteral("SOFTWARE\\Corvanel\\Test");
 TEST(GetKeyValue, ReadsTextAndNumberValues)
 {
     MemoryRegistry registry;
-    registry.setText(RegistryRoot::LocalMachine, Key, QStringLiteral("Text"), QStringLiteral("C:\\Tools") + QChar(0));
+    registry.setText(RegistryRoot::LocalMachine, Key, QStringLiteral("Text"),
+                     QStringLiteral("C:\\Tools") + QChar(0));
     registry.setText(RegistryRoot::LocalMachine, Key, QStringLiteral("Bare"), QStringLiteral("no null"));
     registry.setNumber(RegistryRoot::LocalMachine, Key, QStringLiteral("Number"), 4294967295u);
 
@@ -32,7 +33,8 @@ TEST(GetKeyValue, ReadsTextAndNumberValues)
     };
     for (const auto &c : cases) {
         QString value = QStringLiteral("old");
-        EXPECT_TRUE(GetKeyValue(registry, RegistryRoot::LocalMachine, Key, QLatin1String(c.value), value)) << c.value;
+        EXPECT_TRUE(GetKeyValue(registry, RegistryRoot::LocalMachine, Key, QLatin1String(c.value), value))
+            << c.value;
         EXPECT_EQ(value, QLatin1String(c.expected)) << c.value;
     }
     EXPECT_EQ(registry.openKeyCount(), 0);
@@ -84,7 +86,8 @@ struct SysInfoFixture : ::testing::Test {
     bool toldUnavailable() const
     {
         return prompts.messages.size() == 1 && prompts.messages[0].text == SysInfo::UnavailableMessage()
-            && prompts.messages[0].title == QStringLiteral("Corvanel") && prompts.messages[0].icon == PromptIcon::None
+            && prompts.messages[0].title == QStringLiteral("Corvanel")
+            && prompts.messages[0].icon == PromptIcon::None
             && prompts.messages[0].buttons == PromptButtons::Ok;
     }
 };
@@ -123,7 +126,8 @@ TEST_F(SysInfoFixture, NothingRecordedOrAFailedStartTellsTheUser)
     EXPECT_TRUE(toldUnavailable());
 
     prompts.messages.clear();
-    registry.setText(RegistryRoot::LocalMachine, SysInfo::ViewerKey(), SysInfo::ViewerValue(), QStringLiteral("/nowhere"));
+    registry.setText(RegistryRoot::LocalMachine, SysInfo::ViewerKey(), SysInfo::ViewerValue(),
+                     QStringLiteral("/nowhere"));
     startWorks = false;
     run();
     EXPECT_EQ(started.size(), 1);
@@ -144,7 +148,8 @@ TEST(LinuxRegistry, RecordsTheFirstViewerFoundInOrder)
     }
     LinuxRegistry registry({ dir.path() });
     QString path;
-    ASSERT_TRUE(GetKeyValue(registry, RegistryRoot::LocalMachine, SysInfo::ViewerKey(), SysInfo::ViewerValue(), path));
+    ASSERT_TRUE(GetKeyValue(registry, RegistryRoot::LocalMachine, SysInfo::ViewerKey(),
+                            SysInfo::ViewerValue(), path));
     EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("kinfocenter")));
 }
 

@@ -14,14 +14,10 @@ TEST(SwatchColour, NamesAndHexValues)
         QColor expected;
     };
     const Case cases[] = {
-        { "Red", QColor(0xff, 0, 0) },
-        { " red ", QColor(0xff, 0, 0) },
-        { "#FF0000", QColor(0xff, 0, 0) },
-        { "#123456", QColor(0x12, 0x34, 0x56) },
-        { "silver", QColor(0xc0, 0xc0, 0xc0) },
-        { "NAVY", QColor(0, 0, 0x80) },
-        { "transparent", QColor(0, 0, 0) },
-        { "", QColor(0, 0, 0) },
+        { "Red", QColor(0xff, 0, 0) },          { " red ", QColor(0xff, 0, 0) },
+        { "#FF0000", QColor(0xff, 0, 0) },      { "#123456", QColor(0x12, 0x34, 0x56) },
+        { "silver", QColor(0xc0, 0xc0, 0xc0) }, { "NAVY", QColor(0, 0, 0x80) },
+        { "transparent", QColor(0, 0, 0) },     { "", QColor(0, 0, 0) },
         { "rgb(1,2,3)", QColor(0, 0, 0) },
     };
     for (const Case &c : cases)
@@ -45,8 +41,8 @@ TEST(PropertyCatalogue, ListsKeepTheirOrderAndSpelling)
     EXPECT_EQ(PropertyCatalogue::offeredValues(StyleField::LetterSpacing),
               QStringList({ QStringLiteral("Normal"), QStringLiteral("<lenght>") }));
     EXPECT_EQ(PropertyCatalogue::offeredValues(StyleField::BackgroundRepeat),
-              QStringList({ QStringLiteral("repeat-x"), QStringLiteral("repeat-y"),
-                            QStringLiteral("repeat"), QStringLiteral("no-repeat") }));
+              QStringList({ QStringLiteral("repeat-x"), QStringLiteral("repeat-y"), QStringLiteral("repeat"),
+                            QStringLiteral("no-repeat") }));
     EXPECT_EQ(PropertyCatalogue::offeredEdgeValues(EdgeSetId::BorderStyle).last(), QStringLiteral("{X, Y}"));
     EXPECT_TRUE(PropertyCatalogue::offeredValues(StyleField::TextIndent).isEmpty());
     EXPECT_TRUE(PropertyCatalogue::offeredValues(StyleField::BackgroundImage).isEmpty());
@@ -77,7 +73,8 @@ TEST(StyleDefinitionModel, InitaliseEmptiesValuesAndKeepsOptions)
     model.setCompositeBackground(true);
     model.setUseFontListQuotes(false);
     model.Flag_FormatStyle = 2;
-    model.SetStyleText(QStringLiteral("{ color: red; font-family: Arial; margin: 1px; cursor: hand; clip: rect (1px 2px 3px 4px) }"));
+    model.SetStyleText(QStringLiteral(
+        "{ color: red; font-family: Arial; margin: 1px; cursor: hand; clip: rect (1px 2px 3px 4px) }"));
     model.Values().pendingFontName = QStringLiteral("Verdana");
     ASSERT_FALSE(model.Values().isEmpty());
 
@@ -105,7 +102,8 @@ TEST(StyleDefinitionModel, ListColumnsAndAnyValueCheck)
     EXPECT_TRUE(model.HoldsAnyValue());
 
     model.Initalise();
-    model.SetStyleText(QStringLiteral("{ font-family: Arial, Helvetica; font-size: 12pt; text-decoration: UnderLine; background-image: a.gif }"));
+    model.SetStyleText(QStringLiteral("{ font-family: Arial, Helvetica; font-size: 12pt; text-decoration: "
+                                      "UnderLine; background-image: a.gif }"));
     EXPECT_EQ(model.Font_Name(), QStringLiteral("Arial, Helvetica"));
     EXPECT_EQ(model.Font_Size(), QStringLiteral("12pt"));
     EXPECT_EQ(model.Text_Decoration(), QStringLiteral("UnderLine"));

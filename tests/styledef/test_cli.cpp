@@ -56,10 +56,11 @@ protected:
     QTemporaryDir dir;
 };
 
-const char kSheet[] = "<STYLE type=\"text/css\">\n<!--\n"
-                      "\tBODY {color: red; CURSOR: hand; padding: 5px; -webkit-box-shadow: 1px 1px #000}/* main */\n"
-                      "\tH1 { margin: 1px 2px }\n"
-                      "-->\n</STYLE>\n";
+const char kSheet[] =
+    "<STYLE type=\"text/css\">\n<!--\n"
+    "\tBODY {color: red; CURSOR: hand; padding: 5px; -webkit-box-shadow: 1px 1px #000}/* main */\n"
+    "\tH1 { margin: 1px 2px }\n"
+    "-->\n</STYLE>\n";
 
 } // namespace
 
@@ -99,8 +100,8 @@ TEST_F(CorvanelFormat, UnreadableOrUnwritableFileExitsWithOne)
     }
     // A file that reads but cannot be written in place (a folder no one may create files in).
     if (QFileInfo::exists(QStringLiteral("/proc/version"))) {
-        const Outcome r = runFormat({ QStringLiteral("--bare-css"), QStringLiteral("no"), QStringLiteral("--in-place"),
-                                  QStringLiteral("/proc/version") });
+        const Outcome r = runFormat({ QStringLiteral("--bare-css"), QStringLiteral("no"),
+                                      QStringLiteral("--in-place"), QStringLiteral("/proc/version") });
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_FALSE(r.err.isEmpty());
     }
@@ -109,22 +110,24 @@ TEST_F(CorvanelFormat, UnreadableOrUnwritableFileExitsWithOne)
 TEST_F(CorvanelFormat, PrintsAndSavesTheStyleSheet)
 {
     const QString file = write(QStringLiteral("a.css"), B(kSheet));
-    const QByteArray expected = B("<STYLE type=\"text/css\">\r\n<!--\r\n"
-                                  "\tBODY\r\n"
-                                  "\t{ color: red; CURSOR: hand; padding: 5px; -webkit-box-shadow: 1px 1px #000;}/* main */\r\n\r\n"
-                                  "\tH1\r\n"
-                                  "\t{ margin-top: 1px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}\r\n\r\n"
-                                  "-->\r\n</style>\r\n");
-    const Outcome printed = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--hidden-entry"),
-                                    QStringLiteral("no"), file });
+    const QByteArray expected = B(
+        "<STYLE type=\"text/css\">\r\n<!--\r\n"
+        "\tBODY\r\n"
+        "\t{ color: red; CURSOR: hand; padding: 5px; -webkit-box-shadow: 1px 1px #000;}/* main */\r\n\r\n"
+        "\tH1\r\n"
+        "\t{ margin-top: 1px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}\r\n\r\n"
+        "-->\r\n</style>\r\n");
+    const Outcome printed = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"),
+                                        QStringLiteral("--hidden-entry"), QStringLiteral("no"), file });
     EXPECT_EQ(printed.exitCode, 0);
     EXPECT_EQ(printed.out, expected);
     EXPECT_TRUE(printed.err.isEmpty());
 
     // In place: the same text and one more line break; doing it again changes nothing.
     for (int pass = 0; pass < 2; ++pass) {
-        const Outcome saved = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--hidden-entry"),
-                                      QStringLiteral("no"), QStringLiteral("--in-place"), file });
+        const Outcome saved = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"),
+                                          QStringLiteral("--hidden-entry"), QStringLiteral("no"),
+                                          QStringLiteral("--in-place"), file });
         EXPECT_EQ(saved.exitCode, 0);
         EXPECT_TRUE(saved.out.isEmpty());
         EXPECT_EQ(read(file), expected + "\r\n");
@@ -133,14 +136,17 @@ TEST_F(CorvanelFormat, PrintsAndSavesTheStyleSheet)
     // The placeholder entry by default, removed again on reading.
     const Outcome withPlaceholder = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"), file });
     EXPECT_TRUE(withPlaceholder.out.startsWith(
-        B("<STYLE type=\"text/css\">\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; }\r\n\r\n\tBODY\r\n")));
+        B("<STYLE type=\"text/css\">\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; "
+          "}\r\n\r\n\tBODY\r\n")));
 }
 
 TEST_F(CorvanelFormat, KeepsTheFilesEncoding)
 {
     // "é" as a single Windows-1252 byte in a comment, and as UTF-8 with a byte-order mark.
-    const QString ansi = write(QStringLiteral("ansi.css"), B("<STYLE>\n<!--\nP {color: red}/* caf\xe9 */\n-->\n</STYLE>"));
-    const QString bom = write(QStringLiteral("bom.css"), B("\xef\xbb\xbf<STYLE>\n<!--\nP {color: red}/* caf\xc3\xa9 */\n-->\n</STYLE>"));
+    const QString ansi = write(QStringLiteral("ansi.css"),
+                               B("<STYLE>\n<!--\nP {color: red}/* caf\xe9 */\n-->\n</STYLE>"));
+    const QString bom = write(QStringLiteral("bom.css"),
+                              B("\xef\xbb\xbf<STYLE>\n<!--\nP {color: red}/* caf\xc3\xa9 */\n-->\n</STYLE>"));
     const Outcome a = runFormat({ ansi });
     EXPECT_EQ(a.exitCode, 0);
     EXPECT_TRUE(a.out.contains("/* caf\xe9 */\r\n"));
@@ -151,7 +157,8 @@ TEST_F(CorvanelFormat, KeepsTheFilesEncoding)
 
 TEST_F(CorvanelFormat, ReaderMessagesAndQuestion)
 {
-    const QString broken = write(QStringLiteral("broken.css"), B("<STYLE>\n<!--\nP {color: red}\nH1 {color: blue\n-->\n</STYLE>"));
+    const QString broken = write(QStringLiteral("broken.css"),
+                                 B("<STYLE>\n<!--\nP {color: red}\nH1 {color: blue\n-->\n</STYLE>"));
     const Outcome r = runFormat({ QStringLiteral("--entries"), broken });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.err.startsWith("warning: This file has a problem, the brace count does not match.\n"));
@@ -160,14 +167,17 @@ TEST_F(CorvanelFormat, ReaderMessagesAndQuestion)
     const QString bare = write(QStringLiteral("bare.css"), B("P {color: red}\nH1 {color: blue}\r\n"));
     const Outcome yes = runFormat({ QStringLiteral("--entries"), bare });
     EXPECT_EQ(yes.out, B("P\t{color: red}\t\nH1\t{color: blue}\t\n"));
-    const Outcome no = runFormat({ QStringLiteral("--entries"), QStringLiteral("--bare-css"), QStringLiteral("no"), bare });
+    const Outcome no = runFormat(
+        { QStringLiteral("--entries"), QStringLiteral("--bare-css"), QStringLiteral("no"), bare });
     EXPECT_EQ(no.exitCode, 0);
     EXPECT_TRUE(no.out.isEmpty());
 }
 
 TEST_F(CorvanelFormat, EntriesAreEscaped)
 {
-    const QString file = write(QStringLiteral("e.css"), B("<STYLE>\n<!--\nP {\r\n\tbackground: url(c:\\x.gif)}/* a */\n-->\n</STYLE>"));
+    const QString file = write(
+        QStringLiteral("e.css"),
+        B("<STYLE>\n<!--\nP {\r\n\tbackground: url(c:\\x.gif)}/* a */\n-->\n</STYLE>"));
     const Outcome r = runFormat({ QStringLiteral("--entries"), file });
     EXPECT_EQ(r.out, B("P\t{\\r\\n\\tbackground: url(c:\\\\x.gif)}\t/* a */\n"));
 }
@@ -186,10 +196,14 @@ TEST(CorvanelFormatText, DefinitionAndValues)
             QStringLiteral("{ font-family: Arial, serif; background-color: red; background-image: a.gif }") },
           "{\r\n\t\t font-family: Arial, serif; background: red url(a.gif);\r\n\t\t}\n" },
         { { QStringLiteral("--definition"), QStringLiteral("no braces: here") }, "\n" },
-        { { QStringLiteral("--values"), QStringLiteral("{ margin: 1px 2px; font-family: Arial, serif; border-color: red; cursor: hand }") },
-          "lstFonts[1]\tArial\ncboGenericFamily\tserif\nmargin.top\t1px\nmargin.right\t2px\nmargin.bottom\t1px\n"
+        { { QStringLiteral("--values"),
+            QStringLiteral(
+                "{ margin: 1px 2px; font-family: Arial, serif; border-color: red; cursor: hand }") },
+          "lstFonts[1]\tArial\ncboGenericFamily\tserif\nmargin.top\t1px\nmargin.right\t2px\nmargin."
+          "bottom\t1px\n"
           "margin.left\t2px\nborder-color.top\tred\nother[1]\tcursor: hand\n" },
-        { { QStringLiteral("--values"), QStringLiteral("{ clip: rect (1px 2px 3px 4px); background: url(b.gif) #00ff00 fixed }") },
+        { { QStringLiteral("--values"),
+            QStringLiteral("{ clip: rect (1px 2px 3px 4px); background: url(b.gif) #00ff00 fixed }") },
           "cboColourBackground\t#00ff00\ntxtBackgroundImage\turl(b.gif)\ncboBackgroundAttachment\tfixed\n"
           "cboClip\trect\ncboClipTop\t1px\ncboClipRight\t2px\ncboClipBottom\t3px\ncboClipLeft\t4px\n" },
         { { QStringLiteral("--values"), QStringLiteral("{}") }, "" },

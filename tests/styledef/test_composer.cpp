@@ -52,9 +52,12 @@ TEST(DefinitionComposer, WorkedExampleInEachLayout)
           " border-style: solid;}" },
         { false, 3, "{ font-family: 'Arial', sans-serif; font-size: 12pt; color: navy; margin-top: 5px;}" },
         { false, 2,
-          "{\r\n\t\t font-family: 'Arial', sans-serif; font-size: 12pt; color: navy; margin-top: 5px;\r\n\t\t}" },
+          "{\r\n\t\t font-family: 'Arial', sans-serif; font-size: 12pt; color: navy; margin-top: "
+          "5px;\r\n\t\t}" },
         { false, 0, "font-family: 'Arial', sans-serif;font-size: 12pt;color: navy;margin-top: 5px;" },
-        { true, 7, "font-family: 'Arial', sans-serif;font-size: 12pt;color: navy;margin-top: 5px;border-style: solid;" },
+        { true, 7,
+          "font-family: 'Arial', sans-serif;font-size: 12pt;color: navy;margin-top: 5px;border-style: "
+          "solid;" },
     };
     for (const Case &c : cases) {
         StyleValues v = workedExample(c.borderStyle);
@@ -75,7 +78,8 @@ TEST(DefinitionComposer, SingleRules)
         { "nothing set", 3, [](StyleValues &) {}, "" },
         { "nothing set", 0, [](StyleValues &) {}, "" },
         { "generic family alone shares the first line", 1,
-          [](StyleValues &v) { v.genericFamily = QStringLiteral("serif"); }, "{\t\tfont-family: serif;\r\n\t\t}" },
+          [](StyleValues &v) { v.genericFamily = QStringLiteral("serif"); },
+          "{\t\tfont-family: serif;\r\n\t\t}" },
         { "font list without quotes", 3,
           [](StyleValues &v) {
               v.fonts = QStringList { QStringLiteral("Arial"), QStringLiteral("Helvetica") };
@@ -83,7 +87,8 @@ TEST(DefinitionComposer, SingleRules)
           },
           "{ font-family: Arial, Helvetica;}" },
         { "font list with quotes, no generic family", 3,
-          [](StyleValues &v) { v.fonts = QStringList { QStringLiteral("Arial") }; }, "{ font-family: 'Arial';}" },
+          [](StyleValues &v) { v.fonts = QStringList { QStringLiteral("Arial") }; },
+          "{ font-family: 'Arial';}" },
         { "placeholders are written as they stand", 3,
           [](StyleValues &v) { v.fontSize = QStringLiteral("<font point size: xxpt>"); },
           "{ font-size: <font point size: xxpt>;}" },
@@ -118,7 +123,8 @@ TEST(DefinitionComposer, SingleRules)
           "{ background-color: white; background-image: url(x.gif); background-repeat: no-repeat;"
           " background-position: top left;}" },
         { "border colour on the left only", 3,
-          [](StyleValues &v) { v.borderColor.Left = QStringLiteral("red"); }, "{border-color: transparent red;}" },
+          [](StyleValues &v) { v.borderColor.Left = QStringLiteral("red"); },
+          "{border-color: transparent red;}" },
         { "border style and colour trim the body's start in layout 2", 2,
           [](StyleValues &v) {
               v.color = QStringLiteral("red");
@@ -138,8 +144,8 @@ TEST(DefinitionComposer, SingleRules)
               v.clipTop = QStringLiteral("10px");
           },
           "{ clip: auto;}" },
-        { "clip shape Rect has no edges", 3,
-          [](StyleValues &v) { v.clip = QStringLiteral("Rect"); }, "{ clip: Rect;}" },
+        { "clip shape Rect has no edges", 3, [](StyleValues &v) { v.clip = QStringLiteral("Rect"); },
+          "{ clip: Rect;}" },
         { "edge sets as separate declarations", 3,
           [](StyleValues &v) {
               v.margin.Left = QStringLiteral("1px");
@@ -156,7 +162,9 @@ TEST(DefinitionComposer, SingleRules)
           },
           "{ z-index: 2; clip: auto; cursor: hand; Padding: 5px;}" },
         { "kept declarations in layout 1", 1,
-          [](StyleValues &v) { v.other = { { QStringLiteral("cursor"), QStringLiteral("hand") } }; },
+          [](StyleValues &v) {
+              v.other = { { QStringLiteral("cursor"), QStringLiteral("hand") } };
+          },
           "{\t\t\r\n\t\tcursor: hand;\r\n\t\t}" },
         { "the pending font name is never written", 3,
           [](StyleValues &v) { v.pendingFontName = QStringLiteral("Arial"); }, "" },
@@ -318,19 +326,24 @@ void runBeforeAndNow(const std::vector<BeforeAndNow> &cases, bool quotes = true)
 TEST(DefinitionComposer, OverlappingShorthandsAndLonghandsKeepTheirOrder)
 {
     runBeforeAndNow({
-        { "{ padding: 0; padding-left: 2rem }", "{ padding-left: 2rem; padding: 0;}", "{ padding: 0; padding-left: 2rem;}" },
-        { "{ padding-left: 2rem; padding: 0 }", "{ padding-left: 2rem; padding: 0;}", "{ padding-left: 2rem; padding: 0;}" },
-        { "{ border: 0; border-top-width: 1px }", "{ border-top-width: 1px; border: 0;}", "{ border: 0; border-top-width: 1px;}" },
+        { "{ padding: 0; padding-left: 2rem }", "{ padding-left: 2rem; padding: 0;}",
+          "{ padding: 0; padding-left: 2rem;}" },
+        { "{ padding-left: 2rem; padding: 0 }", "{ padding-left: 2rem; padding: 0;}",
+          "{ padding-left: 2rem; padding: 0;}" },
+        { "{ border: 0; border-top-width: 1px }", "{ border-top-width: 1px; border: 0;}",
+          "{ border: 0; border-top-width: 1px;}" },
         { "{ font: 12px/1.5 a; font-weight: bold }", "{ font-weight: bold; font: 12px/1.5 a;}",
           "{ font: 12px/1.5 a; font-weight: bold;}" },
         // No place after font-size and before font-weight: font-size moves into the kept declarations.
-        { "{ font-size: 10px; font: 12px a; font-weight: bold }", "{ font-weight: bold; font-size: 10px; font: 12px a;}",
+        { "{ font-size: 10px; font: 12px a; font-weight: bold }",
+          "{ font-weight: bold; font-size: 10px; font: 12px a;}",
           "{ font-size: 10px; font: 12px a; font-weight: bold;}" },
         { "{ text-decoration: underline; text-decoration-color: red; color: blue }",
           "{ color: blue; text-decoration: underline; text-decoration-color: red;}",
           "{ color: blue; text-decoration: underline; text-decoration-color: red;}" },
         // A kept declaration never passes a later one of its family.
-        { "{ border-width: 1px; border: 0; border-style: solid }", "{border-style: solid; border-width: 1px; border: 0;}",
+        { "{ border-width: 1px; border: 0; border-style: solid }",
+          "{border-style: solid; border-width: 1px; border: 0;}",
           "{border-width: 1px; border: 0; border-style: solid;}" },
         { "{ color: red; cursor: hand }", "{ color: red; cursor: hand;}", "{ color: red; cursor: hand;}" },
     });
@@ -339,15 +352,18 @@ TEST(DefinitionComposer, OverlappingShorthandsAndLonghandsKeepTheirOrder)
 TEST(DefinitionComposer, FallbacksStandRightBeforeTheCatalogueDeclaration)
 {
     runBeforeAndNow({
-        { "{ display: -webkit-box; display: flex }", "{ display: flex;}", "{ display: -webkit-box; display: flex;}" },
-        { "{ background: red; background: linear-gradient(red, blue) }", "{ background-position: linear-gradient(red, blue);}",
+        { "{ display: -webkit-box; display: flex }", "{ display: flex;}",
+          "{ display: -webkit-box; display: flex;}" },
+        { "{ background: red; background: linear-gradient(red, blue) }",
+          "{ background-position: linear-gradient(red, blue);}",
           "{ background: red; background: linear-gradient(red, blue);}" },
         { "{ width: 1px; color: red; width: calc(100% - 1px) }", "{ color: red; width: calc(100% - 1px);}",
           "{ color: red; width: 1px; width: calc(100% - 1px);}" },
         { "{ margin: 4px 0 0; margin-top: 1px \\9 }",
           "{ margin-top: 1px \\9; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
           "{ margin-top: 4px; margin-right: 0; margin-bottom: 0; margin-left: 0; margin-top: 1px \\9;}" },
-        { "{ margin: 4px 0 0; margin-top: 1px }", "{ margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
+        { "{ margin: 4px 0 0; margin-top: 1px }",
+          "{ margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
           "{ margin-top: 4px; margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}" },
     });
 }
@@ -355,8 +371,10 @@ TEST(DefinitionComposer, FallbacksStandRightBeforeTheCatalogueDeclaration)
 TEST(DefinitionComposer, ShorthandsAndPrioritiesAsRead)
 {
     runBeforeAndNow({
-        { "{ margin: 0 !important }", "{ margin-top: 0; margin-right: !important; margin-bottom: 0; margin-left: !important;}",
-          "{ margin-top: 0 !important; margin-right: 0 !important; margin-bottom: 0 !important; margin-left: 0 !important;}" },
+        { "{ margin: 0 !important }",
+          "{ margin-top: 0; margin-right: !important; margin-bottom: 0; margin-left: !important;}",
+          "{ margin-top: 0 !important; margin-right: 0 !important; margin-bottom: 0 !important; margin-left: "
+          "0 !important;}" },
         { "{ border-style: solid dotted !important }", "{border-style: solid dotted ! important;}",
           "{border-style: solid dotted !important;}" },
         { "{ clip: rect(0, 0, 0, 0) !important }", "{ clip: rect (0, 0, 0, 0) !importa);}",
@@ -365,9 +383,11 @@ TEST(DefinitionComposer, ShorthandsAndPrioritiesAsRead)
         { "{ background: var(--bg) }", "{ background-position: var(--bg);}", "{ background: var(--bg);}" },
         { "{ list-style: none }", "{ list-style-type: none;}", "{ list-style: none;}" },
         { "{ background-image: none }", "{ background-image: url(none);}", "{ background-image: none;}" },
-        { "{ background-image: linear-gradient(red, blue) }", "{ background-image: url(linear-gradient(red, blue));}",
+        { "{ background-image: linear-gradient(red, blue) }",
+          "{ background-image: url(linear-gradient(red, blue));}",
           "{ background-image: linear-gradient(red, blue);}" },
-        { "{ background-image: url(a.gif) /* rtl:url(b.gif) */ }", "{ background-image: url(a.gif) /* rtl:url(b.gif) */);}",
+        { "{ background-image: url(a.gif) /* rtl:url(b.gif) */ }",
+          "{ background-image: url(a.gif) /* rtl:url(b.gif) */);}",
           "{ background-image: url(a.gif) /* rtl:url(b.gif) */;}" },
         { "{ background-image: a.gif !important }", "{ background-image: url(a.gif !important));}",
           "{ background-image: url(a.gif) !important;}" },
@@ -383,7 +403,8 @@ TEST(DefinitionComposer, ShorthandsAndPrioritiesAsRead)
 TEST(DefinitionComposer, FontFamilyIsWrittenAsCss)
 {
     runBeforeAndNow({
-        { "{ font-family: Arial, sans-serif }", "{ font-family:\" 'Arial', 'sans-serif'\";}", "{ font-family: Arial, sans-serif;}" },
+        { "{ font-family: Arial, sans-serif }", "{ font-family:\" 'Arial', 'sans-serif'\";}",
+          "{ font-family: Arial, sans-serif;}" },
         { "{ font-family: \"Segoe UI\", -apple-system, system-ui, 'Times', serif }",
           "{ font-family:\" 'Segoe UI', '-apple-system', 'system-ui', 'Times', 'serif'\";}",
           "{ font-family: \"Segoe UI\", -apple-system, system-ui, 'Times', serif;}" },
@@ -414,7 +435,8 @@ TEST(DefinitionComposer, FontFamilyIsWrittenAsCss)
         v.useFontListQuotes = a.quotes;
         ParseDefinition(v, q("{ font-family: Verdana, sans-serif }"));
         v.fonts.append(q(a.name));
-        EXPECT_EQ(ComposeDefinition(v, 0), q("font-family: Verdana, ") + q(a.written) + q(", sans-serif;")) << a.name;
+        EXPECT_EQ(ComposeDefinition(v, 0), q("font-family: Verdana, ") + q(a.written) + q(", sans-serif;"))
+            << a.name;
     }
 }
 
@@ -429,5 +451,6 @@ TEST(DefinitionComposer, EditedKeptDeclarationsKeepTheirPlace)
     edited.append({ QStringLiteral("cursor"), QStringLiteral("hand") });
     v.setOtherDeclarations(edited);
     EXPECT_EQ(ComposeDefinition(v, 3),
-              q("{ display: -webkit-box; display: -ms-flexbox; display: flex; padding: 0; padding-left: 1px; cursor: hand;}"));
+              q("{ display: -webkit-box; display: -ms-flexbox; display: flex; padding: 0; padding-left: 1px; "
+                "cursor: hand;}"));
 }

@@ -9,10 +9,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,19 +194,24 @@ TEST_F(EditorTest, PagesCarryTheirLabels)
         const char *page;
         std::vector<const char *> labels;
     } pages[] = {
-        { "fraFontText", { "Font:", "Generic family:", "Size:", "Font variant:", "Text decoration:",
-                           "Font Weight:", "Letter Spacing:", "Text Transform:", "Font Style:" } },
-        { "fraBackgroundAndColor", { "Background Image:", "Background position:", "Background attachment:",
-                                     "Background Repeat:", "Foreground color:", "Background color:" } },
-        { "fraTextPosition", { "Text indent:", "Alignment:", "Line Height:", "Word Spacing:", "Vertical Alignment:" } },
-        { "fraClassification", { "Display:", "Whitespace:", "List style image:", "List style position:",
-                                 "List style type:" } },
-        { "fraBox", { "Value:", "Margin:", "Padding:", "Border Width:", "Border Style:", "Border Color:",
-                      "Float:", "Clear:" } },
-        { "fraPosition", { "Position:", "Left:", "Top:", "Visibility:", "Width:", "Height:", "Overflow:",
-                           "Z-Index:", "Right:", "Bottom:", "Left" } },
-        { "fraStyleSettings", { "<< This is the only property supported at present", "Other declarations:",
-                                "Comment" } },
+        { "fraFontText",
+          { "Font:", "Generic family:", "Size:", "Font variant:", "Text decoration:", "Font Weight:",
+            "Letter Spacing:", "Text Transform:", "Font Style:" } },
+        { "fraBackgroundAndColor",
+          { "Background Image:", "Background position:", "Background attachment:", "Background Repeat:",
+            "Foreground color:", "Background color:" } },
+        { "fraTextPosition",
+          { "Text indent:", "Alignment:", "Line Height:", "Word Spacing:", "Vertical Alignment:" } },
+        { "fraClassification",
+          { "Display:", "Whitespace:", "List style image:", "List style position:", "List style type:" } },
+        { "fraBox",
+          { "Value:", "Margin:", "Padding:", "Border Width:", "Border Style:", "Border Color:", "Float:",
+            "Clear:" } },
+        { "fraPosition",
+          { "Position:", "Left:", "Top:", "Visibility:", "Width:", "Height:", "Overflow:", "Z-Index:",
+            "Right:", "Bottom:", "Left" } },
+        { "fraStyleSettings",
+          { "<< This is the only property supported at present", "Other declarations:", "Comment" } },
     };
     for (const auto &p : pages) {
         QWidget *page = child<QWidget>(p.page);
@@ -228,8 +233,9 @@ TEST_F(EditorTest, PagesCarryTheirLabels)
     EXPECT_TRUE(quotes->isChecked());
     EXPECT_EQ(background->text(), S("Background"));
     EXPECT_FALSE(background->isChecked());
-    for (const char *name : { "chkCompositeFont", "chkCompositePadding", "chkCompositeMargin", "chkCompositeBorderTop",
-                              "chkCompositeBorderRight", "chkCompositeBorderBottom", "chkCompositeBorderLeft" })
+    for (const char *name :
+         { "chkCompositeFont", "chkCompositePadding", "chkCompositeMargin", "chkCompositeBorderTop",
+           "chkCompositeBorderRight", "chkCompositeBorderBottom", "chkCompositeBorderLeft" })
         EXPECT_FALSE(child<QCheckBox>(name)->isEnabled()) << name;
     EXPECT_FALSE(child<QToolButton>("cmdMoveUp")->isEnabled());
     EXPECT_FALSE(child<QToolButton>("cmdMoveDown")->isEnabled());
@@ -403,11 +409,23 @@ TEST_F(EditorTest, OkChecksInOrder)
         { "spaces only", "   ", "{ color: red }", false, {}, {}, noName },
         { "empty name is checked before values", "", "", false, {}, {}, noName },
         { "no values", "H1", "", false, {}, {}, noValues },
-        { "kept name of the edited entry", "H1", "{ color: red }", true, { S("H1"), S("H2") }, S("H1"), nullptr },
+        { "kept name of the edited entry",
+          "H1",
+          "{ color: red }",
+          true,
+          { S("H1"), S("H2") },
+          S("H1"),
+          nullptr },
         { "renamed to another entry", "H2", "{ color: red }", true, { S("H1"), S("H2") }, S("H1"), taken },
         { "renamed in letter case only", "h1", "{ color: red }", true, { S("H1") }, S("H1"), nullptr },
         { "new entry, nothing selected", "H2", "{ color: red }", true, { S("H1"), S("H2") }, {}, taken },
-        { "new entry named like the selected", "H2", "{ color: red }", true, { S("H1"), S("H2") }, S("H2"), nullptr },
+        { "new entry named like the selected",
+          "H2",
+          "{ color: red }",
+          true,
+          { S("H1"), S("H2") },
+          S("H2"),
+          nullptr },
         { "empty host list", "H1", "{ color: red }", true, {}, {}, nullptr },
         { "no host list", "H1", "{ color: red }", false, {}, {}, nullptr },
     };
@@ -689,14 +707,10 @@ TEST_F(EditorTest, PositionAndClipRules)
         const char *position, *clip;
         bool placed, absolute, edges;
     } cases[] = {
-        { "", "", false, false, false },
-        { "Absolute", "", true, true, false },
-        { "absolute", "rect", true, true, true },
-        { "ABSOLUTE", "RECT", true, true, false },
-        { "absolute", "auto", true, true, false },
-        { "relative", "rect", true, false, false },
-        { "static", "rect", false, false, false },
-        { "<typed>", "rect", false, false, false },
+        { "", "", false, false, false },           { "Absolute", "", true, true, false },
+        { "absolute", "rect", true, true, true },  { "ABSOLUTE", "RECT", true, true, false },
+        { "absolute", "auto", true, true, false }, { "relative", "rect", true, false, false },
+        { "static", "rect", false, false, false }, { "<typed>", "rect", false, false, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.position) + " / " + c.clip);
@@ -812,7 +826,8 @@ TEST_F(PreviewTest, FollowsEveryChangeOfTheFields)
     pick(combo("cboMargin"), S("Left"));
     type(combo("cboMarginValue"), S("1in"));
     EXPECT_EQ(paragraph().blockFormat().leftMargin(), 96);
-    EXPECT_EQ(paragraph().blockFormat().topMargin(), pane()->document()->begin().next().blockFormat().topMargin());
+    EXPECT_EQ(paragraph().blockFormat().topMargin(),
+              pane()->document()->begin().next().blockFormat().topMargin());
 
     // The font list, through its buttons.
     type(combo("cboFontList"), S("Courier New"));
@@ -873,12 +888,12 @@ TEST_F(PreviewTest, SitsBelowThePagesAndTheDialogGrowsToHoldIt)
 
     // A note longer than its two lines names what fits and counts the rest; the tool tip has all.
     StyleValues &values = editor.Model().Values();
-    for (StyleField f : { StyleField::BackgroundImage, StyleField::BackgroundRepeat, StyleField::BackgroundAttachment,
-                          StyleField::BackgroundPosition, StyleField::Display, StyleField::ListStyleType,
-                          StyleField::ListStyleImage, StyleField::ListStylePosition, StyleField::Float,
-                          StyleField::Clear, StyleField::Position, StyleField::Left, StyleField::Top,
-                          StyleField::Width, StyleField::Height, StyleField::Visibility, StyleField::Overflow,
-                          StyleField::ZIndex })
+    for (StyleField f :
+         { StyleField::BackgroundImage, StyleField::BackgroundRepeat, StyleField::BackgroundAttachment,
+           StyleField::BackgroundPosition, StyleField::Display, StyleField::ListStyleType,
+           StyleField::ListStyleImage, StyleField::ListStylePosition, StyleField::Float, StyleField::Clear,
+           StyleField::Position, StyleField::Left, StyleField::Top, StyleField::Width, StyleField::Height,
+           StyleField::Visibility, StyleField::Overflow, StyleField::ZIndex })
         values.field(f) = S("x");
     for (EdgeSetId set : AllEdgeSets())
         values.edgeSet(set).Top = S("x");
@@ -886,7 +901,8 @@ TEST_F(PreviewTest, SitsBelowThePagesAndTheDialogGrowsToHoldIt)
     auto *note = child<QLabel>("lblPreviewNote");
     EXPECT_TRUE(note->text().endsWith(S(" more."))) << note->text().toStdString();
     EXPECT_EQ(note->toolTip(), pane()->noteText());
-    EXPECT_TRUE(pane()->noteText().endsWith(S("z-index, margin-top, padding, border-width, border-style, border-color.")))
+    EXPECT_TRUE(pane()->noteText().endsWith(
+        S("z-index, margin-top, padding, border-width, border-style, border-color.")))
         << pane()->noteText().toStdString();
     const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, note->contentsRect().width(), 1000),
                                                           Qt::TextWordWrap, note->text());

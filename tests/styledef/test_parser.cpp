@@ -49,9 +49,11 @@ TEST(DefinitionParser, CutsAndReadsDeclarations)
         { "", "" },
         { "color: red;", "" }, // nothing before the first "{" is read
         { "{ COLOR :Red ; }", "cboColourForeground=Red" },
-        { "{\t\t\r\n\t\tcolor: navy;\r\n\t\tfont-size: 12pt;\r\n\t\t}", "cboSize=12pt | cboColourForeground=navy" },
+        { "{\t\t\r\n\t\tcolor: navy;\r\n\t\tfont-size: 12pt;\r\n\t\t}",
+          "cboSize=12pt | cboColourForeground=navy" },
         { "{ background-image: url(c:/pics/b.gif); }", "txtBackgroundImage=url(c:/pics/b.gif)" },
-        { "{ color: red; color: blue; }", "cboColourForeground=blue | other[1]=color: red" }, // the fallback stays
+        { "{ color: red; color: blue; }",
+          "cboColourForeground=blue | other[1]=color: red" }, // the fallback stays
         { "{ color:\tred\t blue ; }", "cboColourForeground=red  blue" }, // control characters become spaces
         { "{ junk; color: red; }", "cboColourForeground=red" },
         // A ";" without a "}" after it: the last piece runs to the end of the text.
@@ -69,7 +71,8 @@ TEST(DefinitionParser, KeepsDeclarationsNoFieldHolds)
         { "{\r\n\t\t-WebKit-Box-Shadow: 1px  2px #000;\r\n\t\tborder: 1px solid }",
           "other[1]=-WebKit-Box-Shadow: 1px  2px #000 | other[2]=border: 1px solid" },
         { "{ border-width: thin; border-top: none; font: bold 12px Arial; }",
-          "cboFontList=bold 12px Arial | other[1]=border-width: thin | other[2]=border-top: none | other[3]=font: bold 12px Arial" },
+          "cboFontList=bold 12px Arial | other[1]=border-width: thin | other[2]=border-top: none | "
+          "other[3]=font: bold 12px Arial" },
         { "{ a: 1; a: 2 }", "other[1]=a: 1 | other[2]=a: 2" },
         { "{ : red; }", "" },
     });
@@ -78,8 +81,10 @@ TEST(DefinitionParser, KeepsDeclarationsNoFieldHolds)
 TEST(DefinitionParser, FontFamily)
 {
     runCases({
-        { "{ font-family: 'Times New Roman', Arial, serif; }", "lstFonts[1]=Times New Roman | lstFonts[2]=Arial | cboGenericFamily=serif" },
-        { "{ font-family: \"Times New Roman\", \"monospace\"; }", "lstFonts[1]=Times New Roman | cboGenericFamily=monospace" },
+        { "{ font-family: 'Times New Roman', Arial, serif; }",
+          "lstFonts[1]=Times New Roman | lstFonts[2]=Arial | cboGenericFamily=serif" },
+        { "{ font-family: \"Times New Roman\", \"monospace\"; }",
+          "lstFonts[1]=Times New Roman | cboGenericFamily=monospace" },
         { "{ font-family: Arial, Serif; }", "lstFonts[1]=Arial | lstFonts[2]=Serif" },
         { "{ font-family: Arial, , Verdana }", "lstFonts[1]=Arial | lstFonts[2]= | lstFonts[3]=Verdana" },
         { "{ font-family:\" 'Arial', 'sans-serif'\"; }", "lstFonts[1]=Arial | cboGenericFamily=sans-serif" },
@@ -129,7 +134,7 @@ TEST(DefinitionParser, ShorthandReadings)
     v.borderColor.Bottom = QStringLiteral("red");
     ParseDefinition(v, QStringLiteral("{ background: white; border-color: blue  green }"));
     EXPECT_EQ(v.backgroundRepeat, QStringLiteral("repeat")); // nothing was left to pick from
-    EXPECT_EQ(v.borderColor.Bottom, QString());              // a run of two spaces empties the bottom
+    EXPECT_EQ(v.borderColor.Bottom, QString()); // a run of two spaces empties the bottom
     ParseDefinition(v, QStringLiteral("{ background: white scroll; list-style: inside }"));
     EXPECT_EQ(v.backgroundRepeat, QString());
     EXPECT_EQ(v.backgroundAttachment, QStringLiteral("scroll"));
@@ -139,11 +144,15 @@ TEST(DefinitionParser, MarginFollowsTheBoxRule)
 {
     runCases({
         { "{ margin: 5px; }", "margin.top=5px | margin.right=5px | margin.bottom=5px | margin.left=5px" },
-        { "{ margin: 1px   2px }", "margin.top=1px | margin.right=2px | margin.bottom=1px | margin.left=2px" },
-        { "{ margin: 1px 2px 3px }", "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=2px" },
-        { "{ margin: 1px 2px 3px 4px 5px }", "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=4px" },
+        { "{ margin: 1px   2px }",
+          "margin.top=1px | margin.right=2px | margin.bottom=1px | margin.left=2px" },
+        { "{ margin: 1px 2px 3px }",
+          "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=2px" },
+        { "{ margin: 1px 2px 3px 4px 5px }",
+          "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=4px" },
         { "{ margin: 1px; margin-left: auto }",
-          "margin.top=1px | margin.right=1px | margin.bottom=1px | margin.left=auto | other[1]=margin-left: 1px" },
+          "margin.top=1px | margin.right=1px | margin.bottom=1px | margin.left=auto | other[1]=margin-left: "
+          "1px" },
         { "{ margin: ; }", "" },
     });
 }
@@ -227,11 +236,13 @@ TEST(DefinitionParser, ListsAreCutOutsideBracketsAndVariablesStayWhole)
 {
     runBeforeAndNow({
         { "{ border-color: hsl(1, 2%, calc(3% + 4%)) red }",
-          "border-color.top=hsl(1, | border-color.right=2%, | border-color.bottom=calc(3% | border-color.left=+",
+          "border-color.top=hsl(1, | border-color.right=2%, | border-color.bottom=calc(3% | "
+          "border-color.left=+",
           "border-color.top=hsl(1, 2%, calc(3% + 4%)) | border-color.right=red" },
         { "{ margin: calc(1px * 2) 0 }", "margin.top=calc(1px | margin.right=* | ...",
           "margin.top=calc(1px * 2) | margin.right=0 | margin.bottom=calc(1px * 2) | margin.left=0" },
-        { "{ margin: var(--gap) }", "margin.top=var(--gap) | margin.right=var(--gap) | ...", "other[1]=margin: var(--gap)" },
+        { "{ margin: var(--gap) }", "margin.top=var(--gap) | margin.right=var(--gap) | ...",
+          "other[1]=margin: var(--gap)" },
         { "{ border-style: var(--s) solid }", "border-style.top=var(--s) | border-style.right=solid",
           "other[1]=border-style: var(--s) solid" },
     });
@@ -240,29 +251,39 @@ TEST(DefinitionParser, ListsAreCutOutsideBracketsAndVariablesStayWhole)
 TEST(DefinitionParser, ImportantStaysWithEveryValueItAppliesTo)
 {
     runBeforeAndNow({
-        { "{ margin: 0 !important }", "margin.top=0 | margin.right=!important | margin.bottom=0 | margin.left=!important",
-          "margin.top=0 !important | margin.right=0 !important | margin.bottom=0 !important | margin.left=0 !important" },
-        { "{ border-style: solid dotted ! IMPORTANT }", "border-style.top=solid | ...right=dotted | ...bottom=! | ...left=IMPORTANT",
+        { "{ margin: 0 !important }",
+          "margin.top=0 | margin.right=!important | margin.bottom=0 | margin.left=!important",
+          "margin.top=0 !important | margin.right=0 !important | margin.bottom=0 !important | margin.left=0 "
+          "!important" },
+        { "{ border-style: solid dotted ! IMPORTANT }",
+          "border-style.top=solid | ...right=dotted | ...bottom=! | ...left=IMPORTANT",
           "border-style.top=solid ! IMPORTANT | border-style.right=dotted ! IMPORTANT" },
-        { "{ font-family: Arial, sans-serif !important }", "lstFonts[1]=Arial | lstFonts[2]=sans-serif !important",
+        { "{ font-family: Arial, sans-serif !important }",
+          "lstFonts[1]=Arial | lstFonts[2]=sans-serif !important",
           "lstFonts[1]=Arial | cboGenericFamily=sans-serif | font-family.priority=!important" },
         { "{ clip: rect(0, 0, 0, 0) !important }", "cboClipLeft=0) !importan",
-          "cboClip=rect | cboClipTop=0, | cboClipRight=0, | cboClipBottom=0, | cboClipLeft=0 | clip.priority=!important" },
+          "cboClip=rect | cboClipTop=0, | cboClipRight=0, | cboClipBottom=0, | cboClipLeft=0 | "
+          "clip.priority=!important" },
         { "{ background: url(a.gif) no-repeat !important }", "cboBackgroundPosition=!important",
           "txtBackgroundImage=url(a.gif) !important | cboBackgroundRepeat=no-repeat !important" },
-        { "{ color: red !important }", "cboColourForeground=red !important", "cboColourForeground=red !important" },
-        { "{ content: \"!important\" }", "other[1]=content: \"!important\"", "other[1]=content: \"!important\"" },
+        { "{ color: red !important }", "cboColourForeground=red !important",
+          "cboColourForeground=red !important" },
+        { "{ content: \"!important\" }", "other[1]=content: \"!important\"",
+          "other[1]=content: \"!important\"" },
     });
 }
 
 TEST(DefinitionParser, RepeatedPropertiesKeepTheirFallbacks)
 {
     runBeforeAndNow({
-        { "{ display: -webkit-box; display: flex }", "cboDisplay=flex", "cboDisplay=flex | other[1]=display: -webkit-box" },
-        { "{ background: red; background: linear-gradient(red, blue) }", "cboBackgroundPosition=linear-gradient(red, blue)",
+        { "{ display: -webkit-box; display: flex }", "cboDisplay=flex",
+          "cboDisplay=flex | other[1]=display: -webkit-box" },
+        { "{ background: red; background: linear-gradient(red, blue) }",
+          "cboBackgroundPosition=linear-gradient(red, blue)",
           "cboBackgroundPosition=linear-gradient(red, blue) | other[1]=background: red" },
         // The second reading starts afresh: no edge of the first one leaks into it.
-        { "{ border-style: a b c d; border-style: solid }", "border-style.top=solid | ...right=b | ...bottom=c | ...left=d",
+        { "{ border-style: a b c d; border-style: solid }",
+          "border-style.top=solid | ...right=b | ...bottom=c | ...left=d",
           "border-style.top=solid | other[1]=border-style: a b c d" },
         // A field that a later declaration overwrites keeps its value as the fallback.
         { "{ margin: 4px 0 0; margin-top: 1px }", "margin.top=1px | ...",
@@ -270,7 +291,8 @@ TEST(DefinitionParser, RepeatedPropertiesKeepTheirFallbacks)
         // A value with an old browser's hack is for that browser alone (others drop "1px \9" and use
         // 4px): it is kept as written, after the declarations it overrides there.
         { "{ margin: 4px 0 0; margin-top: 1px \\9 }", "margin.top=1px \\9 | ...",
-          "margin.top=4px | margin.right=0 | margin.bottom=0 | margin.left=0 | other[1]=margin-top: 1px \\9" },
+          "margin.top=4px | margin.right=0 | margin.bottom=0 | margin.left=0 | other[1]=margin-top: 1px "
+          "\\9" },
     });
     // Across parses (without Initalise) a later value still simply replaces the earlier one.
     StyleValues v;
@@ -305,6 +327,7 @@ TEST(DefinitionParser, FontNamesRememberHowTheyWereWritten)
             fonts.append(QString::fromUtf8(f));
         EXPECT_EQ(v.fonts, fonts) << c.definition;
         for (size_t i = 0; i < c.fonts.size() && i < c.spellings.size(); ++i)
-            EXPECT_EQ(v.fontSpellings.value(fonts.at(qsizetype(i))), QString::fromUtf8(c.spellings[i])) << c.definition;
+            EXPECT_EQ(v.fontSpellings.value(fonts.at(qsizetype(i))), QString::fromUtf8(c.spellings[i]))
+                << c.definition;
     }
 }

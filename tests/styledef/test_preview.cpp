@@ -38,16 +38,18 @@ TEST(StylePreview, PlacesWhatTheRichTextDrawsAndListsTheRest)
     const struct {
         const char *label;
         Set set;
-        const char *shown;   // the declaration placed, or nullptr
+        const char *shown; // the declaration placed, or nullptr
         const char *unshown; // else the property listed as not shown
     } cases[] = {
         { "named colour", [](StyleValues &v) { v.color = S("navy"); }, "color: navy", nullptr },
         { "hash colour", [](StyleValues &v) { v.color = S(" #FF0000 "); }, "color: #FF0000", nullptr },
-        { "rgb colour", [](StyleValues &v) { v.backgroundColor = S("rgb(1, 2, 3)"); }, "background-color: rgb(1, 2, 3)", nullptr },
+        { "rgb colour", [](StyleValues &v) { v.backgroundColor = S("rgb(1, 2, 3)"); },
+          "background-color: rgb(1, 2, 3)", nullptr },
         { "no colour", [](StyleValues &v) { v.color = S("reddish"); }, nullptr, "color" },
         { "points", [](StyleValues &v) { v.fontSize = S("12pt"); }, "font-size: 12pt", nullptr },
         { "whole pixels", [](StyleValues &v) { v.fontSize = S("16px"); }, "font-size: 16px", nullptr },
-        { "part pixels become points", [](StyleValues &v) { v.fontSize = S("12.5px"); }, "font-size: 9.38pt", nullptr },
+        { "part pixels become points", [](StyleValues &v) { v.fontSize = S("12.5px"); }, "font-size: 9.38pt",
+          nullptr },
         { "inches become points", [](StyleValues &v) { v.fontSize = S("1in"); }, "font-size: 72pt", nullptr },
         { "size keyword", [](StyleValues &v) { v.fontSize = S("X-Large"); }, "font-size: x-large", nullptr },
         { "relative size", [](StyleValues &v) { v.fontSize = S("150%"); }, nullptr, "font-size" },
@@ -58,25 +60,37 @@ TEST(StylePreview, PlacesWhatTheRichTextDrawsAndListsTheRest)
         { "decorations", [](StyleValues &v) { v.textDecoration = S("UnderLine OverLine"); },
           "text-decoration: underline overline", nullptr },
         { "blink", [](StyleValues &v) { v.textDecoration = S("Blink"); }, nullptr, "text-decoration" },
-        { "upper case", [](StyleValues &v) { v.textTransform = S("Uppercase"); }, "text-transform: uppercase", nullptr },
-        { "capitalize", [](StyleValues &v) { v.textTransform = S("Capitalize"); }, nullptr, "text-transform" },
+        { "upper case", [](StyleValues &v) { v.textTransform = S("Uppercase"); }, "text-transform: uppercase",
+          nullptr },
+        { "capitalize", [](StyleValues &v) { v.textTransform = S("Capitalize"); }, nullptr,
+          "text-transform" },
         { "indent in inches", [](StyleValues &v) { v.textIndent = S("1in"); }, "text-indent: 96px", nullptr },
-        { "indent in centimetres", [](StyleValues &v) { v.textIndent = S("2cm"); }, "text-indent: 75.59px", nullptr },
+        { "indent in centimetres", [](StyleValues &v) { v.textIndent = S("2cm"); }, "text-indent: 75.59px",
+          nullptr },
         { "bare zero", [](StyleValues &v) { v.textIndent = S("0"); }, "text-indent: 0px", nullptr },
         { "bare number", [](StyleValues &v) { v.textIndent = S("12"); }, nullptr, "text-indent" },
         { "indent in em", [](StyleValues &v) { v.textIndent = S("2em"); }, nullptr, "text-indent" },
-        { "letter spacing em", [](StyleValues &v) { v.letterSpacing = S("0.2em"); }, "letter-spacing: 0.2em", nullptr },
-        { "letter spacing points", [](StyleValues &v) { v.letterSpacing = S("3pt"); }, "letter-spacing: 4px", nullptr },
+        { "letter spacing em", [](StyleValues &v) { v.letterSpacing = S("0.2em"); }, "letter-spacing: 0.2em",
+          nullptr },
+        { "letter spacing points", [](StyleValues &v) { v.letterSpacing = S("3pt"); }, "letter-spacing: 4px",
+          nullptr },
         { "word spacing em", [](StyleValues &v) { v.wordSpacing = S("1em"); }, nullptr, "word-spacing" },
-        { "line height percent", [](StyleValues &v) { v.lineHeight = S("150%"); }, "line-height: 150%", nullptr },
+        { "line height percent", [](StyleValues &v) { v.lineHeight = S("150%"); }, "line-height: 150%",
+          nullptr },
         { "line height em", [](StyleValues &v) { v.lineHeight = S("1.5em"); }, "line-height: 1.5", nullptr },
-        { "line height points", [](StyleValues &v) { v.lineHeight = S("12pt"); }, "line-height: 16px", nullptr },
+        { "line height points", [](StyleValues &v) { v.lineHeight = S("12pt"); }, "line-height: 16px",
+          nullptr },
         { "margin in inches", [](StyleValues &v) { v.margin.Top = S("1in"); }, "margin-top: 96px", nullptr },
         { "auto margin", [](StyleValues &v) { v.margin.Left = S("auto"); }, nullptr, "margin-left" },
         { "text-top", [](StyleValues &v) { v.verticalAlign = S("text-top"); }, nullptr, "vertical-align" },
         { "unknown alignment", [](StyleValues &v) { v.textAlign = S("middle"); }, nullptr, "text-align" },
-        { "generic family alone", [](StyleValues &v) { v.genericFamily = S("Serif"); }, "font-family: serif", nullptr },
-        { "fonts then generic", [](StyleValues &v) { v.fonts = { S("Arial"), S("Times New Roman") }; v.genericFamily = S("serif"); },
+        { "generic family alone", [](StyleValues &v) { v.genericFamily = S("Serif"); }, "font-family: serif",
+          nullptr },
+        { "fonts then generic",
+          [](StyleValues &v) {
+              v.fonts = { S("Arial"), S("Times New Roman") };
+              v.genericFamily = S("serif");
+          },
           "font-family: 'Arial', 'Times New Roman', serif", nullptr },
     };
     for (const auto &c : cases) {
@@ -86,7 +100,8 @@ TEST(StylePreview, PlacesWhatTheRichTextDrawsAndListsTheRest)
         const StylePreview preview(values);
         if (c.shown) {
             EXPECT_EQ(declarations(preview), QStringList { S(c.shown) });
-            EXPECT_TRUE(preview.unshownProperties().isEmpty()) << preview.unshownProperties().join(S(",")).toStdString();
+            EXPECT_TRUE(preview.unshownProperties().isEmpty())
+                << preview.unshownProperties().join(S(",")).toStdString();
         } else {
             EXPECT_TRUE(preview.css().isEmpty()) << preview.css().toStdString();
             EXPECT_EQ(preview.unshownProperties(), QStringList { S(c.unshown) });

@@ -40,9 +40,9 @@ using namespace corvanel;
 namespace {
 
 struct RoundTripCase {
-    QString path;    // absolute
-    QString label;   // folder/file
-    bool bare;       // a bare CSS file (answered Yes at the question), not an HTML page
+    QString path; // absolute
+    QString label; // folder/file
+    bool bare; // a bare CSS file (answered Yes at the question), not an HTML page
     int layout;
 };
 
@@ -119,8 +119,10 @@ bool minify(const QString &css, const QString &folder, const QString &name, QStr
     }
     file.close();
     QProcess process;
-    process.start(lightningcssPath(), { QStringLiteral("--minify"), QStringLiteral("--error-recovery"), input });
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    process.start(lightningcssPath(),
+                  { QStringLiteral("--minify"), QStringLiteral("--error-recovery"), input });
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         out = QStringLiteral("lightningcss failed on ") + input + QStringLiteral(": ")
             + QString::fromUtf8(process.readAllStandardError()) + process.errorString();
         return false;
@@ -135,9 +137,9 @@ bool minify(const QString &css, const QString &folder, const QString &name, QStr
 // page-break-before and break-before, ...). Declarations of different families never set the same
 // value. Custom properties are their own family.
 struct PropertyName {
-    QString name;   // lower case, without a vendor prefix
+    QString name; // lower case, without a vendor prefix
     QString family;
-    QString rest;   // the name after the family word ("top-width" of border-top-width)
+    QString rest; // the name after the family word ("top-width" of border-top-width)
 };
 
 PropertyName propertyName(const QString &property)
@@ -155,18 +157,30 @@ PropertyName propertyName(const QString &property)
         const char *family;
     } merged[] = {
         // physical and logical sizes and offsets share a value, depending on the writing mode
-        { "width", "size" }, { "height", "size" }, { "inline-size", "size" }, { "block-size", "size" },
-        { "min-", "size" }, { "max-", "size" },
-        { "top", "inset" }, { "right", "inset" }, { "bottom", "inset" }, { "left", "inset" },
-        { "line-height", "font" },   // reset by the font shorthand
-        { "page-break-", "break" },  // legacy names of break-before, -after, -inside
+        { "width", "size" },
+        { "height", "size" },
+        { "inline-size", "size" },
+        { "block-size", "size" },
+        { "min-", "size" },
+        { "max-", "size" },
+        { "top", "inset" },
+        { "right", "inset" },
+        { "bottom", "inset" },
+        { "left", "inset" },
+        { "line-height", "font" }, // reset by the font shorthand
+        { "page-break-", "break" }, // legacy names of break-before, -after, -inside
         { "word-wrap", "overflow" }, // legacy name of overflow-wrap
-        { "grid-gap", "gap" }, { "grid-row-gap", "gap" }, { "grid-column-gap", "gap" },
-        { "row-gap", "gap" }, { "column-gap", "gap" },
+        { "grid-gap", "gap" },
+        { "grid-row-gap", "gap" },
+        { "grid-column-gap", "gap" },
+        { "row-gap", "gap" },
+        { "column-gap", "gap" },
         { "columns", "column" },
-        { "place-", "align" }, { "justify-", "align" },
+        { "place-", "align" },
+        { "justify-", "align" },
         { "text-wrap", "white" }, // white-space sets text-wrap-mode
-        { "alignment-baseline", "vertical" }, { "baseline-shift", "vertical" },
+        { "alignment-baseline", "vertical" },
+        { "baseline-shift", "vertical" },
     };
     for (const auto &entry : merged) {
         if (p.name.startsWith(QLatin1String(entry.prefix))) {
@@ -203,9 +217,9 @@ bool sidesMeet(const QString &a, const QString &b)
 // "radius", "image", ...; empty for width, style and colour together) and the side it sets.
 void borderParts(const QString &rest, QString &aspect, QString &side)
 {
-    static const QStringList aspects = { QStringLiteral("width"), QStringLiteral("style"),
-                                         QStringLiteral("color"), QStringLiteral("radius"),
-                                         QStringLiteral("image"), QStringLiteral("collapse"),
+    static const QStringList aspects = { QStringLiteral("width"),  QStringLiteral("style"),
+                                         QStringLiteral("color"),  QStringLiteral("radius"),
+                                         QStringLiteral("image"),  QStringLiteral("collapse"),
                                          QStringLiteral("spacing") };
     QStringList words = rest.split(QLatin1Char('-'), Qt::SkipEmptyParts);
     aspect.clear();
@@ -233,8 +247,9 @@ bool overlap(const PropertyName &a, const PropertyName &b)
     if (f == QLatin1String("size")) {
         // width and min-width are separate values; width and inline-size can be one
         const auto kind = [](const QString &rest) {
-            return rest.startsWith(QLatin1String("min-")) || rest.startsWith(QLatin1String("max-")) ? rest.left(4)
-                                                                                                    : QString();
+            return rest.startsWith(QLatin1String("min-")) || rest.startsWith(QLatin1String("max-"))
+                ? rest.left(4)
+                : QString();
         };
         const QString kindA = kind(a.rest);
         const QString kindB = kind(b.rest);
@@ -258,11 +273,11 @@ bool overlap(const PropertyName &a, const PropertyName &b)
     }
     // families whose longhands are named after their shorthand: font-variant covers font-variant-caps,
     // background-position covers background-position-x
-    static const QStringList named = { QStringLiteral("font"), QStringLiteral("background"),
-                                       QStringLiteral("list"), QStringLiteral("outline"),
-                                       QStringLiteral("text"), QStringLiteral("transition"),
+    static const QStringList named = { QStringLiteral("font"),      QStringLiteral("background"),
+                                       QStringLiteral("list"),      QStringLiteral("outline"),
+                                       QStringLiteral("text"),      QStringLiteral("transition"),
                                        QStringLiteral("animation"), QStringLiteral("word"),
-                                       QStringLiteral("box"), QStringLiteral("transform") };
+                                       QStringLiteral("box"),       QStringLiteral("transform") };
     if (named.contains(f))
         return a.rest.startsWith(b.rest + QLatin1Char('-')) || b.rest.startsWith(a.rest + QLatin1Char('-'));
     return true;
@@ -413,12 +428,13 @@ std::string firstDifference(const QString &original, const QString &saved)
     const qsizetype from = qMax<qsizetype>(0, i - 80);
     const auto shown = [&](const QString &text) {
         QString piece = text.mid(from, i - from + 120);
-        piece.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        piece.replace(QLatin1Char('\r'), QLatin1String("\\r"))
+            .replace(QLatin1Char('\n'), QLatin1String("\\n"));
         return piece.replace(QLatin1Char('\t'), QLatin1String("\\t")).toStdString();
     };
     return "first difference at " + std::to_string(i) + " of " + std::to_string(original.size()) + "/"
-        + std::to_string(saved.size()) + "\n  original: ..." + shown(original)
-        + "\n  saved:    ..." + shown(saved);
+        + std::to_string(saved.size()) + "\n  original: ..." + shown(original) + "\n  saved:    ..."
+        + shown(saved);
 }
 
 QString readText(const QString &path)
@@ -475,7 +491,8 @@ TEST(RoundTripJudge, CanonicalOrderMovesOnlyIndependentDeclarations)
     for (const auto &c : cases) {
         const QString a = canonicalBlock(QLatin1String(c.a));
         const QString b = canonicalBlock(QLatin1String(c.b));
-        EXPECT_EQ(a == b, c.same) << c.a << " / " << c.b << ": " << a.toStdString() << " / " << b.toStdString();
+        EXPECT_EQ(a == b, c.same) << c.a << " / " << c.b << ": " << a.toStdString() << " / "
+                                  << b.toStdString();
         EXPECT_EQ(a.size(), qsizetype(qstrlen(c.a))) << c.a; // a permutation: no text added or dropped
     }
 }
@@ -531,8 +548,8 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
     if (HasFatalFailure())
         return;
     for (const auto &message : prompts.messages)
-        EXPECT_EQ(message.title, QStringLiteral("File validation")) << c.label.toStdString() << ": "
-                                                                    << message.text.toStdString();
+        EXPECT_EQ(message.title, QStringLiteral("File validation"))
+            << c.label.toStdString() << ": " << message.text.toStdString();
 
     const QString originalText = readText(c.path);
     const QString originalCss = c.bare ? originalText : styleBlockCss(originalText);
@@ -541,8 +558,10 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
 
     QString original;
     QString composed;
-    ASSERT_TRUE(minify(originalCss, dir.path(), QStringLiteral("original.css"), original)) << original.toStdString();
-    ASSERT_TRUE(minify(savedCss, dir.path(), QStringLiteral("saved-block.css"), composed)) << composed.toStdString();
+    ASSERT_TRUE(minify(originalCss, dir.path(), QStringLiteral("original.css"), original))
+        << original.toStdString();
+    ASSERT_TRUE(minify(savedCss, dir.path(), QStringLiteral("saved-block.css"), composed))
+        << composed.toStdString();
     // Both in canonical declaration order (see canonicalBlock): the catalogue writes its own order.
     original = canonicalBlock(original);
     composed = canonicalBlock(composed);
@@ -555,8 +574,8 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
         writeText(base + QStringLiteral(".original.min.css"), original);
         writeText(base + QStringLiteral(".saved.min.css"), composed);
     }
-    EXPECT_TRUE(original == composed) << c.label.toStdString() << ", layout " << c.layout << ": "
-                                      << firstDifference(original, composed);
+    EXPECT_TRUE(original == composed)
+        << c.label.toStdString() << ", layout " << c.layout << ": " << firstDifference(original, composed);
 }
 
 TEST_P(RoundTrip, SavingTheSavedFileAgainGivesTheSameBytes)

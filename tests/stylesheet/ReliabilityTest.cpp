@@ -1,8 +1,8 @@
 // The style sheet window under file failures: saves that cannot be made must leave the file and the
 // window as they were, and files that are not style sheets must load with a clear message.
 
-#include "common/FullDisk.h"
 #include "StylesheetTestSupport.h"
+#include "common/FullDisk.h"
 
 #include "core/TextHelpers.h"
 #include "platform/RichTextBox.h"
@@ -191,10 +191,12 @@ TEST_F(StyleSheetReliability, FilesThatAreNotStyleSheetsLoadWithAClearMessage)
         { "folder", QByteArray(), PromptAnswer::Ok, L({ "Error # 75" }), QStringList() },
         { "binary, not taken", binary, PromptAnswer::No, L({ "File validation" }), QStringList() },
         { "binary, taken", binary, PromptAnswer::Yes, L({ "File validation" }), QStringList(), false },
-        { "NUL bytes", Bytes("<STYLE>\r\n<!--\r\nP { color: red; }\r\nH1\0X { color: blue; }\r\n-->\r\n</STYLE>\r\n"),
-          PromptAnswer::Ok, QStringList(), QStringList { QStringLiteral("P"), QStringLiteral("H1") + QChar(0) + QStringLiteral("X") } },
-        { "invalid UTF-8", QByteArray("<STYLE>\r\n<!--\r\nP.caf\xE9 { color: red; }\r\n-->\r\n</STYLE>\r\n"), PromptAnswer::Ok,
-          QStringList(), L({ "P.café" }) },
+        { "NUL bytes",
+          Bytes("<STYLE>\r\n<!--\r\nP { color: red; }\r\nH1\0X { color: blue; }\r\n-->\r\n</STYLE>\r\n"),
+          PromptAnswer::Ok, QStringList(),
+          QStringList { QStringLiteral("P"), QStringLiteral("H1") + QChar(0) + QStringLiteral("X") } },
+        { "invalid UTF-8", QByteArray("<STYLE>\r\n<!--\r\nP.caf\xE9 { color: red; }\r\n-->\r\n</STYLE>\r\n"),
+          PromptAnswer::Ok, QStringList(), L({ "P.café" }) },
         { "50 MB, not taken", large, PromptAnswer::No, L({ "File validation" }), QStringList() },
     };
     for (const Case &c : cases) {
@@ -235,7 +237,9 @@ TEST_F(StyleSheetReliability, FilesThatAreNotStyleSheetsLoadWithAClearMessage)
 TEST_F(StyleSheetReliability, EntriesWithNulBytesAndWindows1252SurviveASave)
 {
     const QString path = dir.filePath(QStringLiteral("odd.css"));
-    ASSERT_TRUE(writeBytes(path, Bytes("<STYLE>\r\n<!--\r\nH1\0X { color: blue; }\r\nP.caf\xE9 { color: red; }\r\n-->\r\n</STYLE>\r\n")));
+    ASSERT_TRUE(writeBytes(path,
+                           Bytes("<STYLE>\r\n<!--\r\nH1\0X { color: blue; }\r\nP.caf\xE9 { color: red; "
+                                 "}\r\n-->\r\n</STYLE>\r\n")));
     window->LoadFile(path);
     window->textBox()->setText(window->textBox()->text()); // a change that keeps list and text equal
     window->Save();
@@ -246,7 +250,9 @@ TEST_F(StyleSheetReliability, EntriesWithNulBytesAndWindows1252SurviveASave)
     QStringList names;
     for (QTreeWidgetItem *row : again.styleList()->ListItems())
         names << row->text(0);
-    EXPECT_EQ(names, (QStringList { QStringLiteral("H1") + QChar(0) + QStringLiteral("X"), QStringLiteral("P.café") }));
+    EXPECT_EQ(
+        names,
+        (QStringList { QStringLiteral("H1") + QChar(0) + QStringLiteral("X"), QStringLiteral("P.café") }));
     const QByteArray saved = readBytes(path);
     EXPECT_TRUE(saved.contains(Bytes("H1\0X")));
     EXPECT_TRUE(saved.contains("P.caf\xE9")); // still Windows-1252

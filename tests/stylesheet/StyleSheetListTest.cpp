@@ -5,9 +5,9 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,11 +18,12 @@ using namespace corvanel::test;
 namespace {
 
 // A statement, a plain rule and a block of nested rules, each with its comment.
-const QString keptFixture = QStringLiteral("<STYLE type=\"text/css\">\r\n<!--\r\n"
-                                           "@import url(x.css); /* base */\r\n"
-                                           "P { font-family: Arial; font-size: 9pt; } /* para */\r\n"
-                                           "@media (min-width: 576px) { P { font-size: 12pt; } } /* wide */\r\n"
-                                           "-->\r\n</STYLE>");
+const QString keptFixture = QStringLiteral(
+    "<STYLE type=\"text/css\">\r\n<!--\r\n"
+    "@import url(x.css); /* base */\r\n"
+    "P { font-family: Arial; font-size: 9pt; } /* para */\r\n"
+    "@media (min-width: 576px) { P { font-size: 12pt; } } /* wide */\r\n"
+    "-->\r\n</STYLE>");
 const QString nestedNote = QStringLiteral("This entry holds nested rules; change it in the text editor.");
 const QString statementNote = QStringLiteral("This entry is a statement; change it in the text editor.");
 
@@ -109,7 +110,8 @@ TEST_F(StyleSheetListTest, NewStyleAddsEntryAndRowOnOkOnly)
     QObject::connect(&list, &StyleSheetList::NewStyleCreated, [&] { ++created; });
     ScriptedEditor editor;
     editor.answers = { { false, {}, {}, {} },
-                       { true, QStringLiteral("EM"), QStringLiteral("{ font-size: 14pt; }"), QStringLiteral("new") } };
+                       { true, QStringLiteral("EM"), QStringLiteral("{ font-size: 14pt; }"),
+                         QStringLiteral("new") } };
 
     list.NewStyle(); // cancelled
     EXPECT_EQ(list.Count(), 4);
@@ -191,7 +193,8 @@ TEST_F(StyleSheetListTest, RemoveAsksAndTakesTheSelectedRowButTheFirstEntryOfIts
     select(3);
     list.RemoveStyle(); // No
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Are you sure you wish to remove this style entry : \"H1\""));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Are you sure you wish to remove this style entry : \"H1\""));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Remove Style"));
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Question);
     EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNo);
@@ -229,8 +232,9 @@ TEST_F(StyleSheetListTest, RenameIsRefusedForAnyNameAnEntryHas)
         if (!c.accepted) {
             ++messages;
             ASSERT_EQ(int(prompts.messages.size()), messages);
-            EXPECT_EQ(prompts.messages.back().text,
-                      QStringLiteral("Sorry, the style name you entered has already be entered into the list."));
+            EXPECT_EQ(
+                prompts.messages.back().text,
+                QStringLiteral("Sorry, the style name you entered has already be entered into the list."));
             EXPECT_EQ(prompts.messages.back().title, QStringLiteral("User Error"));
             EXPECT_EQ(prompts.messages.back().icon, PromptIcon::Exclamation);
         }
@@ -269,7 +273,8 @@ TEST_F(StyleSheetListTest, DataWrittenTwiceKeepsBothRowsButOnlyTheSecondEntries)
 {
     list.SetData(QStringLiteral("<STYLE>\r\n<!--\r\nA { color: red; }\r\n-->\r\n</STYLE>"));
     list.SetData(QString()); // empty text does nothing
-    list.SetData(QStringLiteral("<STYLE>\r\n<!--\r\nB { color: red; }\r\nC { color: blue; }\r\n-->\r\n</STYLE>"));
+    list.SetData(
+        QStringLiteral("<STYLE>\r\n<!--\r\nB { color: red; }\r\nC { color: blue; }\r\n-->\r\n</STYLE>"));
     EXPECT_EQ(rowNames(), L({ "A", "B", "C" }));
     EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(entryNames(), L({ "B", "C" }));
@@ -344,7 +349,8 @@ TEST_F(StyleSheetListTest, FormatStyleThreeWritesEveryDefinitionCondensedAlsoAft
     const QString path = dir.filePath(QStringLiteral("out.css"));
     ASSERT_FALSE(list.Save(path).failed());
     const QString written = QString::fromUtf8(readBytes(path));
-    EXPECT_TRUE(written.contains(QStringLiteral("\tH1\r\n\t{ font-size: 20pt; text-decoration: underline;}\r\n")));
+    EXPECT_TRUE(
+        written.contains(QStringLiteral("\tH1\r\n\t{ font-size: 20pt; text-decoration: underline;}\r\n")));
     EXPECT_FALSE(written.contains(QStringLiteral("\r\n\t\t}")));
 }
 
@@ -428,8 +434,9 @@ TEST_F(StyleSheetListTest, ANestedBlockTakesOnlyANameThatReadsBackAsTheSameBlock
     QTreeWidgetItem *media = list.ListItems().at(2);
     const QString before = list.Data();
     const char *refused[] = {
-        "@media screen {", "@media screen }", "@media a; b", "@media /* c */ print", "@media\r\nprint",
-        "@media (min-width: 1px", " @media print", "<b>@media print</b>", "",
+        "@media screen {",      "@media screen }",     "@media a; b",
+        "@media /* c */ print", "@media\r\nprint",     "@media (min-width: 1px",
+        " @media print",        "<b>@media print</b>", "",
     };
     for (const char *name : refused) {
         prompts.messages.clear();

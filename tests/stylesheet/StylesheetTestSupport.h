@@ -63,8 +63,9 @@ public:
 
     int counter = 1;
     QString filter = QStringLiteral("Cascading Style Sheets (*.css)|*.css|HTML Files (*.html;*.htm)|"
-                                     "*.html;*.htm|All files (*.*)|*.*");
-    QStringList calls; // "NewFile:<name>:<mode>", "OpenFile", "RenameFile:<old>:<new>", "Closeform:<tag>", ...
+                                    "*.html;*.htm|All files (*.*)|*.*");
+    QStringList
+        calls; // "NewFile:<name>:<mode>", "OpenFile", "RenameFile:<old>:<new>", "Closeform:<tag>", ...
     int updateToolBarCalls = 0;
     bool editEnabled = true;
     bool removeEnabled = true;
@@ -145,7 +146,8 @@ public:
                   editor->SetStyleName(name);
                   editor->SetStyleComment(comment);
               }
-              dialog.findChild<QPushButton *>(answer.ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"))
+              dialog
+                  .findChild<QPushButton *>(answer.ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"))
                   ->click();
               return dialog.result();
           })

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -42,7 +42,11 @@ TEST(StyleHeaderTest, ReadsTypeAndTitleAsTheHeaderHoldsThem)
 
 class FrmFilePropertiesTest : public ::testing::Test {
 protected:
-    template <typename T> T *child(const char *name) { return dialog.findChild<T *>(QString::fromLatin1(name)); }
+    template <typename T>
+    T *child(const char *name)
+    {
+        return dialog.findChild<T *>(QString::fromLatin1(name));
+    }
 
     InstalledFakePrompts prompts;
     frmFileProperties dialog;

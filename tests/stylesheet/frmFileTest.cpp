@@ -66,7 +66,10 @@ protected:
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
     }
-    QAction *action(const char *name) const { return window->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *action(const char *name) const
+    {
+        return window->findChild<QAction *>(QString::fromLatin1(name));
+    }
     QMenu *menu(const char *name) const { return window->findChild<QMenu *>(QString::fromLatin1(name)); }
     QStringList rowNames() const
     {
@@ -137,7 +140,8 @@ TEST_F(FrmFileTest, ManyEntriesGetTheirOwnColumns)
     QString sheet = QStringLiteral("<STYLE>") + crlf + QStringLiteral("<!--") + crlf;
     const int entries = 9001;
     for (int i = 0; i < entries; ++i) {
-        sheet += QStringLiteral("\t.c%1").arg(i) + crlf + QStringLiteral("\t{ font-family: F%1; font-size: %1pt; }").arg(i);
+        sheet += QStringLiteral("\t.c%1").arg(i) + crlf
+            + QStringLiteral("\t{ font-family: F%1; font-size: %1pt; }").arg(i);
         if (i % 3 == 0)
             sheet += QStringLiteral("/* note %1 */").arg(i);
         sheet += crlf + crlf;
@@ -165,7 +169,8 @@ TEST_F(FrmFileTest, AnUnreadableFileIsReportedAndTheWindowStaysNamedAfterIt)
     const QString path = dir.filePath(QStringLiteral("missing.css"));
     window->LoadFile(path);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("A error occurred while loading the file:") + crlf));
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("A error occurred while loading the file:")
+                                                    + crlf));
     EXPECT_TRUE(prompts.messages[0].title.startsWith(QStringLiteral("Error # ")));
     EXPECT_NE(prompts.messages[0].title, QStringLiteral("Error # 0"));
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
@@ -190,7 +195,8 @@ TEST_F(FrmFileTest, EntryChangesInTheListArePutIntoTheText)
     EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("30pt")));
     EXPECT_FALSE(window->textBox()->text().contains(QStringLiteral("red")));
 
-    ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(0), QStringLiteral("DIV")));
+    ASSERT_TRUE(
+        window->styleList()->CommitRename(window->styleList()->ListItems().at(0), QStringLiteral("DIV")));
     EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("\tDIV\r\n")));
 
     prompts.planAnswer(PromptAnswer::Yes);
@@ -210,7 +216,8 @@ TEST_F(FrmFileTest, EditingUsesTheLayoutOfTheSettings)
     window->EditStyle();
     EXPECT_EQ(window->styleList()->FormatStyle(), 3);
     EXPECT_FALSE(window->styleList()->UseHiddenStyle());
-    EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("\tBODY\r\n\t{ color: green;}/* main */\r\n")));
+    EXPECT_TRUE(
+        window->textBox()->text().contains(QStringLiteral("\tBODY\r\n\t{ color: green;}/* main */\r\n")));
 }
 
 TEST_F(FrmFileTest, TypedTextRebuildsTheListWhenTheListGetsTheFocus)
@@ -235,7 +242,8 @@ TEST_F(FrmFileTest, ListCommandsReadTypedTextFirst)
 {
     // The toolbar does not move the focus; a new entry must not throw away what was typed.
     window->LoadFile(copyOf("three.css"));
-    window->textBox()->setText(window->textBox()->text().replace(QStringLiteral("red"), QStringLiteral("lime")));
+    window->textBox()->setText(
+        window->textBox()->text().replace(QStringLiteral("red"), QStringLiteral("lime")));
     ScriptedEditor editor;
     editor.answers = { { true, QStringLiteral("EM"), QStringLiteral("{ color: green; }"), {} } };
     window->NewStyle();
@@ -259,7 +267,8 @@ TEST_F(FrmFileTest, InconsistencyQuestionDecidesWhatIsWritten)
         const QString path = copyOf("three.css");
         const QByteArray original = readBytes(path);
         window->LoadFile(path);
-        const QString typed = window->textBox()->text().replace(QStringLiteral("\tP\r\n"), QStringLiteral("\tPRE\r\n"))
+        const QString typed = window->textBox()->text().replace(QStringLiteral("\tP\r\n"),
+                                                                QStringLiteral("\tPRE\r\n"))
             + QStringLiteral("  ");
         window->textBox()->setText(typed);
 
@@ -268,7 +277,8 @@ TEST_F(FrmFileTest, InconsistencyQuestionDecidesWhatIsWritten)
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].title, QStringLiteral("File inconsistancy"));
         EXPECT_EQ(prompts.messages[0].text,
-                  QStringLiteral("The style definitons in the text editor do NOT match those in the list.") + crlf
+                  QStringLiteral("The style definitons in the text editor do NOT match those in the list.")
+                      + crlf
                       + QStringLiteral("Do you want to update the list, and then save the style definitons?  "
                                        "Answering NO will cause the text in the editor to be saved instead"));
         EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Exclamation);
@@ -304,7 +314,8 @@ TEST_F(FrmFileTest, WriteTextAsIsAddsTheLineBreakOnlyWhenMissing)
 TEST_F(FrmFileTest, TheEncodingOfTheFileIsKeptThroughSave)
 {
     const QString path = dir.filePath(QStringLiteral("latin.css"));
-    ASSERT_TRUE(writeBytes(path, QByteArray("<STYLE>\r\n<!--\r\n\tP\r\n\t{ color: red; }/* caf\xe9 */\r\n-->\r\n</style>\r\n")));
+    ASSERT_TRUE(writeBytes(
+        path, QByteArray("<STYLE>\r\n<!--\r\n\tP\r\n\t{ color: red; }/* caf\xe9 */\r\n-->\r\n</style>\r\n")));
     window->LoadFile(path);
     EXPECT_TRUE(window->textBox()->text().contains(QString::fromUtf8("café")));
     window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
@@ -380,7 +391,8 @@ TEST_F(FrmFileTest, ASaveIntoAReadOnlyFolderLeavesTheOldFile)
         prompts.planAnswer(answer);
         window->Save();
         ASSERT_EQ(prompts.messages.size(), 2u);
-        EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("The file could not be saved:") + crlf));
+        EXPECT_TRUE(
+            prompts.messages[1].text.startsWith(QStringLiteral("The file could not be saved:") + crlf));
         EXPECT_FALSE(window->Saved());
         EXPECT_EQ(readBytes(path), original);
     }
@@ -396,7 +408,8 @@ TEST_F(FrmFileTest, CloseQuestionByEveryAnswer)
     prompts.planAnswer(PromptAnswer::Cancel);
     EXPECT_FALSE(window->close());
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("This file has not been saved, do you wish to save it?"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("This file has not been saved, do you wish to save it?"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Save file - sheet.css?"));
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Question);
     EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNoCancel);
@@ -439,7 +452,8 @@ TEST_F(FrmFileTest, PropertiesChangeTheTitleAndSaveWithoutQuestion)
         ++shown;
         auto *properties = qobject_cast<frmFileProperties *>(&dialog);
         EXPECT_NE(properties, nullptr);
-        EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lblStats"))->text(), QStringLiteral("Number of styles: 4"));
+        EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lblStats"))->text(),
+                  QStringLiteral("Number of styles: 4"));
         dialog.findChild<QComboBox *>(QStringLiteral("cboTitle"))->setEditText(QStringLiteral("Main"));
         dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         return dialog.result();
@@ -548,8 +562,10 @@ TEST_F(FrmFileTest, FindTheEntryInTheTextSelectsItsNameAsAWholeWord)
 TEST_F(FrmFileTest, EditEntryOnAnEntryKeptAsReadSelectsItInTheText)
 {
     const QString path = dir.filePath(QStringLiteral("kept.css"));
-    ASSERT_TRUE(writeBytes(path, "<STYLE type=\"text/css\">\r\n<!--\r\n@import url(x.css);\r\n"
-                                 "P { color: red; }\r\n@media print { P { color: black; } }\r\n-->\r\n</STYLE>\r\n"));
+    ASSERT_TRUE(
+        writeBytes(path,
+                   "<STYLE type=\"text/css\">\r\n<!--\r\n@import url(x.css);\r\n"
+                   "P { color: red; }\r\n@media print { P { color: black; } }\r\n-->\r\n</STYLE>\r\n"));
     window->LoadFile(path);
     ASSERT_EQ(rowNames(), L({ "@import url(x.css);", "P", "@media print" }));
     const QString composed = window->textBox()->text();

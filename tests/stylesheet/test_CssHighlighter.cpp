@@ -19,8 +19,8 @@ namespace {
 // One letter per kind: "." plain, m markup, c comment, a at-rule, s selector, p property, v value,
 // q string; "?" for a format that is none of the highlighter's.
 const std::pair<Kind, char> letters[] = {
-    { Kind::Markup, 'm' }, { Kind::Comment, 'c' }, { Kind::AtRule, 'a' }, { Kind::Selector, 's' },
-    { Kind::Property, 'p' }, { Kind::Value, 'v' }, { Kind::String, 'q' },
+    { Kind::Markup, 'm' },   { Kind::Comment, 'c' }, { Kind::AtRule, 'a' }, { Kind::Selector, 's' },
+    { Kind::Property, 'p' }, { Kind::Value, 'v' },   { Kind::String, 'q' },
 };
 
 char letterFor(const QTextCharFormat &format)
@@ -65,9 +65,7 @@ struct Case {
 
 // Lines are joined by "\n" in both columns; each letter stands under its character.
 const Case cases[] = {
-    { "declarations on one line",
-      "A { color: red; margin: 0 }",
-      "s...ppppp..vvv..pppppp..v.." },
+    { "declarations on one line", "A { color: red; margin: 0 }", "s...ppppp..vvv..pppppp..v.." },
     { "the style sheet file as Corvanel writes it",
       "<STYLE type=\"text/css\">\n"
       "<!--\n"
@@ -94,11 +92,8 @@ const Case cases[] = {
       "mmmmmmmmmmmmmmmmmmmmmm\n"
       "mmmmmmmmmmm\n"
       "ss..." },
-    { "comment marks and a rule on one line",
-      "<!-- H1 {} -->",
-      "mmmm.ss....mmm" },
-    { "selectors with classes, ids, pseudo-classes and commas",
-      "a:link, H1 P.x #id {}",
+    { "comment marks and a rule on one line", "<!-- H1 {} -->", "mmmm.ss....mmm" },
+    { "selectors with classes, ids, pseudo-classes and commas", "a:link, H1 P.x #id {}",
       "sssssss.ss.sss.sss..." },
     { "a comment inside a value keeps the value going on the next line",
       "A { color: /* x\n"
@@ -141,9 +136,7 @@ const Case cases[] = {
       "H1 {}",
       "aaaaaaa.vvvvqqqqqqqv.\n"
       "ss..." },
-    { "an at-rule whose block holds declarations",
-      "@page { margin: 1in }",
-      "aaaaa...pppppp..vvv.." },
+    { "an at-rule whose block holds declarations", "@page { margin: 1in }", "aaaaa...pppppp..vvv.." },
     { "the closing STYLE tag ends an open block and comment",
       "A { color: red /* open\n"
       "-->\n"
@@ -153,9 +146,7 @@ const Case cases[] = {
       "ccc\n"
       "mmmmmmmm\n"
       "s" },
-    { "a \">\" outside a tag is part of a selector",
-      "A > B {}",
-      "s.s.s..." },
+    { "a \">\" outside a tag is part of a selector", "A > B {}", "s.s.s..." },
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -163,7 +154,7 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.what;
 }
 
-class CssHighlighterCases : public ::testing::TestWithParam<Case> {};
+class CssHighlighterCases : public ::testing::TestWithParam<Case> { };
 
 TEST_P(CssHighlighterCases, ColoursEachCharacter)
 {
@@ -197,15 +188,17 @@ TEST(CssHighlighter, EditsRecolourTheLinesAfterThem)
 
     QTextCursor cursor(&document);
     cursor.insertText(QStringLiteral("/*"));
-    EXPECT_EQ(kindsOf(document), "cccccccccccccccccc\n"
-                                 "ccccccccccccccccc\n"
-                                 "cccc");
+    EXPECT_EQ(kindsOf(document),
+              "cccccccccccccccccc\n"
+              "ccccccccccccccccc\n"
+              "cccc");
 
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertText(QStringLiteral("*/"));
-    EXPECT_EQ(kindsOf(document), "cccccccccccccccccccc\n"
-                                 "s...ppppp..vvvv..\n"
-                                 "s...");
+    EXPECT_EQ(kindsOf(document),
+              "cccccccccccccccccccc\n"
+              "s...ppppp..vvvv..\n"
+              "s...");
 
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
