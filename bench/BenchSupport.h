@@ -2,8 +2,8 @@
 
 #include "core/MemorySettingsStore.h"
 #include "core/colSettings.h"
-#include "styledef/frmEditor.h"
-#include "stylesheet/HostServices.h"
+#include "ui/frmEditor.h"
+#include "ui/HostServices.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "html/HtmlHeaderModel.h"
 #include "html/StyleCollection.h"
 #include "html/TagColouring.h"
-#include "platform/RichTextBox.h"
+#include "widgets/RichTextBox.h"
 
 #include <QFile>
 #include <QFileInfo>

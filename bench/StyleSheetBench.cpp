@@ -1,10 +1,10 @@
 #include "BenchSupport.h"
 
-#include "core/clsStyleFile.h"
-#include "platform/RichTextBox.h"
-#include "styledef/StyleDefinitionModel.h"
-#include "stylesheet/StyleSheetList.h"
-#include "stylesheet/frmFile.h"
+#include "css/clsStyleFile.h"
+#include "widgets/RichTextBox.h"
+#include "css/StyleDefinitionModel.h"
+#include "ui/StyleSheetList.h"
+#include "ui/frmFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 
 #include "FuzzSupport.h"
 
-#include "styledef/DefinitionParser.h"
-#include "styledef/StyleDefinitionModel.h"
+#include "css/DefinitionParser.h"
+#include "css/StyleDefinitionModel.h"
 
 using namespace corvanel;
 using namespace corvanel::fuzz;

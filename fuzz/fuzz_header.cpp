@@ -5,9 +5,9 @@
 #include "FuzzSupport.h"
 
 #include "core/TextHelpers.h"
-#include "core/clsStyleFile.h"
+#include "css/clsStyleFile.h"
 #include "html/HtmlHeaderModel.h"
-#include "styledef/StyleDefinitionModel.h"
+#include "css/StyleDefinitionModel.h"
 
 using namespace corvanel;
 using namespace corvanel::fuzz;

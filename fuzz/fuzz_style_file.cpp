@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 
 #include "core/TextHelpers.h"
-#include "core/clsStyleFile.h"
-#include "styledef/StyleDefinitionModel.h"
+#include "css/clsStyleFile.h"
+#include "css/StyleDefinitionModel.h"
 
 using namespace corvanel;
 using namespace corvanel::fuzz;

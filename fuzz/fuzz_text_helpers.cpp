@@ -5,6 +5,7 @@
 
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
+#include "html/HtmlText.h"
 
 using namespace corvanel;
 using namespace corvanel::fuzz;

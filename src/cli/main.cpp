@@ -5,10 +5,10 @@
 #include "core/MemorySettingsStore.h"
 #include "core/SettingKeys.h"
 #include "core/TextFile.h"
-#include "core/clsStyleFile.h"
+#include "css/clsStyleFile.h"
 #include "core/colSettings.h"
-#include "styledef/StyleDefinitionModel.h"
-#include "styledef/StyleValues.h"
+#include "css/StyleDefinitionModel.h"
+#include "css/StyleValues.h"
 
 #include <QCoreApplication>
 #include <QStringList>

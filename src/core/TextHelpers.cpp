@@ -127,28 +127,6 @@ QString RemoveOccurrences(const QString &text, const QString &sought, bool all)
     return TrimSpaces(out);
 }
 
-QString StripTags(const QString &text)
-{
-    // Text before the first "<" holds no "<", so after a cut the next tag is searched in the text
-    // that followed the cut: one pass over the text.
-    QString out;
-    out.reserve(text.size());
-    qsizetype pos = 0;
-    const qsizetype n = text.size();
-    while (pos < n) {
-        const qsizetype a = text.indexOf(QLatin1Char('<'), pos);
-        if (a < 0)
-            break;
-        const qsizetype b = text.indexOf(QLatin1Char('>'), a);
-        if (b < 0)
-            break;
-        out.append(QStringView(text).mid(pos, a - pos));
-        pos = b + 1;
-    }
-    out.append(QStringView(text).mid(pos));
-    return TrimSpaces(out);
-}
-
 bool IsNonNameChar(const QString &c)
 {
     if (c.isEmpty())
@@ -196,41 +174,6 @@ void WhitespaceToSpaces(QString &text)
         if (u == u'\r' || u == u'\n' || u == u'\t')
             p[i] = QLatin1Char(' ');
     }
-}
-
-QString GetAttributeValue(const QString &tagText, const QString &name)
-{
-    if (tagText.isEmpty())
-        return QString();
-    const QString upper = UpperSameLength(tagText);
-    const qsizetype at = upper.indexOf(UpperSameLength(name));
-    if (at < 0)
-        return QString();
-    const qsizetype eq = tagText.indexOf(QLatin1Char('='), at);
-    if (eq < 0)
-        return QString();
-    const qsizetype q1 = tagText.indexOf(QLatin1Char('"'), eq + 1);
-    if (q1 < 0)
-        return QString();
-    const qsizetype q2 = tagText.indexOf(QLatin1Char('"'), q1 + 1);
-    if (q2 < 0)
-        return QString();
-    return tagText.mid(q1 + 1, q2 - q1 - 1);
-}
-
-QString GetElementBlock(const QString &text, const QString &name)
-{
-    const QString upper = UpperSameLength(text);
-    const QString upperName = UpperSameLength(name);
-    const qsizetype namePos = InStr(upper, upperName);
-    if (namePos <= 1)
-        return QString();
-    const qsizetype start = namePos - 1;
-    const QString mark = QStringLiteral("</") + upperName;
-    const qsizetype closing = InStr(start, upper, mark);
-    if (closing <= 8)
-        return QString();
-    return Mid(text, start, closing + mark.size() + 1 - start);
 }
 
 QString EscapeUrl(const QString &text)

@@ -9,13 +9,10 @@ namespace corvanel {
 QString NewLine(); // CR LF
 qsizetype CountOccurrences(const QString &text, const QString &sought);
 QString RemoveOccurrences(const QString &text, const QString &sought, bool all);
-QString StripTags(const QString &text);
 bool IsNonNameChar(const QString &c);
 qint32 HexToColour(const QString &text);
 void BackslashesToSlashes(QString &text);
 void WhitespaceToSpaces(QString &text);
-QString GetAttributeValue(const QString &tagText, const QString &name);
-QString GetElementBlock(const QString &text, const QString &name);
 QString EscapeUrl(const QString &text);
 
 // Upper-cases each character on its own, so the copy has the original's length and positions found

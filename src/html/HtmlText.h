@@ -17,4 +17,13 @@ QString LowerSameLength(const QString &text);
 // to `end`). The search never passes `end` (exclusive; -1 means the text's length).
 QString ReadAttributeValueAt(const QString &text, qsizetype start, qsizetype end = -1);
 
+// The text with every "<...>" cut out, trimmed of spaces.
+QString StripTags(const QString &text);
+// The value between the double quotes after the first "=" that follows the first occurrence of name
+// (any letter case) in a tag's text; empty when there is none.
+QString GetAttributeValue(const QString &tagText, const QString &name);
+// From the character before the first occurrence of name (any letter case) through its closing tag
+// "</NAME" and the character after it; empty when either is missing.
+QString GetElementBlock(const QString &text, const QString &name);
+
 } // namespace corvanel

@@ -1,7 +1,7 @@
 #include "html/StyleSheetEntry.h"
 
 #include "core/UserPrompts.h"
-#include "core/clsStyleFile.h"
+#include "css/clsStyleFile.h"
 
 namespace corvanel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stylesheet/DocumentWindow.h"
+#include "ui/DocumentWindow.h"
 
 #include <QString>
 #include <vector>

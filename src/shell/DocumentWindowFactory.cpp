@@ -1,7 +1,7 @@
 #include "shell/DocumentWindowFactory.h"
 
-#include "html/frmFileEditor.h"
-#include "stylesheet/frmFile.h"
+#include "ui/frmFileEditor.h"
+#include "ui/frmFile.h"
 
 namespace corvanel {
 

@@ -14,7 +14,7 @@
 #include "shell/WindowArrangements.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOptions.h"
-#include "styledef/frmEditor.h"
+#include "ui/frmEditor.h"
 
 #include <QAction>
 #include <QActionGroup>

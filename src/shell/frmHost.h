@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/DocumentList.h"
-#include "stylesheet/HostServices.h"
+#include "ui/HostServices.h"
 
 #include <QHash>
 #include <QList>

@@ -1,5 +1,5 @@
 #include "core/PathHelpers.h"
-#include "CoreTestSupport.h"
+#include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
 
 #include <QDir>

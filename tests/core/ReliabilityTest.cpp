@@ -1,7 +1,7 @@
 // Whole-file reading and writing under failures the user can meet: a disk that fills during the
 // write, targets that refuse writing even to the superuser, and files that are not ordinary text.
 
-#include "CoreTestSupport.h"
+#include "common/CoreTestSupport.h"
 #include "common/FullDisk.h"
 #include "core/TextFile.h"
 

@@ -1,4 +1,4 @@
-#include "CoreTestSupport.h"
+#include "common/CoreTestSupport.h"
 #include "core/MemorySettingsStore.h"
 #include "core/QtSettingsStore.h"
 #include "core/SettingKeys.h"

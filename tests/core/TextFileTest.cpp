@@ -1,5 +1,5 @@
 #include "core/TextFile.h"
-#include "CoreTestSupport.h"
+#include "common/CoreTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "core/PathHelpers.h"
 #include "shell/DocumentWindowFactory.h"
-#include "stylesheet/DocumentWindow.h"
-#include "stylesheet/HostServices.h"
+#include "ui/DocumentWindow.h"
+#include "ui/HostServices.h"
 
 #include <QCloseEvent>
 #include <QMenu>

@@ -3,14 +3,14 @@
 
 #include "common/FakePrompts.h"
 #include "core/MemorySettingsStore.h"
-#include "html/frmFileEditor.h"
+#include "ui/frmFileEditor.h"
 #include "platform/ModalRunner.h"
-#include "platform/RichTextBox.h"
+#include "widgets/RichTextBox.h"
 #include "shell/DocumentWindowFactory.h"
 #include "shell/frmHost.h"
-#include "styledef/frmEditor.h"
-#include "stylesheet/StyleSheetList.h"
-#include "stylesheet/frmFile.h"
+#include "ui/frmEditor.h"
+#include "ui/StyleSheetList.h"
+#include "ui/frmFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "common/FakePrompts.h"
 #include "core/MemorySettingsStore.h"
-#include "core/clsStyleFile.h"
+#include "css/clsStyleFile.h"
 #include "platform/ModalRunner.h"
 #include "shell/DocumentWindowFactory.h"
 #include "shell/frmHost.h"
-#include "styledef/frmEditor.h"
-#include "stylesheet/StyleSheetList.h"
-#include "stylesheet/frmFile.h"
+#include "ui/frmEditor.h"
+#include "ui/StyleSheetList.h"
+#include "ui/frmFile.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,0 +1,541 @@
+#include "ui/frmEditor.h"
+
+#include "core/PathHelpers.h"
+#include "core/TextHelpers.h"
+#include "core/UserPrompts.h"
+#include "platform/ColourChooser.h"
+#include "platform/InstalledFonts.h"
+#include "platform/ModalRunner.h"
+#include "platform/Twips.h"
+#include "platform/WindowHelpers.h"
+#include "ui/EditorHostList.h"
+#include "css/PropertyCatalogue.h"
+#include "widgets/StylePreviewPane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace corvanel {
+
+namespace {
+
+constexpr int WidthTwips = 5640;
+constexpr int HeightTwips = 6750;
+
+const QColor BackgroundSampleReset = Qt::white;
+const QColor ForegroundSampleReset = Qt::black;
+
+} // namespace
+
+frmEditor::frmEditor(QWidget *parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowTitle(QStringLiteral("Style Entry editor"));
+    buildWindow();
+    connectPreview();
+
+    connect(cboStyleName, &QComboBox::editTextChanged, this, [this] { applyNameRule(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    setSample(lblForeGround, ForegroundSampleReset);
+    setSample(lblBackGround, BackgroundSampleReset);
+    setSample(lblBorderColor, SwatchColour(QString()));
+    ++m_refreshing;
+    chkUseFontListQuotes->setChecked(m_model.UseFontListQuotes());
+    chkCompositeBackground->setChecked(m_model.CompositeBackground());
+    --m_refreshing;
+    applyNameRule();
+    applyPositionRules();
+    applyMoveButtonsRule();
+
+    tabOptions->setCurrentIndex(0);
+    GetFonts();
+    // The window's own size, widened or heightened where the fonts of this desktop need more room;
+    // the sample below the pages adds its own height, so the pages keep theirs.
+    const int previewHeight = m_preview->sizeHint().height() + picStyleEditor->layout()->spacing();
+    const QSize designed(TwipsToPixelsX(WidthTwips), TwipsToPixelsY(HeightTwips) + previewHeight);
+    setFixedSize(designed.expandedTo(minimumSizeHint()));
+    CentreWindow(this);
+}
+
+frmEditor::~frmEditor()
+{
+    // The controls are destroyed after this body, by QWidget's destructor, and some of them signal
+    // as they go (a list's model resets): none of that may reach the half-destroyed editor.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
+
+// ---- public members --------------------------------------------------------------------------
+
+void frmEditor::Initalise()
+{
+    m_model.Initalise();
+    ++m_refreshing;
+    cboStyleName->setEditText(QString());
+    m_comment.clear();
+    txtComment->clear();
+    Text1->clear();
+    for (const EdgePair &pair : std::as_const(m_edges))
+        pair.selector->setCurrentIndex(0);
+    --m_refreshing;
+    refreshFromModel();
+    showFontList(-1);
+    setSample(lblBackGround, BackgroundSampleReset);
+    setSample(lblForeGround, ForegroundSampleReset);
+    applyNameRule();
+    applyPositionRules();
+}
+
+QString frmEditor::StyleName() const
+{
+    return cboStyleName->currentText();
+}
+
+void frmEditor::SetStyleName(const QString &name)
+{
+    cboStyleName->setEditText(name);
+}
+
+QString frmEditor::StyleText()
+{
+    const QString text = m_model.StyleText();
+    // Composing normalises the image, the border edges and the clip edges: show what it made.
+    refreshFromModel();
+    return text;
+}
+
+void frmEditor::SetStyleText(const QString &definition)
+{
+    // The foreground sample follows a colour that the parse stores, even one equal to the field's
+    // previous text; a marker no definition can hold tells whether the parse stored one.
+    QString &colour = m_model.Values().color;
+    const QString previous = colour;
+    const QString marker(QChar(0xFFFF));
+    colour = marker;
+    m_model.SetStyleText(definition);
+    const bool colourStored = colour != marker;
+    if (!colourStored)
+        colour = previous;
+
+    refreshFromModel();
+    if (!m_model.Values().fonts.isEmpty())
+        showFontList(0);
+    if (colourStored)
+        setSample(lblForeGround, SwatchColour(colour));
+}
+
+QString frmEditor::StyleComment() const
+{
+    return m_comment;
+}
+
+void frmEditor::SetStyleComment(const QString &comment)
+{
+    m_comment = TrimSpaces(RemoveOccurrences(RemoveOccurrences(comment, QStringLiteral("/*"), false),
+                                             QStringLiteral("*/"), false));
+    ++m_refreshing;
+    txtComment->setPlainText(m_comment);
+    --m_refreshing;
+}
+
+void frmEditor::GetFonts()
+{
+    QStringList names = InstalledFonts();
+    names.removeAll(QString());
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    // Replacing the list must not touch the pending font name the field holds.
+    ++m_refreshing;
+    const QString pending = cboFontList->currentText();
+    cboFontList->clear();
+    cboFontList->addItems(names);
+    cboFontList->setCurrentIndex(-1);
+    cboFontList->setEditText(pending);
+    --m_refreshing;
+}
+
+bool frmEditor::ShowModal(QWidget *owner)
+{
+    m_result = false;
+    if (owner) {
+        winId();
+        QWidget *ownerWindow = owner->window();
+        ownerWindow->winId();
+        if (windowHandle())
+            windowHandle()->setTransientParent(ownerWindow->windowHandle());
+    }
+    RunModal(*this);
+    return m_result;
+}
+
+QString frmEditor::ChooseImageUrl()
+{
+    FileChooserRequest request;
+    request.initialDir = GetFilePath(m_hostFile);
+    const FileChooserResult chosen = Prompts().chooseOpenFile(request);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return QString();
+    const QString relative = GetRelativePath(chosen.path, m_hostFile);
+    return QStringLiteral("url(\"") + EscapeUrl(relative) + QStringLiteral("\")");
+}
+
+QString frmEditor::DialogColourText(const QColor &colour)
+{
+    return QString::asprintf("#%02X%02X%02X", colour.red(), colour.green(), colour.blue());
+}
+
+void frmEditor::reject()
+{
+    m_result = false;
+    QDialog::reject();
+}
+
+void frmEditor::showEvent(QShowEvent *event)
+{
+    // The record may have been used while the dialog was hidden (the list and the writer parse and
+    // compose through Model()); show what it holds now. Showing never changes the values.
+    refreshFromModel();
+    m_previewStale = false;
+    m_preview->showValues(m_model.Values());
+    QDialog::showEvent(event);
+}
+
+// ---- showing the record ----------------------------------------------------------------------
+
+void frmEditor::refreshFromModel()
+{
+    const StyleValues &values = m_model.Values();
+    ++m_refreshing;
+    for (const FieldControl &control : std::as_const(m_fields))
+        setControlText(control, values.field(control.field));
+    for (const EdgePair &pair : std::as_const(m_edges))
+        showEdge(pair);
+    chkUseFontListQuotes->setChecked(m_model.UseFontListQuotes());
+    chkCompositeBackground->setChecked(m_model.CompositeBackground());
+    showOtherDeclarations();
+    --m_refreshing;
+
+    const QList<QListWidgetItem *> selected = lstFonts->selectedItems();
+    showFontList(selected.isEmpty() ? -1 : lstFonts->row(selected.first()));
+    applyPositionRules();
+    if (m_previewStale)
+        updatePreview();
+}
+
+void frmEditor::setControlText(const FieldControl &control, const QString &text)
+{
+    if (control.combo) {
+        if (control.combo->currentText() != text)
+            control.combo->setEditText(text);
+    } else if (control.line->text() != text) {
+        control.line->setText(text);
+    }
+}
+
+void frmEditor::showEdge(const EdgePair &pair)
+{
+    const QString &text = m_model.Values().edgeSet(pair.set).edge(selectedEdge(pair.selector));
+    if (pair.value->currentText() != text) {
+        ++m_refreshing;
+        pair.value->setEditText(text);
+        --m_refreshing;
+    }
+}
+
+void frmEditor::showFontList(qsizetype selectRow)
+{
+    const QStringList &fonts = m_model.Values().fonts;
+    QStringList shown;
+    for (int i = 0; i < lstFonts->count(); ++i)
+        shown.append(lstFonts->item(i)->text());
+    {
+        const QSignalBlocker blocker(lstFonts);
+        if (shown != fonts) {
+            lstFonts->clear();
+            lstFonts->addItems(fonts);
+        }
+        if (selectRow >= 0 && selectRow < fonts.size()) {
+            lstFonts->setCurrentRow(static_cast<int>(selectRow));
+            lstFonts->item(static_cast<int>(selectRow))->setSelected(true);
+        } else {
+            lstFonts->clearSelection();
+        }
+    }
+    applyMoveButtonsRule();
+}
+
+void frmEditor::showOtherDeclarations()
+{
+    const QList<OtherDeclaration> &other = m_model.Values().other;
+    if (otherDeclarationsFromBox() == other)
+        return;
+    QStringList lines;
+    for (const OtherDeclaration &d : other)
+        lines.append(d.name + QStringLiteral(": ") + d.value);
+    ++m_refreshing;
+    txtOtherDeclarations->setPlainText(lines.join(QLatin1Char('\n')));
+    --m_refreshing;
+}
+
+QList<OtherDeclaration> frmEditor::otherDeclarationsFromBox() const
+{
+    // One declaration a line; a ";" also ends one, as it does in a definition. A piece without ":"
+    // or without a name is no declaration and is passed over, as the parser passes it over.
+    QList<OtherDeclaration> out;
+    const QString text = txtOtherDeclarations->toPlainText();
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        for (const QString &piece : line.split(QLatin1Char(';'))) {
+            const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+            if (colon < 0)
+                continue;
+            const QString name = piece.left(colon).trimmed();
+            if (name.isEmpty())
+                continue;
+            out.append({ name, piece.mid(colon + 1).trimmed() });
+        }
+    }
+    return out;
+}
+
+const frmEditor::EdgePair &frmEditor::pairOf(EdgeSetId set) const
+{
+    for (const EdgePair &pair : m_edges) {
+        if (pair.set == set)
+            return pair;
+    }
+    Q_UNREACHABLE();
+}
+
+Edge frmEditor::selectedEdge(const QComboBox *selector)
+{
+    switch (selector->currentIndex()) {
+    case 1: return Edge::Right;
+    case 2: return Edge::Bottom;
+    case 3: return Edge::Left;
+    default: return Edge::Top;
+    }
+}
+
+// ---- events ----------------------------------------------------------------------------------
+
+void frmEditor::fieldEdited(StyleField field, const QString &text)
+{
+    if (!m_refreshing)
+        m_model.Values().field(field) = text;
+    switch (field) {
+    case StyleField::BackgroundColor: setSample(lblBackGround, SwatchColour(text)); break;
+    case StyleField::Position: applyPositionRules(); break;
+    case StyleField::Clip: applyClipRule(); break;
+    default: break;
+    }
+}
+
+void frmEditor::edgeValueEdited(const EdgePair &pair, const QString &text)
+{
+    if (!m_refreshing)
+        m_model.Values().edgeSet(pair.set).edge(selectedEdge(pair.selector)) = text;
+}
+
+void frmEditor::edgePicked(const EdgePair &pair)
+{
+    showEdge(pair);
+    if (pair.set == EdgeSetId::BorderColour)
+        setSample(lblBorderColor, SwatchColour(pair.value->currentText()));
+}
+
+void frmEditor::applyNameRule()
+{
+    const bool import = cboStyleName->currentText().compare(QLatin1String("@import"), Qt::CaseInsensitive)
+        == 0;
+    auto *middle = static_cast<QStackedWidget *>(picStyleEditor->parentWidget());
+    middle->setCurrentWidget(import ? picImportSource : picStyleEditor);
+}
+
+void frmEditor::applyPositionRules()
+{
+    const QString position = cboPosition->currentText();
+    const bool absolute = position.compare(QLatin1String("absolute"), Qt::CaseInsensitive) == 0;
+    const bool placed = absolute || position.compare(QLatin1String("relative"), Qt::CaseInsensitive) == 0;
+    cboPosLeft->setEnabled(placed);
+    cboPosTop->setEnabled(placed);
+    cboOverflow->setEnabled(placed);
+    cboZIndex->setEnabled(placed);
+    fraPositionClip->setEnabled(absolute);
+    cboClip->setEnabled(absolute);
+    applyClipRule();
+}
+
+void frmEditor::applyClipRule()
+{
+    const bool edges = cboClip->currentText() == QLatin1String("rect") && cboClip->isEnabledTo(this);
+    for (QComboBox *edge : std::as_const(m_clipEdges))
+        edge->setEnabled(edges);
+}
+
+void frmEditor::applyMoveButtonsRule()
+{
+    const QList<QListWidgetItem *> selected = lstFonts->selectedItems();
+    const int row = selected.isEmpty() ? -1 : lstFonts->row(selected.first());
+    const int count = lstFonts->count();
+    cmdMoveUp->setEnabled(row > 0);
+    cmdMoveDown->setEnabled(row >= 0 && row < count - 1);
+}
+
+void frmEditor::setSample(QLabel *sample, const QColor &colour)
+{
+    QPalette palette = sample->palette();
+    palette.setColor(QPalette::Window, colour);
+    sample->setPalette(palette);
+}
+
+void frmEditor::chooseColour(QComboBox *field, QLabel *sample)
+{
+    const std::optional<QColor> chosen = ChooseColour(m_lastDialogColour, this);
+    if (!chosen || !chosen->isValid())
+        return;
+    m_lastDialogColour = *chosen;
+    // Setting the field stores the value; for the border colour it goes into the selected edge.
+    field->setEditText(DialogColourText(*chosen));
+    setSample(sample, *chosen);
+}
+
+void frmEditor::chooseImage(StyleField field)
+{
+    const QString url = ChooseImageUrl();
+    for (const FieldControl &control : std::as_const(m_fields)) {
+        if (control.field == field) {
+            if (control.combo)
+                control.combo->setEditText(url);
+            else
+                control.line->setText(url);
+            return;
+        }
+    }
+}
+
+void frmEditor::addFont()
+{
+    QStringList &fonts = m_model.Values().fonts;
+    const QString name = m_model.Values().pendingFontName;
+    if (name.isEmpty() || fonts.contains(name, Qt::CaseSensitive))
+        return;
+    fonts.append(name);
+    showFontList(0);
+}
+
+void frmEditor::removeFont()
+{
+    const QList<QListWidgetItem *> selected = lstFonts->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QStringList &fonts = m_model.Values().fonts;
+    fonts.removeAt(lstFonts->row(selected.first()));
+    showFontList(fonts.isEmpty() ? -1 : 0);
+}
+
+void frmEditor::moveFont(int step)
+{
+    const QList<QListWidgetItem *> selected = lstFonts->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QStringList &fonts = m_model.Values().fonts;
+    const int row = lstFonts->row(selected.first());
+    const int target = row + step;
+    if (target < 0 || target >= fonts.size())
+        return;
+    fonts.swapItemsAt(row, target);
+    showFontList(target);
+}
+
+void frmEditor::okClicked()
+{
+    const QString name = StyleName();
+    // A name of spaces alone would be written as an entry without a selector.
+    if (TrimSpaces(name).isEmpty()) {
+        Prompts().beep();
+        Prompts().message(QStringLiteral("Please enter a style name"), QStringLiteral("User Error"),
+                          PromptIcon::Exclamation, PromptButtons::Ok);
+        return;
+    }
+    if (StyleText().isEmpty()) {
+        Prompts().beep();
+        Prompts().message(QStringLiteral("You havent selected any style values."),
+                          QStringLiteral("User Error"), PromptIcon::Exclamation, PromptButtons::Ok);
+        return;
+    }
+    if (m_hostList && m_hostList->EntryCount() > 0) {
+        const std::optional<QString> selected = m_hostList->SelectedEntryName();
+        const bool renamed = !selected || *selected != name;
+        if (renamed && m_hostList->HasEntryNamed(name)) {
+            Prompts().beep();
+            Prompts().message(QStringLiteral("Sorry, that style name has already been taken!"),
+                              QStringLiteral("Error"), PromptIcon::Information, PromptButtons::Ok);
+            return;
+        }
+    }
+    m_result = true;
+    accept();
+}
+
+// ---- the sample ------------------------------------------------------------------------------
+
+void frmEditor::connectPreview()
+{
+    // Every control of the pages edits the record, so any change of any of them redraws the sample.
+    // Connected after the controls' own handlers, which store the change first.
+    const auto redraw = [this] { updatePreview(); };
+    for (QComboBox *box : picStyleEditor->findChildren<QComboBox *>()) {
+        if (box->isEditable())
+            connect(box, &QComboBox::editTextChanged, this, redraw);
+        else
+            connect(box, &QComboBox::currentIndexChanged, this, redraw);
+    }
+    for (QLineEdit *line : picStyleEditor->findChildren<QLineEdit *>()) {
+        if (!qobject_cast<QComboBox *>(line->parentWidget())) // a combo box's own editor
+            connect(line, &QLineEdit::textChanged, this, redraw);
+    }
+    for (QPlainTextEdit *box : picStyleEditor->findChildren<QPlainTextEdit *>())
+        connect(box, &QPlainTextEdit::textChanged, this, redraw);
+    for (QCheckBox *check : picStyleEditor->findChildren<QCheckBox *>())
+        connect(check, &QCheckBox::toggled, this, redraw);
+    const QAbstractItemModel *fonts = lstFonts->model();
+    connect(fonts, &QAbstractItemModel::rowsInserted, this, redraw);
+    connect(fonts, &QAbstractItemModel::rowsRemoved, this, redraw);
+    connect(fonts, &QAbstractItemModel::rowsMoved, this, redraw);
+    connect(fonts, &QAbstractItemModel::dataChanged, this, redraw);
+    connect(fonts, &QAbstractItemModel::modelReset, this, redraw);
+}
+
+void frmEditor::updatePreview()
+{
+    // Hidden, the editor parses and composes for the list and the writer: the sample is drawn when
+    // it is next shown. While the controls are being set from the record, it is drawn once at the end.
+    if (!isVisible() || m_refreshing) {
+        m_previewStale = true;
+        return;
+    }
+    m_previewStale = false;
+    m_preview->showValues(m_model.Values());
+}
+
+} // namespace corvanel

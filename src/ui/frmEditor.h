@@ -1,0 +1,212 @@
+#pragma once
+
+#include "css/StyleDefinitionModel.h"
+#include "css/StyleValues.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace corvanel {
+
+class EditorHostList;
+class StylePreviewPane;
+
+// The style entry editor: the tabbed dialog in which a style entry's name, property values and
+// comment are made or changed. It owns Corvanel's one StyleDefinitionModel; its controls show and
+// edit that model's record directly, so what the list control and the style sheet writer compose
+// through Model() is what the user set here. Hidden, it serves as the parser and composer: writing
+// StyleText parses, reading it composes.
+class frmEditor : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmEditor(QWidget *parent = nullptr);
+    ~frmEditor() override;
+
+    StyleDefinitionModel &Model() { return m_model; }
+    const StyleDefinitionModel &Model() const { return m_model; }
+
+    // Prepares the editor for a new use: empties the record and every field, selects "Top" in each
+    // edge selector, resets the two colour samples and applies the name and position rules. Keeps
+    // the composition options, the border colour sample, the selected tab, the layout and the
+    // host references.
+    void Initalise();
+
+    QString StyleName() const;
+    void SetStyleName(const QString &name);
+
+    // Composes the record in the current layout (and shows what composing normalised).
+    QString StyleText();
+    // Parses a definition into the record on top of what it holds and shows the result.
+    void SetStyleText(const QString &definition);
+
+    // The comment without its delimiters. Writing drops the first "/*" and the first "*/" and trims.
+    QString StyleComment() const;
+    void SetStyleComment(const QString &comment);
+
+    // True when the latest showing ended with OK.
+    bool Result() const { return m_result; }
+
+    QString Font_Name() const { return m_model.Font_Name(); }
+    QString Font_Size() const { return m_model.Font_Size(); }
+    QString Text_Decoration() const { return m_model.Text_Decoration(); }
+
+    // Refills the font name list with the installed screen fonts, sorted, skipping empty names.
+    void GetFonts();
+
+    qint16 Flag_FormatStyle() const { return m_model.Flag_FormatStyle; }
+    void SetFlag_FormatStyle(qint16 layout) { m_model.Flag_FormatStyle = layout; }
+
+    // The list whose entry names the OK check consults; may be absent. Not owned.
+    EditorHostList *HostListRef() const { return m_hostList; }
+    void SetHostListRef(EditorHostList *list) { m_hostList = list; }
+    // A list that goes away detaches itself; another list that is attached stays.
+    void ReleaseHostListRef(const EditorHostList *list)
+    {
+        if (m_hostList == list)
+            m_hostList = nullptr;
+    }
+
+    // The style sheet file the entry belongs to; chosen images are made relative to its folder.
+    QString HostFileRef() const { return m_hostFile; }
+    void SetHostFileRef(const QString &path) { m_hostFile = path; }
+
+    // Shows the dialog modally above owner (may be null) and returns Result().
+    bool ShowModal(QWidget *owner = nullptr);
+
+    // The image chooser of the image buttons: url("...") with the chosen path relative to the
+    // folder of HostFileRef() and escaped; empty when the user cancels.
+    QString ChooseImageUrl();
+
+    // "#RRGGBB" in upper-case hexadecimal.
+    static QString DialogColourText(const QColor &colour);
+
+public slots:
+    void reject() override; // Cancel, Escape and the close box
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct FieldControl {
+        StyleField field;
+        QComboBox *combo = nullptr;
+        QLineEdit *line = nullptr;
+    };
+    struct EdgePair {
+        EdgeSetId set;
+        QComboBox *selector = nullptr;
+        QComboBox *value = nullptr;
+    };
+
+    // Building the window (frmEditorPages.cpp).
+    void buildWindow();
+    QWidget *buildFontTextPage();
+    QWidget *buildBackgroundPage();
+    QWidget *buildTextPositionPage();
+    QWidget *buildClassificationPage();
+    QWidget *buildBoxPage();
+    QWidget *buildPositionPage();
+    QWidget *buildStyleSettingsPage();
+    QComboBox *fieldCombo(StyleField field);
+    QLineEdit *fieldLine(StyleField field);
+    QComboBox *edgePair(EdgeSetId set, const QString &selectorName, const QString &valueName);
+    QLabel *colourSample(const QString &name);
+    QPushButton *ellipsisButton(const QString &name);
+
+    // Showing the record.
+    void refreshFromModel();
+    void setControlText(const FieldControl &control, const QString &text);
+    void showEdge(const EdgePair &pair);
+    void showFontList(qsizetype selectRow);
+    void showOtherDeclarations();
+    QList<OtherDeclaration> otherDeclarationsFromBox() const;
+    const EdgePair &pairOf(EdgeSetId set) const;
+    static Edge selectedEdge(const QComboBox *selector);
+
+    // Events.
+    void fieldEdited(StyleField field, const QString &text);
+    void edgeValueEdited(const EdgePair &pair, const QString &text);
+    void edgePicked(const EdgePair &pair);
+    void applyNameRule();
+    void applyPositionRules();
+    void applyClipRule();
+    void applyMoveButtonsRule();
+    void setSample(QLabel *sample, const QColor &colour);
+    void chooseColour(QComboBox *field, QLabel *sample);
+    void chooseImage(StyleField field);
+    void addFont();
+    void removeFont();
+    void moveFont(int step);
+    void okClicked();
+
+    // The sample below the pages (picStylePreview).
+    void connectPreview();
+    void updatePreview();
+
+    StyleDefinitionModel m_model;
+    EditorHostList *m_hostList = nullptr;
+    QString m_hostFile;
+    QString m_comment;
+    QColor m_lastDialogColour = Qt::black;
+    bool m_result = false;
+    int m_refreshing = 0; // > 0 while controls are being set from the record
+    bool m_previewStale = false; // the record changed while the sample could not be drawn
+
+    QList<FieldControl> m_fields;
+    QList<EdgePair> m_edges;
+
+    QComboBox *cboStyleName = nullptr;
+    QWidget *picStyleEditor = nullptr;
+    QWidget *picImportSource = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QPushButton *cmdImportSource = nullptr;
+    QTabWidget *tabOptions = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    QComboBox *cboFontList = nullptr;
+    QPushButton *cmdAdd = nullptr;
+    QPushButton *cmdRemove = nullptr;
+    QListWidget *lstFonts = nullptr;
+    QToolButton *cmdMoveUp = nullptr;
+    QToolButton *cmdMoveDown = nullptr;
+
+    QComboBox *cboColourForeground = nullptr;
+    QComboBox *cboColourBackground = nullptr;
+    QLabel *lblForeGround = nullptr;
+    QLabel *lblBackGround = nullptr;
+    QComboBox *cboBorderCol = nullptr;
+    QLabel *lblBorderColor = nullptr;
+
+    QComboBox *cboPosition = nullptr;
+    QComboBox *cboPosLeft = nullptr;
+    QComboBox *cboPosTop = nullptr;
+    QComboBox *cboOverflow = nullptr;
+    QComboBox *cboZIndex = nullptr;
+    QGroupBox *fraPositionClip = nullptr;
+    QComboBox *cboClip = nullptr;
+    QList<QComboBox *> m_clipEdges;
+
+    QCheckBox *chkUseFontListQuotes = nullptr;
+    QCheckBox *chkCompositeBackground = nullptr;
+    QPlainTextEdit *txtOtherDeclarations = nullptr;
+    QPlainTextEdit *txtComment = nullptr;
+    StylePreviewPane *m_preview = nullptr;
+};
+
+} // namespace corvanel

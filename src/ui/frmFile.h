@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/IoError.h"
+#include "core/TextFile.h"
+#include "ui/DocumentWindow.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+namespace corvanel {
+
+class CssHighlighter;
+class HostServices;
+class RichTextBox;
+class StyleSheetList;
+
+// The document window of one style sheet: the list of its entries (lvwStyles) and its raw text
+// (rchFileData) side by side or one above the other. Text typed in the box is read into the list
+// before the list is used again; every change made in the list puts the list's composed text into
+// the box. Saving compares the two and asks which one wins when they differ.
+class frmFile : public QWidget, public DocumentWindow {
+    Q_OBJECT
+
+public:
+    explicit frmFile(HostServices &host, QWidget *parent = nullptr);
+    ~frmFile() override;
+
+    // DocumentWindow
+    DocumentKind Kind() const override { return DocumentKind::StyleSheet; }
+    QWidget *Widget() override { return this; }
+    QString Caption() const override;
+    void SetCaption(const QString &caption) override;
+    QString Tag() const override { return m_tag; }
+    void SetTag(const QString &tag) override { m_tag = tag; }
+    QString FileName() const override { return m_fileName; }
+    bool Saved() const override { return m_saved; }
+    // Loads the style sheet at the path, or starts a new one for an empty path. A read failure is
+    // shown here; the window then holds what could be read. Always returns no error.
+    IoError LoadFile(const QString &fName) override;
+    bool QueryClose() override;
+    void Activated() override { RefreshCommands(); }
+    QList<QMenu *> Menus() const override;
+    QMenu *WindowMenu() const override { return mnuWindow; }
+
+    // The toolbar's commands.
+    void Save() override { SaveFile(1); }
+    void EditProperties() override;
+    void NewStyle() override;
+    void EditStyle() override;
+    void RemoveStyle() override;
+    int ViewMode() const override;
+    void SetViewMode(int mode) override;
+
+    // Save (index 1) and Save As (index 2).
+    void SaveFile(int index);
+    // The path chosen in the Save As dialog; empty when the user cancelled.
+    QString AskSaveAsPath();
+    // Writes the text box's text as it stands, ended by one line break.
+    IoError WriteTextAsIs(const QString &path);
+
+    // Reads the text box into the list when the text changed since the list was last built from it.
+    void RebuildListFromText();
+    bool TextChanged() const { return m_textChanged; }
+    // Toolbar, view buttons, the Find / Edit style in text editor pair, and the Edit menu enabling.
+    void RefreshCommands();
+    // "Edit style in te&xt editor": selects the selected entry's name in the text.
+    void FindEntryInText();
+    // Places the shown parts (the list and the text box) in the current layout.
+    void Layout();
+
+    bool ShowStyleList() const;
+    bool ShowTextEditor() const;
+    bool HorizontalLayout() const;
+
+    StyleSheetList *styleList() const { return lvwStyles; }
+    RichTextBox *textBox() const { return rchFileData; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMenus();
+    void EnableEditMenu();
+    void UpdateViewMenu();
+    void PutListIntoText();
+    // Replaces the text box's text; colours it when it is short enough to colour at once.
+    void setBoxText(const QString &text);
+    void applySettingsToList();
+    void toggleStyleList();
+    void toggleTextEditor();
+    bool mayTakeFocus() const;
+
+    HostServices &m_host;
+    StyleSheetList *lvwStyles;
+    RichTextBox *rchFileData;
+    CssHighlighter *m_highlighter = nullptr; // null while the text is too long to colour
+
+    QString m_fileName;
+    QString m_tag;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    bool m_saved = false;
+    bool m_textChanged = false;
+    bool m_closed = false;
+
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QMenu *mnuView = nullptr;
+    QMenu *mnuWindow = nullptr;
+    QMenu *mnuHeil = nullptr;
+
+    QAction *mnuEditCut = nullptr;
+    QAction *mnuEditCopy = nullptr;
+    QAction *mnuEditPaste = nullptr;
+    QAction *mnuEdit_Edit = nullptr;
+    QAction *mnuEdit_Remove = nullptr;
+    QAction *mnuEditFind = nullptr;
+    QAction *mnuEditStyleInText = nullptr;
+    QAction *mnuViewToolbar = nullptr;
+    QAction *mnuViewFileSelector = nullptr;
+    QAction *mnuViewList = nullptr;
+    QAction *mnuViewDetails = nullptr;
+    QAction *mnuView_Styles = nullptr;
+    QAction *mnuView_Editor = nullptr;
+    QAction *mnuViewHorizontal = nullptr;
+    QAction *mnuViewVertical = nullptr;
+};
+
+} // namespace corvanel

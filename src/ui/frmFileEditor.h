@@ -1,0 +1,142 @@
+#pragma once
+
+#include "core/IoError.h"
+#include "core/TextFile.h"
+#include "html/StyleCollection.h"
+#include "ui/DocumentWindow.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace corvanel {
+
+class HostServices;
+class RichTextBox;
+class frmSelectStyle;
+
+// The document window of one HTML page: the page as plain text in rchEditor, with the tag colouring,
+// the style commands and the header dialog. It reads and writes the page file (atomically, in the
+// encoding and line-break style the page was read in) and asks before a page with unsaved changes
+// is closed.
+class frmFileEditor : public QWidget, public DocumentWindow {
+    Q_OBJECT
+
+public:
+    explicit frmFileEditor(HostServices &host, QWidget *parent = nullptr);
+    ~frmFileEditor() override;
+
+    // DocumentWindow
+    DocumentKind Kind() const override { return DocumentKind::Html; }
+    QWidget *Widget() override { return this; }
+    QString Caption() const override;
+    void SetCaption(const QString &caption) override;
+    QString Tag() const override { return m_tag; }
+    void SetTag(const QString &tag) override { m_tag = tag; }
+    QString FileName() const override { return m_FileName; }
+    bool Saved() const override { return m_saved; }
+    // Reads the page. A page that cannot be read is reported here (and ErrorInFile raised); the
+    // window then stays empty and no error is returned.
+    IoError LoadFile(const QString &fName) override;
+    bool QueryClose() override;
+    void Activated() override;
+    QList<QMenu *> Menus() const override;
+    QMenu *WindowMenu() const override { return mnuWindow; }
+
+    // The toolbar's commands.
+    void Save() override; // File, Save
+    void EditProperties() override; // File, Properties: the header dialog
+    void SelectStyle() override; // a style for the tag at the caret
+    void InsertStyle() override; // wraps the selection in a styled SPAN
+
+    // File, Save (index 1) and File, Save As.. (index 2).
+    void mnuFile_Save_Click(int index);
+
+    // The saved flag.
+    void SetFileSaved(bool saved);
+    void SetSaveFile(bool saved) { SetFileSaved(saved); }
+
+    // The page's style sheets and their style names.
+    void ExamineStyles();
+    const StyleCollection &Styles() const { return m_styles; }
+    qsizetype StyleCount() const { return m_styles.StyleCount(); }
+    QString StyleName(qsizetype index) const { return m_styles.StyleName(index); }
+    QString StyleDefinition(const QString &name) const { return m_styles.StyleDefinition(name); }
+
+    // The page's HEAD element without its closing tag (empty when there is none). Writing puts a new
+    // HEAD element in its place, collects the styles again and marks the page unsaved.
+    QString HeaderTagContents() const;
+    void SetHeaderTagContents(const QString &header);
+
+    // Edit, Apply color coding: every tag of the page in its colour; the caret stays where it was.
+    void colourCodeFile();
+    // Selects line n (0-based, lines ending at carriage returns) with its closing carriage return.
+    void SelectLine(qsizetype n);
+    // Makes the selection black, then colours each tag in it.
+    void ColourTagsInSelection();
+
+    // Edit, Change Font: face, size, bold and italic from the font chooser.
+    void ChangeFont();
+
+    // The editor's geometry for a window of the given outer size and inner width (pixels): the
+    // outer width less 120 twips, the outer height less 400 twips, and a right margin of the inner
+    // width less 1000 twips; none below zero.
+    struct EditorGeometry {
+        int width = 0;
+        int height = 0;
+        int rightMargin = 0;
+    };
+    static EditorGeometry EditorGeometryFor(int outerWidth, int outerHeight, int innerWidth);
+
+    // The line breaks the page is written with: LF only for a page read so, else CR LF.
+    bool WritesLfOnly() const { return m_lfOnly; }
+    TextEncoding Encoding() const { return m_encoding; }
+
+    // A menu item by its name ("mnuFile_Save") and, for the items told apart by index, its index.
+    QAction *MenuItem(const QString &name, int index = -1) const;
+
+    RichTextBox *rchEditor = nullptr;
+
+signals:
+    // LoadFile could not read the page.
+    void ErrorInFile(int number, const QString &description);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMenus();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption, int index = -1);
+    void placeEditor();
+    void viewMenuOpening();
+    void showEditContextMenu(const QPoint &globalPos);
+    frmSelectStyle &insertStyleDialog();
+
+    HostServices &m_host;
+    QString m_FileName;
+    QString m_caption;
+    QString m_tag;
+    bool m_saved = false;
+    bool m_closed = false;
+    bool m_lfOnly = false;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    StyleCollection m_styles;
+    std::unique_ptr<frmSelectStyle> m_insertDialog; // kept hidden between Insert Style uses
+
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuFile_New = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QMenu *mnuView = nullptr;
+    QMenu *mnuWindow = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuViewToolbar = nullptr;
+    QAction *mnuViewFileSelector = nullptr;
+};
+
+} // namespace corvanel

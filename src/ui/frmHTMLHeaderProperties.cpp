@@ -1,0 +1,473 @@
+#include "ui/frmHTMLHeaderProperties.h"
+
+#include "html/HtmlHeaderModel.h"
+#include "ui/frmFileEditor.h"
+#include "ui/frmLinkEditor.h"
+#include "ui/frmMetaTagProperties.h"
+#include "platform/ModalRunner.h"
+#include "platform/WindowHelpers.h"
+#include "ui/HostServices.h"
+#include "ui/StyleSheetList.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvanel {
+
+namespace {
+
+const QLatin1String CrLf("\r\n");
+
+// The script box shows and gives back the page's CR LF line breaks as its own.
+QString ToBox(QString text)
+{
+    return text.replace(CrLf, QLatin1String("\n"));
+}
+QString FromBox(QString text)
+{
+    text.replace(CrLf, QLatin1String("\n"));
+    return text.replace(QLatin1Char('\n'), CrLf);
+}
+
+QTreeWidget *rowList(QWidget *parent, const QString &name, const QStringList &headings)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setColumnCount(int(headings.size()));
+    list->setHeaderLabels(headings);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QTreeWidgetItem *selectedRow(const QTreeWidget *list)
+{
+    const QList<QTreeWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// A row of three buttons below a list, at the left.
+QHBoxLayout *buttonRow(QPushButton *add, QPushButton *remove, QPushButton *edit)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(add);
+    row->addWidget(remove);
+    row->addWidget(edit);
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
+frmHTMLHeaderProperties::frmHTMLHeaderProperties(frmFileEditor &doc, HostServices &host, QWidget *parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
+      m_doc(doc),
+      m_host(host)
+{
+    setObjectName(QStringLiteral("frmHTMLHeaderProperties"));
+    setWindowTitle(QStringLiteral("HTML File header properties"));
+    buildWindow();
+    loadHeader();
+}
+
+frmHTMLHeaderProperties::~frmHTMLHeaderProperties() = default;
+
+void frmHTMLHeaderProperties::buildWindow()
+{
+    tabOptions = new QTabBar(this);
+    tabOptions->setObjectName(QStringLiteral("tabOptions"));
+    tabOptions->setExpanding(false);
+    tabOptions->setDrawBase(false);
+    struct TabSpec {
+        const char *caption;
+        const char *key;
+        const char *toolTip;
+    };
+    const TabSpec tabs[] = {
+        { "Misc", "btnMisc", "Edit the title and the meta tags" },
+        { "Meta", "btnMeta", "Edit the META tags" },
+        { "Links", "btnSheets", "Link CSS files" },
+        { "Styles", "btnStyles", "Styles for this HTML file" },
+        { "Script", "btnScript", "A script block within the HTML file" },
+    };
+    for (const TabSpec &tab : tabs) {
+        const int index = tabOptions->addTab(QString::fromLatin1(tab.caption));
+        tabOptions->setTabData(index, QString::fromLatin1(tab.key));
+        tabOptions->setTabToolTip(index, QString::fromLatin1(tab.toolTip));
+    }
+
+    // The panels all lie in one place; only the selected tab's panel shows.
+    auto *panelFrame = new QFrame(this);
+    panelFrame->setFrameShape(QFrame::StyledPanel);
+    m_panels = new QStackedLayout(panelFrame);
+    picMisc = buildMiscPanel();
+    picMeta = buildMetaPanel();
+    picLinks = buildLinksPanel();
+    picStylesinFile = buildStylesPanel();
+    txtScript = new QPlainTextEdit(panelFrame);
+    txtScript->setObjectName(QStringLiteral("txtScript"));
+    txtScript->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtScript->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtScript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget *panel : { picMisc, picMeta, picLinks, picStylesinFile, static_cast<QWidget *>(txtScript) })
+        m_panels->addWidget(panel);
+    connect(tabOptions, &QTabBar::currentChanged, this, &frmHTMLHeaderProperties::tabChanged);
+
+    cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdApply = button(this, QStringLiteral("cmdApply"), QStringLiteral("&Apply"));
+    connect(cmdApply, &QPushButton::clicked, this, &frmHTMLHeaderProperties::Apply);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        Apply();
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmHTMLHeaderProperties::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdApply);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(tabOptions);
+    layout->addWidget(panelFrame, 1);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    // Neither Enter nor Escape presses a button.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    resize(560, 420);
+    setFixedSize(size());
+}
+
+QWidget *frmHTMLHeaderProperties::buildMiscPanel()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("picMisc"));
+
+    auto *titleLabel = new QLabel(QStringLiteral("Page Title:"), panel);
+    txtTitle = new QLineEdit(panel);
+    txtTitle->setObjectName(QStringLiteral("txtTitle"));
+    titleLabel->setBuddy(txtTitle);
+
+    fraBackgroundSound = new QGroupBox(QStringLiteral("Background sound"), panel);
+    auto *urlLabel = new QLabel(QStringLiteral("URL:"), fraBackgroundSound);
+    txtBackgroundSound = new QLineEdit(fraBackgroundSound);
+    txtBackgroundSound->setObjectName(QStringLiteral("txtBackgroundSound"));
+    urlLabel->setBuddy(txtBackgroundSound);
+    // The button beside the sound URL has no action.
+    cmdBackgroundSound = button(fraBackgroundSound, QStringLiteral("cmdBackgroundSound"),
+                                QStringLiteral("..."));
+    cmdBackgroundSound->setFixedWidth(
+        cmdBackgroundSound->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    auto *loopLabel = new QLabel(QStringLiteral("Loop:"), fraBackgroundSound);
+    txtBGSoundLoop = new QLineEdit(QStringLiteral("1"), fraBackgroundSound);
+    txtBGSoundLoop->setObjectName(QStringLiteral("txtBGSoundLoop"));
+    txtBGSoundLoop->setFixedWidth(60);
+    loopLabel->setBuddy(txtBGSoundLoop);
+    auto *timesLabel = new QLabel(QStringLiteral("times"), fraBackgroundSound);
+    chkBGLoopInfinite = new QCheckBox(QStringLiteral("Infinite"), fraBackgroundSound);
+    chkBGLoopInfinite->setObjectName(QStringLiteral("chkBGLoopInfinite"));
+    connect(chkBGLoopInfinite, &QCheckBox::clicked, this,
+            [this] { txtBGSoundLoop->setEnabled(!chkBGLoopInfinite->isChecked()); });
+
+    auto *soundGrid = new QGridLayout(fraBackgroundSound);
+    soundGrid->addWidget(urlLabel, 0, 0);
+    auto *urlRow = new QHBoxLayout;
+    urlRow->addWidget(txtBackgroundSound, 1);
+    urlRow->addWidget(cmdBackgroundSound);
+    soundGrid->addLayout(urlRow, 0, 1);
+    soundGrid->addWidget(loopLabel, 1, 0);
+    auto *loopRow = new QHBoxLayout;
+    loopRow->addWidget(txtBGSoundLoop);
+    loopRow->addWidget(timesLabel);
+    loopRow->addSpacing(16);
+    loopRow->addWidget(chkBGLoopInfinite);
+    loopRow->addStretch();
+    soundGrid->addLayout(loopRow, 1, 1);
+    soundGrid->setColumnStretch(1, 1);
+
+    fraGeneral = new QGroupBox(QStringLiteral("General"), panel);
+    auto *baseLabel = new QLabel(QStringLiteral("Base location:"), fraGeneral);
+    txtBaseLocation = new QLineEdit(fraGeneral);
+    txtBaseLocation->setObjectName(QStringLiteral("txtBaseLocation"));
+    baseLabel->setBuddy(txtBaseLocation);
+    auto *targetLabel = new QLabel(QStringLiteral("Default Target frame:"), fraGeneral);
+    txtTargetFrame = new QLineEdit(fraGeneral);
+    txtTargetFrame->setObjectName(QStringLiteral("txtTargetFrame"));
+    targetLabel->setBuddy(txtTargetFrame);
+    auto *generalGrid = new QGridLayout(fraGeneral);
+    generalGrid->addWidget(baseLabel, 0, 0);
+    generalGrid->addWidget(txtBaseLocation, 0, 1);
+    generalGrid->addWidget(targetLabel, 1, 0);
+    generalGrid->addWidget(txtTargetFrame, 1, 1);
+    generalGrid->setColumnStretch(1, 1);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(txtTitle, 1);
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->addLayout(titleRow);
+    layout->addWidget(fraBackgroundSound);
+    layout->addWidget(fraGeneral);
+    layout->addStretch();
+    return panel;
+}
+
+QWidget *frmHTMLHeaderProperties::buildMetaPanel()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("picMeta"));
+    lvwMetaTags = rowList(panel, QStringLiteral("lvwMetaTags"),
+                          { QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Value") });
+    cmdMetaAdd = button(panel, QStringLiteral("cmdMetaAdd"), QStringLiteral("A&dd"));
+    cmdMetaRemove = button(panel, QStringLiteral("cmdMetaRemove"), QStringLiteral("&Remove"));
+    cmdMetaEdit = button(panel, QStringLiteral("cmdMetaEdit"), QStringLiteral("&Edit"));
+    connect(cmdMetaAdd, &QPushButton::clicked, this, &frmHTMLHeaderProperties::MetaAdd);
+    connect(cmdMetaRemove, &QPushButton::clicked, this, &frmHTMLHeaderProperties::MetaRemove);
+    connect(cmdMetaEdit, &QPushButton::clicked, this, &frmHTMLHeaderProperties::MetaEdit);
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(lvwMetaTags, 1);
+    layout->addLayout(buttonRow(cmdMetaAdd, cmdMetaRemove, cmdMetaEdit));
+    return panel;
+}
+
+QWidget *frmHTMLHeaderProperties::buildLinksPanel()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("picLinks"));
+    lvwLinks = rowList(panel, QStringLiteral("lvwLinks"),
+                       { QStringLiteral("Relationship"), QStringLiteral("File Ref"), QStringLiteral("Type"),
+                         QStringLiteral("Title") });
+    cmdLinkAdd = button(panel, QStringLiteral("cmdLinkAdd"), QStringLiteral("A&dd"));
+    cmdLinkRemove = button(panel, QStringLiteral("cmdLinkRemove"), QStringLiteral("&Remove"));
+    cmdLinkEdit = button(panel, QStringLiteral("cmdLinkEdit"), QStringLiteral("&Edit"));
+    connect(cmdLinkAdd, &QPushButton::clicked, this, &frmHTMLHeaderProperties::LinkAdd);
+    connect(cmdLinkRemove, &QPushButton::clicked, this, &frmHTMLHeaderProperties::LinkRemove);
+    connect(cmdLinkEdit, &QPushButton::clicked, this, &frmHTMLHeaderProperties::LinkEdit);
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(lvwLinks, 1);
+    layout->addLayout(buttonRow(cmdLinkAdd, cmdLinkRemove, cmdLinkEdit));
+    return panel;
+}
+
+QWidget *frmHTMLHeaderProperties::buildStylesPanel()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("picStylesinFile"));
+    lvwStyles = new StyleSheetList(m_host.Editor(), &m_host.Settings(), panel);
+    lvwStyles->setObjectName(QStringLiteral("lvwStyles"));
+    cmdFStyleAdd = button(panel, QStringLiteral("cmdFStyleAdd"), QStringLiteral("A&dd"));
+    cmdFStyleRemove = button(panel, QStringLiteral("cmdFStyleRemove"), QStringLiteral("&Remove"));
+    cmdFStyleEdit = button(panel, QStringLiteral("cmdFStyleEdit"), QStringLiteral("&Edit"));
+    chkViewMode = new QCheckBox(QStringLiteral("Details view"), panel);
+    chkViewMode->setObjectName(QStringLiteral("chkViewMode"));
+    chkViewMode->setChecked(true);
+    connect(cmdFStyleAdd, &QPushButton::clicked, lvwStyles, &StyleSheetList::NewStyle);
+    connect(cmdFStyleRemove, &QPushButton::clicked, lvwStyles, &StyleSheetList::RemoveStyle);
+    connect(cmdFStyleEdit, &QPushButton::clicked, lvwStyles, &StyleSheetList::EditStyle);
+    connect(lvwStyles, &StyleSheetList::DblClick, lvwStyles, &StyleSheetList::EditStyle);
+    connect(chkViewMode, &QCheckBox::clicked, this,
+            [this] { lvwStyles->SetViewMode(chkViewMode->isChecked() ? 3 : 2); });
+    auto *row = buttonRow(cmdFStyleAdd, cmdFStyleRemove, cmdFStyleEdit);
+    row->addWidget(chkViewMode);
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(lvwStyles, 1);
+    layout->addLayout(row);
+    return panel;
+}
+
+void frmHTMLHeaderProperties::loadHeader()
+{
+    CentreForm(this);
+    txtBaseLocation->clear();
+    txtTargetFrame->clear();
+    txtScript->clear();
+
+    m_headerText = m_doc.HeaderTagContents();
+    tabChanged(tabOptions->currentIndex());
+
+    const HtmlHeader header = ParseHtmlHeader(m_headerText);
+    txtTitle->setText(header.title);
+    txtBackgroundSound->setText(header.soundUrl);
+    txtBGSoundLoop->setText(header.soundLoop);
+    chkBGLoopInfinite->setChecked(header.soundLoopInfinite);
+    txtBaseLocation->setText(header.baseLocation);
+    txtTargetFrame->setText(header.targetFrame);
+    for (const MetaTagRow &row : header.metaRows)
+        new QTreeWidgetItem(lvwMetaTags, { row.MetaType, row.MetaVal, row.MetaContent });
+    for (const LinkRow &row : header.linkRows)
+        new QTreeWidgetItem(lvwLinks, { row.REL, row.HREF, row.LinkType, row.Title });
+    lvwStyles->SetData(header.styleBlock);
+    txtScript->setPlainText(ToBox(header.scriptBlock));
+    txtBGSoundLoop->setEnabled(!chkBGLoopInfinite->isChecked());
+}
+
+void frmHTMLHeaderProperties::tabChanged(int index)
+{
+    if (index >= 0)
+        ShowPanel(tabOptions->tabData(index).toString());
+}
+
+void frmHTMLHeaderProperties::ShowPanel(const QString &key)
+{
+    QWidget *panel = nullptr;
+    if (key == QLatin1String("btnMisc"))
+        panel = picMisc;
+    else if (key == QLatin1String("btnMeta"))
+        panel = picMeta;
+    else if (key == QLatin1String("btnSheets"))
+        panel = picLinks;
+    else if (key == QLatin1String("btnStyles"))
+        panel = picStylesinFile;
+    else if (key == QLatin1String("btnScript"))
+        panel = txtScript;
+    if (panel)
+        m_panels->setCurrentWidget(panel);
+}
+
+HtmlHeader frmHTMLHeaderProperties::HeaderFromControls() const
+{
+    HtmlHeader header;
+    header.title = txtTitle->text();
+    header.soundUrl = txtBackgroundSound->text();
+    header.soundLoop = txtBGSoundLoop->text();
+    header.soundLoopInfinite = !txtBGSoundLoop->isEnabled();
+    header.baseLocation = txtBaseLocation->text();
+    header.targetFrame = txtTargetFrame->text();
+    for (int i = 0; i < lvwMetaTags->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = lvwMetaTags->topLevelItem(i);
+        header.metaRows.push_back({ row->text(0), row->text(1), row->text(2) });
+    }
+    for (int i = 0; i < lvwLinks->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = lvwLinks->topLevelItem(i);
+        header.linkRows.push_back({ row->text(0), row->text(1), row->text(2), row->text(3) });
+    }
+    header.scriptBlock = FromBox(txtScript->toPlainText());
+    return header;
+}
+
+void frmHTMLHeaderProperties::Apply()
+{
+    const qsizetype styleCount = lvwStyles->Count();
+    const QString styleData = styleCount > 0 ? lvwStyles->Data() : QString();
+    m_doc.SetHeaderTagContents(ComposeHtmlHeader(HeaderFromControls(), styleCount, styleData));
+}
+
+void frmHTMLHeaderProperties::MetaAdd()
+{
+    frmMetaTagProperties &dialog = MetaTagProperties();
+    dialog.Initalise();
+    RunModal(dialog);
+    if (dialog.Result())
+        new QTreeWidgetItem(lvwMetaTags, { dialog.MetaType(), dialog.MetaVal(), dialog.MetaContent() });
+}
+
+void frmHTMLHeaderProperties::MetaEdit()
+{
+    QTreeWidgetItem *row = selectedRow(lvwMetaTags);
+    if (!row)
+        return;
+    frmMetaTagProperties &dialog = MetaTagProperties();
+    dialog.Initalise();
+    // The type first: the value goes into the list that the type enables.
+    dialog.SetMetaType(row->text(0));
+    dialog.SetMetaVal(row->text(1));
+    dialog.SetMetaContent(row->text(2));
+    RunModal(dialog);
+    if (!dialog.Result())
+        return;
+    row->setText(0, dialog.MetaType());
+    row->setText(1, dialog.MetaVal());
+    row->setText(2, dialog.MetaContent());
+}
+
+void frmHTMLHeaderProperties::MetaRemove()
+{
+    delete selectedRow(lvwMetaTags);
+}
+
+void frmHTMLHeaderProperties::LinkAdd()
+{
+    frmLinkEditor &dialog = LinkEditor();
+    dialog.Initialise();
+    dialog.SetHtmlFileRef(m_htmlFileRef);
+    dialog.SetDialogFilter(m_host.DialogFilter());
+    RunModal(dialog);
+    if (dialog.Result())
+        new QTreeWidgetItem(lvwLinks, { dialog.REL(), dialog.HREF(), dialog.LinkType(), dialog.Title() });
+}
+
+void frmHTMLHeaderProperties::LinkEdit()
+{
+    QTreeWidgetItem *row = selectedRow(lvwLinks);
+    if (!row)
+        return;
+    frmLinkEditor &dialog = LinkEditor();
+    dialog.Initialise();
+    dialog.SetHtmlFileRef(m_htmlFileRef);
+    dialog.SetDialogFilter(m_host.DialogFilter());
+    dialog.SetREL(row->text(0));
+    dialog.SetHREF(row->text(1));
+    dialog.SetLinkType(row->text(2));
+    dialog.SetTitle(row->text(3));
+    RunModal(dialog);
+    if (!dialog.Result())
+        return;
+    row->setText(0, dialog.REL());
+    row->setText(1, dialog.HREF());
+    row->setText(2, dialog.LinkType());
+    row->setText(3, dialog.Title());
+}
+
+void frmHTMLHeaderProperties::LinkRemove()
+{
+    delete selectedRow(lvwLinks);
+}
+
+void frmHTMLHeaderProperties::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        event->accept(); // neither OK nor Cancel is pressed by a key
+        return;
+    default: QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace corvanel

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "widgets/ColourRun.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QTextEdit;
+
+namespace corvanel {
+
+// A plain-text editor for page and style sheet text, with coloured stretches.
+//
+// Its text is always plain text: it is never read as HTML or rich text, whatever it holds. Offsets
+// (the selection, the runs to colour, find) are 0-based offsets into text(), whose line breaks are
+// CR LF, so a line break counts as two. An offset that falls between the CR and the LF of a break
+// stands for the start of the next line. Offsets outside the text are clamped to it. Looking offsets
+// up takes logarithmic time after a linear pass over the lines, which is repeated only after the text
+// changes.
+//
+// Font and visibility are the widget's own: font(), setFont(), hide(), show().
+class RichTextBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+    ~RichTextBox() override;
+
+    // The whole text with CR LF line breaks.
+    QString text() const;
+    // Replaces the whole text; line breaks may be CR LF, LF or CR. Clears colours, the undo history
+    // and the selection (the caret goes to the start). Leaves modified() as it is.
+    void setText(const QString &text);
+    // True when text() gives back exactly this text after setText(text): its line breaks are all
+    // CR LF, and it holds none of the characters the document reads as a line break.
+    static bool keepsTextAsIs(const QString &text);
+    // The length of text(), without building it.
+    qsizetype textLength() const;
+
+    // The selection: its start (the caret when it is empty) and its length.
+    qsizetype selStart() const;
+    // Puts the caret at the offset; the selection becomes empty.
+    void setSelStart(qsizetype offset);
+    qsizetype selLength() const;
+    // Selects length characters from selStart() on (a negative length counts as 0).
+    void setSelLength(qsizetype length);
+    // Selects length characters from start on.
+    void setSelection(qsizetype start, qsizetype length);
+    // The selected text, with CR LF line breaks.
+    QString selText() const;
+    // Replaces the selection with text (an empty selection inserts at the caret); the caret ends after
+    // it. Line breaks may be CR LF, LF or CR.
+    void setSelText(const QString &text);
+
+    // Colouring is no edit of the text: it does not count as a change, and it cannot be undone (it
+    // clears the undo history).
+    //
+    // Colours the selected text; with an empty selection, sets the colour of the text typed next.
+    void setSelColor(const QColor &colour);
+    // Colours every run, in one edit, keeping the selection. Runs may come in any order and may
+    // overlap (a later run wins); parts outside the text are ignored.
+    void applyColourRuns(const std::vector<ColourRun> &runs);
+    // The colour of the character at the offset (the text colour when it was never coloured).
+    QColor colourAt(qsizetype offset) const;
+
+    // The 0-based display line on which the offset lies, counting each wrapped piece of a long line.
+    // A line break lies on the line it ends.
+    qsizetype lineFromChar(qsizetype offset) const;
+
+    // The width in pixels at which lines wrap; 0 wraps them at the box's own width.
+    void setRightMargin(int pixels);
+    int rightMargin() const;
+
+    // Searches from the offset start to the end of the text. Whole words: the match has no letter,
+    // digit or "_" just before or after it. Selects and returns the offset of the first match, or
+    // returns -1 and leaves the selection when there is none (or text is empty).
+    qsizetype find(const QString &text, qsizetype start, bool wholeWord, bool matchCase);
+
+    // True once the user has changed the text (typing, deleting, cutting, pasting, dropping, undoing);
+    // changes made through this class's own setters leave it alone.
+    bool modified() const;
+    void setModified(bool modified);
+
+    // Whether the selection disappears while the box has no focus (false: it stays visible).
+    bool hideSelection() const;
+    void setHideSelection(bool hide);
+
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+
+    // The editor inside, for focus, geometry and event filters. Never give it text through its rich
+    // text setters.
+    QTextEdit *editor() const;
+
+signals:
+    // The text changed, by the user or through the setters (colouring does not count).
+    void textChanged();
+    // The user changed the text; modified() is now true.
+    void textChangedByUser();
+    // The user double-clicked in the text.
+    void doubleClicked();
+    // The user asked for a context menu (right mouse button or menu key), at a global position.
+    void contextMenuRequested(const QPoint &globalPos);
+    // The editor received the keyboard focus.
+    void focusEntered();
+
+private:
+    class Editor;
+
+    void onContentsChange(int from, int charsRemoved, int charsAdded);
+    const std::vector<int> &blockStarts() const;
+    // The document position of a text offset; one between a CR and its LF goes to the next line's
+    // start, or with towardLineEnd to the end of its own line.
+    int toDocument(qsizetype offset, bool towardLineEnd = false) const;
+    // toDocument() for offsets that mostly grow: the search goes on from the line given, which it
+    // updates (any other value starts a new search). characterCount is the document's.
+    int toDocumentFrom(qsizetype offset, size_t &line, int characterCount, bool towardLineEnd = false) const;
+    qsizetype fromDocument(int position) const;
+    void applySelectionPalette();
+
+    Editor *m_editor;
+    mutable std::vector<int> m_blockStarts; // document position of each line; empty when stale
+    int m_programmatic = 0; // > 0 while this class changes the document itself
+    bool m_formatOnly = false; // the change in progress touches formats only
+    bool m_programmaticTextChange = false;
+    bool m_modified = false;
+    bool m_hideSelection = false;
+    int m_rightMargin = 0;
+};
+
+} // namespace corvanel

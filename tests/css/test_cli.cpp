@@ -1,0 +1,216 @@
+#include "common/test_parser_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome runFormat(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(CORVANEL_BINARY_DIR "/corvanel-format"), args);
+    Outcome r;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray B(const char *text)
+{
+    return QByteArray(text);
+}
+
+class CorvanelFormat : public ::testing::Test {
+protected:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+const char kSheet[] =
+    "<STYLE type=\"text/css\">\n<!--\n"
+    "\tBODY {color: red; CURSOR: hand; padding: 5px; -webkit-box-shadow: 1px 1px #000}/* main */\n"
+    "\tH1 { margin: 1px 2px }\n"
+    "-->\n</STYLE>\n";
+
+} // namespace
+
+TEST_F(CorvanelFormat, BadUsageExitsWithTwo)
+{
+    const QString file = write(QStringLiteral("a.css"), B(kSheet));
+    const QList<QStringList> cases = {
+        {},
+        { QStringLiteral("--layout"), QStringLiteral("4"), file },
+        { QStringLiteral("--layout") },
+        { QStringLiteral("--hidden-entry"), QStringLiteral("maybe"), file },
+        { QStringLiteral("--bare-css"), QStringLiteral("1"), file },
+        { QStringLiteral("--frobnicate"), file },
+        { QStringLiteral("--in-place"), QStringLiteral("--entries"), file },
+        { QStringLiteral("--definition") },
+        { QStringLiteral("--values"), QStringLiteral("{}"), file },
+        { file, file },
+        { QStringLiteral("--in-place") },
+    };
+    for (const QStringList &args : cases) {
+        const Outcome r = runFormat(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.contains("usage:")) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(CorvanelFormat, UnreadableOrUnwritableFileExitsWithOne)
+{
+    for (const QStringList &args : { QStringList { dir.filePath(QStringLiteral("missing.css")) },
+                                     QStringList { QStringLiteral("--entries"), dir.path() } }) {
+        const Outcome r = runFormat(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_FALSE(r.err.contains("usage:"));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    // A file that reads but cannot be written in place (a folder no one may create files in).
+    if (QFileInfo::exists(QStringLiteral("/proc/version"))) {
+        const Outcome r = runFormat({ QStringLiteral("--bare-css"), QStringLiteral("no"),
+                                      QStringLiteral("--in-place"), QStringLiteral("/proc/version") });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
+
+TEST_F(CorvanelFormat, PrintsAndSavesTheStyleSheet)
+{
+    const QString file = write(QStringLiteral("a.css"), B(kSheet));
+    const QByteArray expected = B(
+        "<STYLE type=\"text/css\">\r\n<!--\r\n"
+        "\tBODY\r\n"
+        "\t{ color: red; CURSOR: hand; padding: 5px; -webkit-box-shadow: 1px 1px #000;}/* main */\r\n\r\n"
+        "\tH1\r\n"
+        "\t{ margin-top: 1px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}\r\n\r\n"
+        "-->\r\n</style>\r\n");
+    const Outcome printed = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"),
+                                        QStringLiteral("--hidden-entry"), QStringLiteral("no"), file });
+    EXPECT_EQ(printed.exitCode, 0);
+    EXPECT_EQ(printed.out, expected);
+    EXPECT_TRUE(printed.err.isEmpty());
+
+    // In place: the same text and one more line break; doing it again changes nothing.
+    for (int pass = 0; pass < 2; ++pass) {
+        const Outcome saved = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"),
+                                          QStringLiteral("--hidden-entry"), QStringLiteral("no"),
+                                          QStringLiteral("--in-place"), file });
+        EXPECT_EQ(saved.exitCode, 0);
+        EXPECT_TRUE(saved.out.isEmpty());
+        EXPECT_EQ(read(file), expected + "\r\n");
+    }
+
+    // The placeholder entry by default, removed again on reading.
+    const Outcome withPlaceholder = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"), file });
+    EXPECT_TRUE(withPlaceholder.out.startsWith(
+        B("<STYLE type=\"text/css\">\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; "
+          "}\r\n\r\n\tBODY\r\n")));
+}
+
+TEST_F(CorvanelFormat, KeepsTheFilesEncoding)
+{
+    // "é" as a single Windows-1252 byte in a comment, and as UTF-8 with a byte-order mark.
+    const QString ansi = write(QStringLiteral("ansi.css"),
+                               B("<STYLE>\n<!--\nP {color: red}/* caf\xe9 */\n-->\n</STYLE>"));
+    const QString bom = write(QStringLiteral("bom.css"),
+                              B("\xef\xbb\xbf<STYLE>\n<!--\nP {color: red}/* caf\xc3\xa9 */\n-->\n</STYLE>"));
+    const Outcome a = runFormat({ ansi });
+    EXPECT_EQ(a.exitCode, 0);
+    EXPECT_TRUE(a.out.contains("/* caf\xe9 */\r\n"));
+    const Outcome b = runFormat({ bom });
+    EXPECT_TRUE(b.out.startsWith("\xef\xbb\xbf<STYLE>"));
+    EXPECT_TRUE(b.out.contains("/* caf\xc3\xa9 */\r\n"));
+}
+
+TEST_F(CorvanelFormat, ReaderMessagesAndQuestion)
+{
+    const QString broken = write(QStringLiteral("broken.css"),
+                                 B("<STYLE>\n<!--\nP {color: red}\nH1 {color: blue\n-->\n</STYLE>"));
+    const Outcome r = runFormat({ QStringLiteral("--entries"), broken });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.startsWith("warning: This file has a problem, the brace count does not match.\n"));
+    EXPECT_TRUE(r.out.startsWith("P\t{color: red}\t\n"));
+
+    const QString bare = write(QStringLiteral("bare.css"), B("P {color: red}\nH1 {color: blue}\r\n"));
+    const Outcome yes = runFormat({ QStringLiteral("--entries"), bare });
+    EXPECT_EQ(yes.out, B("P\t{color: red}\t\nH1\t{color: blue}\t\n"));
+    const Outcome no = runFormat(
+        { QStringLiteral("--entries"), QStringLiteral("--bare-css"), QStringLiteral("no"), bare });
+    EXPECT_EQ(no.exitCode, 0);
+    EXPECT_TRUE(no.out.isEmpty());
+}
+
+TEST_F(CorvanelFormat, EntriesAreEscaped)
+{
+    const QString file = write(
+        QStringLiteral("e.css"),
+        B("<STYLE>\n<!--\nP {\r\n\tbackground: url(c:\\x.gif)}/* a */\n-->\n</STYLE>"));
+    const Outcome r = runFormat({ QStringLiteral("--entries"), file });
+    EXPECT_EQ(r.out, B("P\t{\\r\\n\\tbackground: url(c:\\\\x.gif)}\t/* a */\n"));
+}
+
+TEST(CorvanelFormatText, DefinitionAndValues)
+{
+    struct Case {
+        QStringList args;
+        const char *expected;
+    };
+    const QList<Case> cases = {
+        { { QStringLiteral("--definition"), QStringLiteral("{ color: red; cursor: hand }") },
+          "{\t\t\r\n\t\tcolor: red;\r\n\t\tcursor: hand;\r\n\t\t}\n" },
+        { { QStringLiteral("--layout"), QStringLiteral("2"), QStringLiteral("--composite-background"),
+            QStringLiteral("--no-font-quotes"), QStringLiteral("--definition"),
+            QStringLiteral("{ font-family: Arial, serif; background-color: red; background-image: a.gif }") },
+          "{\r\n\t\t font-family: Arial, serif; background: red url(a.gif);\r\n\t\t}\n" },
+        { { QStringLiteral("--definition"), QStringLiteral("no braces: here") }, "\n" },
+        { { QStringLiteral("--values"),
+            QStringLiteral(
+                "{ margin: 1px 2px; font-family: Arial, serif; border-color: red; cursor: hand }") },
+          "lstFonts[1]\tArial\ncboGenericFamily\tserif\nmargin.top\t1px\nmargin.right\t2px\nmargin."
+          "bottom\t1px\n"
+          "margin.left\t2px\nborder-color.top\tred\nother[1]\tcursor: hand\n" },
+        { { QStringLiteral("--values"),
+            QStringLiteral("{ clip: rect (1px 2px 3px 4px); background: url(b.gif) #00ff00 fixed }") },
+          "cboColourBackground\t#00ff00\ntxtBackgroundImage\turl(b.gif)\ncboBackgroundAttachment\tfixed\n"
+          "cboClip\trect\ncboClipTop\t1px\ncboClipRight\t2px\ncboClipBottom\t3px\ncboClipLeft\t4px\n" },
+        { { QStringLiteral("--values"), QStringLiteral("{}") }, "" },
+    };
+    for (const Case &c : cases) {
+        const Outcome r = runFormat(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.out, B(c.expected)) << c.args.join(QLatin1Char(' ')).toStdString();
+    }
+}

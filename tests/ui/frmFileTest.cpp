@@ -1,0 +1,625 @@
+#include "common/StylesheetTestSupport.h"
+
+#include "core/TextFile.h"
+#include "core/TextHelpers.h"
+#include "widgets/RichTextBox.h"
+#include "ui/StyleSheetList.h"
+#include "ui/frmFile.h"
+#include "ui/frmFileProperties.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace corvanel;
+using namespace corvanel::test;
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+class FrmFileTest : public ::testing::Test {
+protected:
+    FrmFileTest()
+    {
+        window = std::make_unique<frmFile>(host);
+        window->SetTag(QStringLiteral("3"));
+    }
+    ~FrmFileTest() override
+    {
+        // Leave nothing unsaved behind that would ask while the window is destroyed.
+        prompts.answers.clear();
+    }
+
+    // A copy of a fixture in the temporary folder.
+    QString copyOf(const char *fixture, const char *name = "sheet.css")
+    {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(dataPath(fixture), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    void showActive()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+    }
+    // Typing into the text box, as the user does.
+    void type(const QString &text)
+    {
+        QTextCursor cursor = window->textBox()->editor()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+    }
+    QAction *action(const char *name) const
+    {
+        return window->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    QMenu *menu(const char *name) const { return window->findChild<QMenu *>(QString::fromLatin1(name)); }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (QTreeWidgetItem *row : window->styleList()->ListItems())
+            names << row->text(0);
+        return names;
+    }
+
+    InstalledFakePrompts prompts;
+    FakeHost host;
+    QTemporaryDir dir;
+    std::unique_ptr<frmFile> window;
+};
+
+TEST_F(FrmFileTest, NewStyleSheetIsSavedAndClosesWithoutQuestion)
+{
+    EXPECT_EQ(window->Caption(), QStringLiteral("Style Sheet Editor"));
+    host.counter = 4;
+    window->LoadFile(QString());
+    EXPECT_EQ(window->Caption(), QStringLiteral("New file 4 (CSS)"));
+    EXPECT_TRUE(window->Saved());
+    EXPECT_TRUE(window->FileName().isEmpty());
+    EXPECT_FALSE(action("mnuEditCut")->isEnabled());
+    EXPECT_FALSE(action("mnuEditPaste")->isEnabled());
+
+    const int updatesBefore = host.updateToolBarCalls;
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(host.calls, L({ "Closeform:3" }));
+    EXPECT_GT(host.updateToolBarCalls, updatesBefore);
+}
+
+TEST_F(FrmFileTest, LoadFileShowsListAndComposedText)
+{
+    const QString path = copyOf("three.css");
+    window->LoadFile(path);
+    EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P", "H1" }));
+    EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
+    EXPECT_EQ(window->Caption(), QStringLiteral("sheet.css"));
+    EXPECT_EQ(window->FileName(), path);
+    EXPECT_TRUE(window->Saved());
+    EXPECT_FALSE(window->TextChanged());
+}
+
+// The text box is coloured when a sheet is loaded, and again as the user types.
+TEST_F(FrmFileTest, TheTextIsColouredOnLoadingAndWhileTyping)
+{
+    window->LoadFile(copyOf("three.css"));
+    const QTextDocument *document = window->textBox()->editor()->document();
+    const auto colouredLines = [document] {
+        int lines = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            lines += block.layout() && !block.layout()->formats().isEmpty();
+        return lines;
+    };
+    const int afterLoading = colouredLines();
+    EXPECT_GT(afterLoading, 0);
+    type(crlf + QStringLiteral("EM { color: red; }"));
+    EXPECT_EQ(colouredLines(), afterLoading + 1);
+    EXPECT_FALSE(document->lastBlock().layout()->formats().isEmpty());
+}
+
+// Rows are read in slices on several threads: every row gets its own entry's columns, also at the
+// edges of the slices, and the list and the text agree.
+TEST_F(FrmFileTest, ManyEntriesGetTheirOwnColumns)
+{
+    QString sheet = QStringLiteral("<STYLE>") + crlf + QStringLiteral("<!--") + crlf;
+    const int entries = 9001;
+    for (int i = 0; i < entries; ++i) {
+        sheet += QStringLiteral("\t.c%1").arg(i) + crlf
+            + QStringLiteral("\t{ font-family: F%1; font-size: %1pt; }").arg(i);
+        if (i % 3 == 0)
+            sheet += QStringLiteral("/* note %1 */").arg(i);
+        sheet += crlf + crlf;
+    }
+    sheet += QStringLiteral("-->") + crlf + QStringLiteral("</STYLE>") + crlf;
+    const QString path = dir.filePath(QStringLiteral("many.css"));
+    ASSERT_EQ(WriteTextFile(path, sheet, TextEncoding::Utf8).number, 0);
+
+    window->LoadFile(path);
+    const QList<QTreeWidgetItem *> rows = window->styleList()->ListItems();
+    ASSERT_EQ(rows.size(), entries);
+    for (int i = 0; i < entries; ++i) {
+        const QString n = QString::number(i);
+        ASSERT_EQ(rows[i]->text(0), QStringLiteral(".c") + n);
+        ASSERT_EQ(rows[i]->text(1), QStringLiteral("F") + n);
+        ASSERT_EQ(rows[i]->text(2), n + QStringLiteral("pt"));
+        ASSERT_EQ(rows[i]->text(4), i % 3 == 0 ? QStringLiteral("note ") + n : QString()) << i;
+    }
+    EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
+    EXPECT_FALSE(window->TextChanged());
+}
+
+TEST_F(FrmFileTest, AnUnreadableFileIsReportedAndTheWindowStaysNamedAfterIt)
+{
+    const QString path = dir.filePath(QStringLiteral("missing.css"));
+    window->LoadFile(path);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("A error occurred while loading the file:")
+                                                    + crlf));
+    EXPECT_TRUE(prompts.messages[0].title.startsWith(QStringLiteral("Error # ")));
+    EXPECT_NE(prompts.messages[0].title, QStringLiteral("Error # 0"));
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
+    EXPECT_EQ(window->Caption(), QStringLiteral("missing.css"));
+    EXPECT_EQ(window->styleList()->Count(), 0);
+    EXPECT_TRUE(window->Saved());
+}
+
+TEST_F(FrmFileTest, EntryChangesInTheListArePutIntoTheText)
+{
+    window->LoadFile(copyOf("three.css"));
+    ScriptedEditor editor;
+    editor.answers = { { true, QStringLiteral("EM"), QStringLiteral("{ color: green; }"), {} },
+                       { true, {}, QStringLiteral("{ font-size: 30pt; }"), {} } };
+
+    window->NewStyle();
+    EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("\tEM\r\n")));
+    EXPECT_FALSE(window->Saved());
+
+    window->styleList()->listView()->topLevelItem(0)->setSelected(true);
+    window->EditStyle();
+    EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("30pt")));
+    EXPECT_FALSE(window->textBox()->text().contains(QStringLiteral("red")));
+
+    ASSERT_TRUE(
+        window->styleList()->CommitRename(window->styleList()->ListItems().at(0), QStringLiteral("DIV")));
+    EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("\tDIV\r\n")));
+
+    prompts.planAnswer(PromptAnswer::Yes);
+    window->RemoveStyle();
+    EXPECT_FALSE(window->textBox()->text().contains(QStringLiteral("\tDIV\r\n")));
+    EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
+}
+
+TEST_F(FrmFileTest, EditingUsesTheLayoutOfTheSettings)
+{
+    host.settings.Add(SettingKeys::CssFileFormatStyle, QStringLiteral("3"));
+    host.settings.Add(SettingKeys::UseHiddenStyleEntry, QStringLiteral("0"));
+    window->LoadFile(copyOf("three.css"));
+    ScriptedEditor editor;
+    editor.answers = { { true, {}, QStringLiteral("{ color: green; }"), {} } };
+    window->styleList()->listView()->topLevelItem(0)->setSelected(true);
+    window->EditStyle();
+    EXPECT_EQ(window->styleList()->FormatStyle(), 3);
+    EXPECT_FALSE(window->styleList()->UseHiddenStyle());
+    EXPECT_TRUE(
+        window->textBox()->text().contains(QStringLiteral("\tBODY\r\n\t{ color: green;}/* main */\r\n")));
+}
+
+TEST_F(FrmFileTest, TypedTextRebuildsTheListWhenTheListGetsTheFocus)
+{
+    window->LoadFile(copyOf("three.css"));
+    showActive();
+    window->textBox()->editor()->setFocus();
+    QTextCursor cursor = window->textBox()->editor()->document()->find(QStringLiteral("-->"));
+    cursor.setPosition(cursor.selectionStart());
+    cursor.insertText(QStringLiteral("\tPRE\n\t{ color: navy; }\n\n"));
+    EXPECT_TRUE(window->TextChanged());
+    EXPECT_FALSE(window->Saved());
+    EXPECT_EQ(window->styleList()->Count(), 4);
+
+    window->styleList()->listView()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->TextChanged());
+    EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P", "H1", "PRE" }));
+}
+
+TEST_F(FrmFileTest, ListCommandsReadTypedTextFirst)
+{
+    // The toolbar does not move the focus; a new entry must not throw away what was typed.
+    window->LoadFile(copyOf("three.css"));
+    window->textBox()->setText(
+        window->textBox()->text().replace(QStringLiteral("red"), QStringLiteral("lime")));
+    ScriptedEditor editor;
+    editor.answers = { { true, QStringLiteral("EM"), QStringLiteral("{ color: green; }"), {} } };
+    window->NewStyle();
+    EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("lime")));
+    EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("\tEM\r\n")));
+}
+
+// The three answers to the inconsistency question.
+TEST_F(FrmFileTest, InconsistencyQuestionDecidesWhatIsWritten)
+{
+    struct Case {
+        PromptAnswer answer;
+        bool written;
+        bool fromList;
+    } cases[] = { { PromptAnswer::Yes, true, true },
+                  { PromptAnswer::No, true, false },
+                  { PromptAnswer::Cancel, false, false } };
+    for (const Case &c : cases) {
+        prompts.messages.clear();
+        window = std::make_unique<frmFile>(host);
+        const QString path = copyOf("three.css");
+        const QByteArray original = readBytes(path);
+        window->LoadFile(path);
+        const QString typed = window->textBox()->text().replace(QStringLiteral("\tP\r\n"),
+                                                                QStringLiteral("\tPRE\r\n"))
+            + QStringLiteral("  ");
+        window->textBox()->setText(typed);
+
+        prompts.planAnswer(c.answer);
+        window->Save();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("File inconsistancy"));
+        EXPECT_EQ(prompts.messages[0].text,
+                  QStringLiteral("The style definitons in the text editor do NOT match those in the list.")
+                      + crlf
+                      + QStringLiteral("Do you want to update the list, and then save the style definitons?  "
+                                       "Answering NO will cause the text in the editor to be saved instead"));
+        EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Exclamation);
+        EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNoCancel);
+
+        const QString onDisk = QString::fromUtf8(readBytes(path));
+        if (!c.written) {
+            EXPECT_EQ(readBytes(path), original);
+            EXPECT_FALSE(window->Saved());
+            continue;
+        }
+        EXPECT_TRUE(window->Saved());
+        if (c.fromList) {
+            EXPECT_EQ(rowNames(), L({ "BODY", "H1", "PRE", "H1" }));
+            EXPECT_EQ(onDisk, window->styleList()->Data() + crlf);
+        } else {
+            EXPECT_EQ(onDisk, typed + crlf);
+        }
+    }
+}
+
+TEST_F(FrmFileTest, WriteTextAsIsAddsTheLineBreakOnlyWhenMissing)
+{
+    window->LoadFile(QString());
+    const QString path = dir.filePath(QStringLiteral("plain.css"));
+    for (const QString &text : { QStringLiteral("A { x }"), QStringLiteral("A { x }\r\n") }) {
+        window->textBox()->setText(text);
+        ASSERT_FALSE(window->WriteTextAsIs(path).failed());
+        EXPECT_EQ(readBytes(path), QByteArray("A { x }\r\n"));
+    }
+}
+
+TEST_F(FrmFileTest, TheEncodingOfTheFileIsKeptThroughSave)
+{
+    const QString path = dir.filePath(QStringLiteral("latin.css"));
+    ASSERT_TRUE(writeBytes(
+        path, QByteArray("<STYLE>\r\n<!--\r\n\tP\r\n\t{ color: red; }/* caf\xe9 */\r\n-->\r\n</style>\r\n")));
+    window->LoadFile(path);
+    EXPECT_TRUE(window->textBox()->text().contains(QString::fromUtf8("café")));
+    window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
+    prompts.planAnswer(PromptAnswer::Yes);
+    window->Save();
+    ASSERT_TRUE(window->Saved());
+    const QByteArray bytes = readBytes(path);
+    EXPECT_TRUE(bytes.contains("/* caf\xe9 */"));
+    EXPECT_FALSE(bytes.contains("caf\xc3\xa9"));
+}
+
+TEST_F(FrmFileTest, SaveAsReplacesAnExistingFileWithoutAskingAndRenamesTheTab)
+{
+    window->LoadFile(copyOf("three.css"));
+    const QString target = dir.filePath(QStringLiteral("other.css"));
+    ASSERT_TRUE(writeBytes(target, "old"));
+    prompts.planSave(target);
+
+    window->SaveFile(2);
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].filter, host.filter);
+    EXPECT_EQ(prompts.saveRequests[0].filterIndex, 1);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(QString::fromUtf8(readBytes(target)), window->styleList()->Data() + crlf);
+    EXPECT_EQ(host.calls, L({ "RenameFile:sheet.css:other.css" }));
+    EXPECT_EQ(window->Caption(), QStringLiteral("other.css"));
+    EXPECT_EQ(window->FileName(), target);
+
+    // Cancelling the dialog changes nothing.
+    window->textBox()->setText(window->styleList()->Data()); // a change that keeps list and text equal
+    window->SaveFile(2);
+    EXPECT_EQ(window->FileName(), target);
+    EXPECT_FALSE(window->Saved());
+}
+
+TEST_F(FrmFileTest, AFailedSaveIsShownAndLeavesTheOldFileAndSavedFalse)
+{
+    window->LoadFile(copyOf("three.css"));
+    window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
+
+    // A folder that does not exist.
+    prompts.planAnswer(PromptAnswer::No);
+    prompts.planSave(dir.filePath(QStringLiteral("no/such/folder/x.css")));
+    window->SaveFile(2);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("The file could not be saved:") + crlf));
+    EXPECT_GT(prompts.messages[1].text.size(), QStringLiteral("The file could not be saved:").size() + 2);
+    EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(prompts.messages[1].icon, PromptIcon::Critical);
+    EXPECT_FALSE(window->Saved());
+    EXPECT_EQ(window->Caption(), QStringLiteral("sheet.css"));
+    EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(FrmFileTest, ASaveIntoAReadOnlyFolderLeavesTheOldFile)
+{
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/sheet.css");
+    ASSERT_TRUE(QFile::copy(dataPath("three.css"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = readBytes(path);
+    window->LoadFile(path);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    if (geteuid() == 0) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    }
+
+    for (PromptAnswer answer : { PromptAnswer::Yes, PromptAnswer::No }) {
+        window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
+        prompts.messages.clear();
+        prompts.planAnswer(answer);
+        window->Save();
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_TRUE(
+            prompts.messages[1].text.startsWith(QStringLiteral("The file could not be saved:") + crlf));
+        EXPECT_FALSE(window->Saved());
+        EXPECT_EQ(readBytes(path), original);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(FrmFileTest, CloseQuestionByEveryAnswer)
+{
+    const QString path = copyOf("three.css");
+    window->LoadFile(path);
+    window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
+
+    prompts.planAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("This file has not been saved, do you wish to save it?"));
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Save file - sheet.css?"));
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Question);
+    EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNoCancel);
+
+    // Yes, then Cancel at the inconsistency question: still unsaved, the window stays.
+    prompts.planAnswer(PromptAnswer::Yes);
+    prompts.planAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(host.calls.isEmpty());
+
+    // Yes, then No: the text is written and the window closes.
+    prompts.planAnswer(PromptAnswer::Yes);
+    prompts.planAnswer(PromptAnswer::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path)).endsWith(QStringLiteral("x\r\n")));
+    EXPECT_EQ(host.calls, L({ "RenameFile:sheet.css:sheet.css", "Closeform:3" }));
+}
+
+TEST_F(FrmFileTest, CloseQuestionOfANewSheetAnsweredNoClosesWithoutWriting)
+{
+    window->LoadFile(QString());
+    window->textBox()->setText(QStringLiteral("x"));
+    prompts.planAnswer(PromptAnswer::Yes); // save it
+    prompts.planAnswer(PromptAnswer::No); // the text as is
+    prompts.planCancelledChooser(true); // but cancel the Save As dialog
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Save file - ?"));
+
+    prompts.planAnswer(PromptAnswer::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(host.calls, L({ "Closeform:3" }));
+}
+
+TEST_F(FrmFileTest, PropertiesChangeTheTitleAndSaveWithoutQuestion)
+{
+    const QString path = copyOf("three.css");
+    window->LoadFile(path);
+    int shown = 0;
+    ScopedModalHandler handler([&](QDialog &dialog) {
+        ++shown;
+        auto *properties = qobject_cast<frmFileProperties *>(&dialog);
+        EXPECT_NE(properties, nullptr);
+        EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lblStats"))->text(),
+                  QStringLiteral("Number of styles: 4"));
+        dialog.findChild<QComboBox *>(QStringLiteral("cboTitle"))->setEditText(QStringLiteral("Main"));
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return dialog.result();
+    });
+    window->EditProperties();
+    EXPECT_EQ(shown, 1);
+    const QString header = QStringLiteral("<style type=\"text/css\" title=\"Main\">");
+    EXPECT_EQ(window->styleList()->Header(), header);
+    EXPECT_TRUE(window->textBox()->text().startsWith(header + crlf));
+    EXPECT_FALSE(window->Saved());
+
+    window->Save();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(window->Saved());
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path)).startsWith(header + crlf));
+}
+
+TEST_F(FrmFileTest, CancelledPropertiesChangeNothing)
+{
+    window->LoadFile(copyOf("three.css"));
+    ScopedModalHandler handler([](QDialog &dialog) {
+        dialog.findChild<QComboBox *>(QStringLiteral("cboTitle"))->setEditText(QStringLiteral("Main"));
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        return dialog.result();
+    });
+    const QString before = window->textBox()->text();
+    window->EditProperties();
+    EXPECT_EQ(window->textBox()->text(), before);
+    EXPECT_TRUE(window->Saved());
+}
+
+TEST_F(FrmFileTest, LayoutsPlaceTheShownParts)
+{
+    window->LoadFile(copyOf("three.css"));
+    window->resize(601, 401);
+    window->show();
+    QApplication::processEvents();
+    QWidget *list = window->styleList();
+    QWidget *text = window->textBox();
+
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 601, 200)); // half of 401, a half to the even 200
+    EXPECT_EQ(text->geometry(), QRect(0, 200, 601, 200));
+
+    action("mnuViewLayout_2")->trigger(); // vertical
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 300, 401));
+    EXPECT_EQ(text->geometry(), QRect(300, 0, 300, 401));
+
+    action("mnuView_Styles")->trigger(); // hide the list
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(text->geometry(), QRect(0, 0, 601, 401));
+    action("mnuView_Editor")->trigger(); // hiding the last part shows the list again
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_TRUE(action("mnuView_Styles")->isChecked());
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 601, 401));
+
+    action("mnuViewLayout_1")->trigger(); // horizontal, the list alone
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 601, 401));
+    action("mnuView_Editor")->trigger();
+    action("mnuView_Styles")->trigger();
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->geometry(), QRect(0, 0, 601, 401));
+}
+
+TEST_F(FrmFileTest, EditMenuFollowsTheActivePartAndTheNumberOfEntries)
+{
+    window->LoadFile(QString());
+    showActive();
+    emit menu("mnuEdit")->aboutToShow();
+    EXPECT_FALSE(action("mnuEdit_Edit")->isEnabled());
+    EXPECT_FALSE(action("mnuEdit_Remove")->isEnabled());
+    EXPECT_FALSE(action("mnuEditStyleInText")->isEnabled());
+    EXPECT_FALSE(host.editEnabled);
+    EXPECT_FALSE(host.removeEnabled);
+
+    window->LoadFile(copyOf("three.css"));
+    window->textBox()->editor()->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(action("mnuEditFind")->isVisible());
+    EXPECT_FALSE(action("mnuEditStyleInText")->isVisible());
+    EXPECT_TRUE(action("mnuEdit_Edit")->isEnabled());
+    EXPECT_TRUE(host.editEnabled);
+    EXPECT_TRUE(host.removeEnabled);
+
+    window->styleList()->listView()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(action("mnuEditFind")->isVisible());
+    EXPECT_TRUE(action("mnuEditStyleInText")->isVisible());
+}
+
+TEST_F(FrmFileTest, FindTheEntryInTheTextSelectsItsNameAsAWholeWord)
+{
+    window->LoadFile(copyOf("three.css"));
+    RichTextBox *text = window->textBox();
+    text->setSelStart(0);
+    window->FindEntryInText(); // no row selected: nothing changes
+    EXPECT_EQ(text->selLength(), 0);
+
+    window->styleList()->listView()->topLevelItem(2)->setSelected(true); // "P"
+    action("mnuEditStyleInText")->trigger();
+    EXPECT_EQ(text->selText(), QStringLiteral("P"));
+    EXPECT_EQ(text->selStart(), text->text().indexOf(QStringLiteral("\tP\r\n")) + 1);
+    EXPECT_FALSE(text->hideSelection());
+}
+
+TEST_F(FrmFileTest, EditEntryOnAnEntryKeptAsReadSelectsItInTheText)
+{
+    const QString path = dir.filePath(QStringLiteral("kept.css"));
+    ASSERT_TRUE(
+        writeBytes(path,
+                   "<STYLE type=\"text/css\">\r\n<!--\r\n@import url(x.css);\r\n"
+                   "P { color: red; }\r\n@media print { P { color: black; } }\r\n-->\r\n</STYLE>\r\n"));
+    window->LoadFile(path);
+    ASSERT_EQ(rowNames(), L({ "@import url(x.css);", "P", "@media print" }));
+    const QString composed = window->textBox()->text();
+    RichTextBox *text = window->textBox();
+
+    const struct {
+        int row;
+        const char *note;
+    } cases[] = { { 0, "This entry is a statement; change it in the text editor." },
+                  { 2, "This entry holds nested rules; change it in the text editor." } };
+    for (const auto &c : cases) {
+        ScriptedEditor editor;
+        prompts.messages.clear();
+        text->setSelStart(0);
+        QTreeWidget *view = window->styleList()->listView();
+        view->clearSelection();
+        view->topLevelItem(c.row)->setSelected(true);
+        const QString name = view->topLevelItem(c.row)->text(0);
+        action("mnuEdit_Edit")->trigger();
+        EXPECT_EQ(editor.shown, 0) << c.row;
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.row;
+        EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(c.note));
+        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Edit entry"));
+        EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Information);
+        EXPECT_EQ(text->selText(), name);
+        EXPECT_EQ(text->selStart(), composed.indexOf(QLatin1Char('\t') + name + crlf) + 1);
+        EXPECT_EQ(text->text(), composed);
+        EXPECT_TRUE(window->Saved());
+    }
+}
+
+TEST_F(FrmFileTest, ViewMenuMarksAndCommandsReachTheHost)
+{
+    window->LoadFile(copyOf("three.css"));
+    window->SetViewMode(2);
+    EXPECT_EQ(host.pressedView, HostToolButton::btnViewList);
+    host.fileBarVisible = false;
+    emit menu("mnuView")->aboutToShow();
+    EXPECT_TRUE(action("mnuViewOpt_2")->isChecked());
+    EXPECT_FALSE(action("mnuViewOpt_3")->isChecked());
+    EXPECT_TRUE(action("mnuViewToolbar")->isChecked());
+    EXPECT_FALSE(action("mnuViewFileSelector")->isChecked());
+
+    action("mnuViewToolbar")->trigger();
+    EXPECT_FALSE(host.toolbarVisible);
+    action("mnuViewOpt_3")->trigger();
+    EXPECT_EQ(window->ViewMode(), 3);
+    EXPECT_EQ(host.pressedView, HostToolButton::btnViewReport);
+
+    action("mnuFileNew_Style")->trigger();
+    action("mnuFileNew_HTML")->trigger();
+    action("mnuFile_Open")->trigger();
+    action("mnuWindowOpt_2")->trigger();
+    EXPECT_EQ(host.calls, L({ "NewFile::1", "NewFile::2", "OpenFile", "Arrange:2" }));
+}
+
+} // namespace

@@ -1,0 +1,448 @@
+#include "widgets/RichTextBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace corvanel {
+namespace {
+
+// Counts the emissions of a signal.
+struct Counter {
+    template <typename Signal>
+    Counter(RichTextBox *box, Signal signal)
+    {
+        QObject::connect(box, signal, box, [this] { ++count; });
+    }
+    void clear() { count = 0; }
+    int count = 0;
+};
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Texts as given and as the box gives them back.
+struct TextCase {
+    QString given;
+    QString expected;
+};
+
+std::vector<TextCase> textCases()
+{
+    return {
+        { QString(), QString() },
+        { QStringLiteral("one line"), QStringLiteral("one line") },
+        { QStringLiteral("a\r\nbc\r\n\r\nd"), QStringLiteral("a\r\nbc\r\n\r\nd") },
+        { QStringLiteral("a\nbc\n\nd"), QStringLiteral("a\r\nbc\r\n\r\nd") },
+        { QStringLiteral("a\rbc\r\rd"), QStringLiteral("a\r\nbc\r\n\r\nd") },
+        { QStringLiteral("mixed\r\nline\nbreaks\r"), QStringLiteral("mixed\r\nline\r\nbreaks\r\n") },
+        { QStringLiteral("\r\n"), QStringLiteral("\r\n") },
+        { QStringLiteral("\n\n\n"), QStringLiteral("\r\n\r\n\r\n") },
+        { QStringLiteral("<b>not bold</b> &amp; <i>x</i>"),
+          QStringLiteral("<b>not bold</b> &amp; <i>x</i>") },
+        { QStringLiteral("tab\there\u00a0nbsp"), QStringLiteral("tab\there\u00a0nbsp") },
+    };
+}
+
+// The offset the box settles on: one between the CR and the LF of a break moves to the next line.
+qsizetype settled(const QString &text, qsizetype offset)
+{
+    if (offset > 0 && offset < text.size() && text.at(offset - 1) == QLatin1Char('\r')
+        && text.at(offset) == QLatin1Char('\n'))
+        return offset + 1;
+    return offset;
+}
+
+TEST(RichTextBox, TextComesBackWithCrLfBreaksAndNeverAsMarkup)
+{
+    RichTextBox box;
+    for (const TextCase &c : textCases()) {
+        box.setText(c.given);
+        EXPECT_EQ(box.text(), c.expected) << c.given.toStdString();
+        EXPECT_EQ(box.textLength(), c.expected.size()) << c.given.toStdString();
+        EXPECT_EQ(box.selStart(), 0);
+        EXPECT_EQ(box.selLength(), 0);
+    }
+}
+
+// keepsTextAsIs() tells exactly which texts come back unchanged, the characters the document reads
+// as line breaks included.
+TEST(RichTextBox, KeepsTextAsIsTellsWhichTextsComeBackUnchanged)
+{
+    std::vector<QString> texts;
+    for (const TextCase &c : textCases())
+        texts.push_back(c.given);
+    for (const char16_t special : { u'\u2029', u'\u2028', u'\uFDD0', u'\uFDD1', u'\0', u'\u000B' })
+        texts.push_back(QStringLiteral("a\r\nb") + QChar(special) + QStringLiteral("c"));
+    texts.push_back(QStringLiteral("ends in CR\r"));
+    texts.push_back(QStringLiteral("\nstarts in LF"));
+    RichTextBox box;
+    for (const QString &text : texts) {
+        box.setText(text);
+        EXPECT_EQ(RichTextBox::keepsTextAsIs(text), box.text() == text) << text.toStdString();
+    }
+    EXPECT_TRUE(RichTextBox::keepsTextAsIs(QStringLiteral("a\r\n\r\nb\u00a0c")));
+}
+
+// Every selection of every text of the table: its start, length and text agree with text().
+TEST(RichTextBox, SelectionOffsetsMapOntoTheCrLfText)
+{
+    RichTextBox box;
+    for (const TextCase &c : textCases()) {
+        box.setText(c.given);
+        const QString text = c.expected;
+        const qsizetype n = text.size();
+        for (qsizetype start = 0; start <= n + 1; ++start) {
+            for (qsizetype length = 0; length <= n + 1 - start; ++length) {
+                box.setSelection(start, length);
+                const qsizetype s = settled(text, std::min(start, n));
+                const qsizetype e = std::max(s, settled(text, std::min(start + length, n)));
+                ASSERT_EQ(box.selStart(), s) << text.toStdString() << " " << start << "+" << length;
+                ASSERT_EQ(box.selLength(), e - s) << text.toStdString() << " " << start << "+" << length;
+                ASSERT_EQ(box.selText(), text.mid(s, e - s)) << text.toStdString() << " " << start;
+            }
+            box.setSelStart(start);
+            EXPECT_EQ(box.selStart(), settled(text, std::min(start, n)));
+            EXPECT_EQ(box.selLength(), 0);
+        }
+    }
+}
+
+TEST(RichTextBox, SelLengthExtendsFromTheSelectionStart)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd\r\nef"));
+    box.setSelStart(4);
+    box.setSelLength(4);
+    EXPECT_EQ(box.selText(), QStringLiteral("cd\r\n"));
+    box.setSelLength(-3);
+    EXPECT_EQ(box.selStart(), 4);
+    EXPECT_EQ(box.selLength(), 0);
+    box.setSelLength(100);
+    EXPECT_EQ(box.selText(), QStringLiteral("cd\r\nef"));
+}
+
+TEST(RichTextBox, SetSelTextReplacesTheSelectionAndMapsAfterwards)
+{
+    RichTextBox box;
+    Counter changed(&box, &RichTextBox::textChanged);
+    Counter byUser(&box, &RichTextBox::textChangedByUser);
+    box.setText(QStringLiteral("<P>\r\nword\r\nend"));
+    box.setSelection(5, 4);
+    ASSERT_EQ(box.selText(), QStringLiteral("word"));
+    box.setSelText(QStringLiteral("<SPAN class=\"hl\">word</SPAN>"));
+    EXPECT_EQ(box.text(), QStringLiteral("<P>\r\n<SPAN class=\"hl\">word</SPAN>\r\nend"));
+    EXPECT_EQ(box.selStart(), 5 + 28);
+    EXPECT_EQ(box.selLength(), 0);
+
+    // An empty selection inserts at the caret; new breaks count two each in the offsets after them.
+    box.setSelStart(0);
+    box.setSelText(QStringLiteral("x\ny\r\n"));
+    EXPECT_EQ(box.text(), QStringLiteral("x\r\ny\r\n<P>\r\n<SPAN class=\"hl\">word</SPAN>\r\nend"));
+    EXPECT_EQ(box.selStart(), 6);
+    box.setSelection(box.textLength() - 3, 3);
+    EXPECT_EQ(box.selText(), QStringLiteral("end"));
+
+    EXPECT_EQ(changed.count, 3);
+    EXPECT_EQ(byUser.count, 0);
+    EXPECT_FALSE(box.modified());
+}
+
+TEST(RichTextBox, ColourRunsColourTheirStretchesAndKeepTheSelection)
+{
+    RichTextBox box;
+    Counter changed(&box, &RichTextBox::textChanged);
+    box.setText(QStringLiteral("<P>\r\nHello <B>x</B>\r\n"));
+    changed.clear();
+    box.setSelection(8, 2);
+    const QColor green(0, 128, 0);
+    const QColor red(128, 0, 0);
+    // Run two crosses a line break; run three is partly outside the text; run four lies outside.
+    box.applyColourRuns(
+        { { 0, 3, green }, { 2, 6, red }, { 16, 100, green }, { 200, 5, red }, { 5, 0, red } });
+    const QString text = box.text();
+    const QColor plain = box.editor()->palette().color(QPalette::Text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n'))
+            continue;
+        const QColor expected = i < 2 ? green : i < 8 ? red : i >= 16 ? green : plain;
+        EXPECT_EQ(box.colourAt(i), expected) << i;
+    }
+    EXPECT_EQ(box.selStart(), 8);
+    EXPECT_EQ(box.selLength(), 2);
+    EXPECT_EQ(box.text(), text);
+    EXPECT_EQ(changed.count, 0);
+    EXPECT_FALSE(box.modified());
+}
+
+// Runs that follow each other without a gap, as a page's colouring gives them, are written again
+// run by run: the text, the selection, the place the view is scrolled to and the user's undo history
+// must come through, whatever the text holds.
+TEST(RichTextBox, FollowingColourRunsKeepTextSelectionAndScrolling)
+{
+    RichTextBox box;
+    Counter changed(&box, &RichTextBox::textChanged);
+    QString page = QStringLiteral("<P a=\"\u00a0\">\ttab\u2028 x</P>\r\n\r\n");
+    for (int i = 0; i < 400; ++i)
+        page += QStringLiteral("<LI>line %1</LI>\r\n").arg(i);
+    page += QStringLiteral("end");
+    box.setText(page);
+    const QString before = box.text();
+    box.resize(300, 200);
+    box.show();
+    box.setSelection(5000, 7);
+    const int scrolled = box.editor()->verticalScrollBar()->maximum() / 2;
+    box.editor()->verticalScrollBar()->setValue(scrolled);
+    changed.clear();
+
+    // Runs from the second character to the end, cut at every character: some end between CR and LF.
+    const QColor colours[] = { QColor(0, 0, 128), QColor(128, 0, 0), QColor(0, 128, 0) };
+    std::vector<ColourRun> runs;
+    for (qsizetype i = 1; i < before.size(); ++i)
+        runs.push_back({ i, 1, colours[i % 3] });
+    box.applyColourRuns(runs);
+
+    EXPECT_EQ(box.text(), before);
+    EXPECT_EQ(box.selStart(), 5000);
+    EXPECT_EQ(box.selLength(), 7);
+    EXPECT_EQ(box.editor()->verticalScrollBar()->value(), scrolled);
+    const QColor plain = box.editor()->palette().color(QPalette::Text);
+    EXPECT_EQ(box.colourAt(0), plain);
+    for (qsizetype i = 1; i < before.size(); ++i) {
+        if (before.at(i) != QLatin1Char('\r') && before.at(i) != QLatin1Char('\n')) {
+            ASSERT_EQ(box.colourAt(i), colours[i % 3]) << i;
+        }
+    }
+    EXPECT_EQ(changed.count, 0);
+    EXPECT_FALSE(box.modified());
+    EXPECT_FALSE(box.editor()->document()->isUndoAvailable());
+
+    // The whole text from its first character: the font and tab stops set on the box stay.
+    QFont font(QStringLiteral("Monospace"), 17);
+    box.setFont(font);
+    box.editor()->setTabStopDistance(33);
+    runs.insert(runs.begin(), { 0, 1, colours[0] });
+    box.applyColourRuns(runs);
+    EXPECT_EQ(box.text(), before);
+    EXPECT_EQ(box.colourAt(0), colours[0]);
+    EXPECT_EQ(box.selStart(), 5000);
+    EXPECT_EQ(box.editor()->document()->defaultFont().pointSize(), 17);
+    EXPECT_EQ(box.editor()->tabStopDistance(), 33);
+    EXPECT_FALSE(box.modified());
+}
+
+TEST(RichTextBox, SelColorColoursTheSelectionAndTheTextTypedNext)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd"));
+    box.setSelection(1, 4);
+    box.setSelColor(Qt::red);
+    EXPECT_EQ(box.colourAt(0), box.colourAt(5));
+    EXPECT_EQ(box.colourAt(1), QColor(Qt::red));
+    EXPECT_EQ(box.colourAt(4), QColor(Qt::red));
+    EXPECT_NE(box.colourAt(5), QColor(Qt::red));
+
+    box.setSelStart(0);
+    box.setSelColor(Qt::blue);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QApplication::sendEvent(box.editor(), &key);
+    EXPECT_EQ(box.text(), QStringLiteral("zab\r\ncd"));
+    EXPECT_EQ(box.colourAt(0), QColor(Qt::blue));
+}
+
+TEST(RichTextBox, UserChangesSetModifiedAndTheBoxsOwnDoNot)
+{
+    RichTextBox box;
+    Counter byUser(&box, &RichTextBox::textChangedByUser);
+    box.setText(QStringLiteral("abc\r\ndef"));
+    box.setSelection(0, 3);
+    box.setSelText(QStringLiteral("xyz"));
+    box.applyColourRuns({ { 0, 3, Qt::red } });
+    box.setSelColor(Qt::green);
+    EXPECT_FALSE(box.modified());
+    EXPECT_EQ(byUser.count, 0);
+
+    auto press = [&](Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(box.editor(), &event);
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        QString after;
+    };
+    const std::vector<Step> steps = {
+        { "typing",
+          [&] {
+              box.setSelStart(3);
+              press(Qt::Key_Q, QStringLiteral("q"));
+          },
+          QStringLiteral("xyzq\r\ndef") },
+        { "Enter", [&] { press(Qt::Key_Return, QStringLiteral("\r")); }, QStringLiteral("xyzq\r\n\r\ndef") },
+        { "Backspace", [&] { press(Qt::Key_Backspace, QString()); }, QStringLiteral("xyzq\r\ndef") },
+        { "Delete",
+          [&] {
+              box.setSelStart(0);
+              press(Qt::Key_Delete, QString());
+          },
+          QStringLiteral("yzq\r\ndef") },
+        { "cut",
+          [&] {
+              box.setSelection(0, 2);
+              box.editor()->cut();
+          },
+          QStringLiteral("q\r\ndef") },
+        { "paste",
+          [&] {
+              box.setSelStart(box.textLength());
+              box.editor()->paste();
+          },
+          QStringLiteral("q\r\ndefyz") },
+        { "undo", [&] { box.editor()->undo(); }, QStringLiteral("q\r\ndef") },
+    };
+    for (const Step &step : steps) {
+        box.setModified(false);
+        byUser.clear();
+        step.act();
+        EXPECT_EQ(box.text(), step.after) << step.what;
+        EXPECT_TRUE(box.modified()) << step.what;
+        EXPECT_GE(byUser.count, 1) << step.what;
+    }
+
+    // Moving the caret changes nothing.
+    box.setModified(false);
+    press(Qt::Key_Left, QString());
+    EXPECT_FALSE(box.modified());
+}
+
+TEST(RichTextBox, PastedMarkupStaysText)
+{
+    RichTextBox box;
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>bold</b>"));
+    data->setText(QStringLiteral("<b>bold</b>"));
+    QApplication::clipboard()->setMimeData(data);
+    box.editor()->paste();
+    EXPECT_EQ(box.text(), QStringLiteral("<b>bold</b>"));
+}
+
+TEST(RichTextBox, FindSearchesFromTheStartForWholeWordsAndCase)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("H1.menu, h1\r\n.menu-item { }\r\nsub_menu menu"));
+    struct Case {
+        const char *sought;
+        qsizetype start;
+        bool wholeWord;
+        bool matchCase;
+        qsizetype found;
+    };
+    const Case cases[] = {
+        { "h1", 0, false, false, 0 },     { "h1", 0, false, true, 9 },
+        { "h1", 1, false, false, 9 },     { ".menu", 0, true, false, 13 }, // not after "H1"
+        { "menu", 0, true, false, 3 }, // after "."
+        { "menu", 4, true, false, 14 }, // "-" ends a word
+        { "menu", 15, true, false, 38 }, // "sub_menu" is one word
+        { "menu", 15, false, false, 33 }, { "item { }\r\nsub", 0, false, false, 19 },
+        { "MENU", 0, true, true, -1 },    { "absent", 0, false, false, -1 },
+        { "", 0, false, false, -1 },      { "menu", 1000, false, false, -1 },
+    };
+    for (const Case &c : cases) {
+        box.setSelection(1, 1);
+        const QString sought = QString::fromLatin1(c.sought);
+        EXPECT_EQ(box.find(sought, c.start, c.wholeWord, c.matchCase), c.found) << c.sought << " " << c.start;
+        if (c.found >= 0) {
+            EXPECT_EQ(box.selStart(), c.found);
+            EXPECT_EQ(box.selText().compare(sought, Qt::CaseInsensitive), 0) << c.sought;
+        } else {
+            EXPECT_EQ(box.selStart(), 1); // the selection stays
+            EXPECT_EQ(box.selLength(), 1);
+        }
+    }
+}
+
+TEST(RichTextBox, LineFromCharCountsDisplayLines)
+{
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setText(QStringLiteral("ab\r\n\r\ncd\r\n"));
+    // The LF of a break lies on the line that the break ends.
+    const qsizetype lines[] = { 0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 3 };
+    for (qsizetype offset = 0; offset <= box.textLength(); ++offset)
+        EXPECT_EQ(box.lineFromChar(offset), lines[offset]) << offset;
+
+    // A long line wrapped at a narrow margin counts each of its pieces.
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("word ");
+    box.setText(QStringLiteral("first") + CRLF + words + CRLF + QStringLiteral("last"));
+    const qsizetype atBoxWidth = box.lineFromChar(box.textLength());
+    EXPECT_GT(atBoxWidth, 2);
+    box.setRightMargin(60);
+    EXPECT_EQ(box.rightMargin(), 60);
+    const qsizetype wrapped = box.lineFromChar(box.textLength());
+    EXPECT_GT(wrapped, atBoxWidth + 5);
+    EXPECT_EQ(box.lineFromChar(0), 0);
+    EXPECT_EQ(box.lineFromChar(7), 1);
+    EXPECT_EQ(box.lineFromChar(7 + words.size() + 2), wrapped);
+    box.setRightMargin(-5);
+    EXPECT_EQ(box.rightMargin(), 0);
+}
+
+TEST(RichTextBox, LineFromCharWorksBeforeTheBoxIsShown)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("a\r\nb\r\nc"));
+    EXPECT_EQ(box.lineFromChar(0), 0);
+    EXPECT_EQ(box.lineFromChar(box.textLength()), 2);
+}
+
+TEST(RichTextBox, FontAppliesToTheWholeText)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc"));
+    box.applyColourRuns({ { 0, 2, Qt::red } });
+    QFont font(QStringLiteral("Monospace"), 21);
+    font.setBold(true);
+    box.setFont(font);
+    EXPECT_EQ(box.font().pointSize(), 21);
+    EXPECT_EQ(box.editor()->document()->defaultFont().pointSize(), 21);
+    EXPECT_TRUE(box.editor()->document()->defaultFont().bold());
+}
+
+TEST(RichTextBox, SelectionStaysVisibleWithoutFocusUnlessHidden)
+{
+    RichTextBox box;
+    const QPalette &palette = box.editor()->palette();
+    EXPECT_FALSE(box.hideSelection());
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
+              palette.color(QPalette::Active, QPalette::Highlight));
+    box.setHideSelection(true);
+    const QPalette &hidden = box.editor()->palette();
+    EXPECT_EQ(hidden.color(QPalette::Inactive, QPalette::Highlight),
+              hidden.color(QPalette::Inactive, QPalette::Base));
+}
+
+TEST(RichTextBox, ReportsDoubleClicksAndFocus)
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("word"));
+    box.show();
+    Counter doubleClicks(&box, &RichTextBox::doubleClicked);
+    Counter focus(&box, &RichTextBox::focusEntered);
+    const QPointF at(5, 5);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, at, box.editor()->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.editor()->viewport(), &click);
+    EXPECT_EQ(doubleClicks.count, 1);
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(box.editor(), &in);
+    EXPECT_EQ(focus.count, 1);
+}
+
+} // namespace
+} // namespace corvanel
