@@ -154,23 +154,21 @@ void frmHost::buildToolbar()
     m_toolbar->addSeparator();
     btnProperties = addButton("btnProperties", "Properties", "file", 9);
     connect(btnProperties, &QAction::triggered, this,
-            [this] { sendCommand([](DocumentWindow &w) { w.EditProperties(); }); });
+            [this] { triggerCommand(DocumentCommand::Properties); });
     m_toolbar->addSeparator();
     btnInsertStyle = addButton("btnInsertStyle", "Insert Style", "html", 4);
     connect(btnInsertStyle, &QAction::triggered, this,
-            [this] { sendCommand([](DocumentWindow &w) { w.InsertStyle(); }); });
+            [this] { triggerCommand(DocumentCommand::InsertStyle); });
     btnSelectStyle = addButton("btnSelectStyle", "Select style", "html", 5);
     connect(btnSelectStyle, &QAction::triggered, this,
-            [this] { sendCommand([](DocumentWindow &w) { w.SelectStyle(); }); });
+            [this] { triggerCommand(DocumentCommand::SelectStyle); });
     btnNewStyle = addButton("btnNewStyle", "New style", "style", 4);
-    connect(btnNewStyle, &QAction::triggered, this,
-            [this] { sendCommand([](DocumentWindow &w) { w.NewStyle(); }); });
+    connect(btnNewStyle, &QAction::triggered, this, [this] { triggerCommand(DocumentCommand::NewStyle); });
     btnEditStyle = addButton("btnEditStyle", "Edit style", "style", 5);
-    connect(btnEditStyle, &QAction::triggered, this,
-            [this] { sendCommand([](DocumentWindow &w) { w.EditStyle(); }); });
+    connect(btnEditStyle, &QAction::triggered, this, [this] { triggerCommand(DocumentCommand::EditStyle); });
     btnRemoveStyle = addButton("btnRemoveStyle", "Remove Style", "style", 6);
     connect(btnRemoveStyle, &QAction::triggered, this,
-            [this] { sendCommand([](DocumentWindow &w) { w.RemoveStyle(); }); });
+            [this] { triggerCommand(DocumentCommand::RemoveStyle); });
 
     auto *spacer = new QWidget(m_toolbar);
     spacer->setFixedSize(TwipsToPixelsX(150), 1);
@@ -187,10 +185,9 @@ void frmHost::buildToolbar()
         m_viewGroup->addAction(view);
     }
     btnViewList->setChecked(true);
-    connect(btnViewList, &QAction::triggered, this,
-            [this] { sendCommand([](DocumentWindow &w) { w.SetViewMode(2); }); });
+    connect(btnViewList, &QAction::triggered, this, [this] { triggerCommand(DocumentCommand::ViewList); });
     connect(btnViewReport, &QAction::triggered, this,
-            [this] { sendCommand([](DocumentWindow &w) { w.SetViewMode(3); }); });
+            [this] { triggerCommand(DocumentCommand::ViewDetails); });
 
     btnAutoStyle = addButton("btnAutoStyle", "Auto Style wizard", "html1", 10);
     connect(btnAutoStyle, &QAction::triggered, this, &frmHost::autoStyle);
@@ -426,14 +423,16 @@ void frmHost::SetFileBarVisible(bool visible)
     mnuViewSelector->setChecked(visible);
 }
 
-void frmHost::sendCommand(const std::function<void(DocumentWindow &)> &command)
+void frmHost::triggerCommand(DocumentCommand command)
 {
-    // Toolbar commands run with errors ignored: nothing happens without a document.
+    // Toolbar commands run with errors ignored: nothing happens without a document or when the
+    // active window does not offer the command.
     DocumentWindow *active = ActiveDocument();
-    if (!active)
+    QAction *action = active ? active->CommandAction(command) : nullptr;
+    if (!action || !action->isEnabled())
         return;
     try {
-        command(*active);
+        action->trigger();
     } catch (const std::exception &) {
     }
 }
@@ -441,7 +440,7 @@ void frmHost::sendCommand(const std::function<void(DocumentWindow &)> &command)
 void frmHost::SaveActiveDocument()
 {
     if (AnyFormsLoaded())
-        sendCommand([](DocumentWindow &w) { w.Save(); });
+        triggerCommand(DocumentCommand::Save);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -100,7 +100,7 @@ private:
     QAction *toolButtonFor(HostToolButton button) const;
 
     // Runs a named command on the active document with errors ignored.
-    void sendCommand(const std::function<void(DocumentWindow &)> &command);
+    void triggerCommand(DocumentCommand command);
     void autoStyle();
 
     QMdiSubWindow *showDocument(DocumentWindow *window);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -16,9 +17,25 @@ enum class DocumentKind {
     Html = 2,
 };
 
+// The commands of the host's toolbar that a document window may offer. The window owns one QAction
+// for each command it offers (the same action stands in its own menus) and keeps its enabled and
+// checked state; the host's toolbar buttons show and trigger the active window's actions.
+enum class DocumentCommand {
+    Save,
+    Undo,
+    Redo,
+    Properties,
+    NewStyle,
+    EditStyle,
+    RemoveStyle,
+    ViewList, // checkable; with ViewDetails one exclusive pair
+    ViewDetails,
+    InsertStyle,
+    SelectStyle,
+};
+
 // What the host asks of every document window. The style sheet window (frmFile) and the HTML window
-// implement it. The named toolbar commands that a kind of window does not offer are ignored: their
-// default bodies do nothing.
+// implement it.
 class DocumentWindow {
 public:
     virtual ~DocumentWindow() = default;
@@ -26,10 +43,12 @@ public:
     virtual DocumentKind Kind() const = 0;
     // The widget the host places in its document area. Closing it (QWidget::close) asks the close
     // question; a refusal makes close() return false. An accepted close calls the host's Closeform
-    // with Tag() and then UpdateToolBar.
+    // with Tag() and then UpdateToolBar. The widget's window title carries the "[*]" placeholder and
+    // its windowModified flag follows the document's unsaved state (QEvent::ModifiedChange tells
+    // the host when it changes).
     virtual QWidget *Widget() = 0;
 
-    // Title bar and tab caption.
+    // Title bar and tab caption, without the unsaved sign.
     virtual QString Caption() const = 0;
     virtual void SetCaption(const QString &caption) = 0;
     // The document number as decimal text, given by the host.
@@ -37,7 +56,7 @@ public:
     virtual void SetTag(const QString &tag) = 0;
     // The document's path; empty for a document never saved.
     virtual QString FileName() const = 0;
-    // True while the window holds no unsaved change.
+    // True while the document holds no unsaved change (its undo history stands at its clean state).
     virtual bool Saved() const = 0;
 
     // Loads the document from the path; an empty path starts a new one. Read failures are shown by
@@ -56,17 +75,8 @@ public:
     // The Window menu, below whose items the host lists the open document windows.
     virtual QMenu *WindowMenu() const = 0;
 
-    // The named commands of the host's toolbar.
-    virtual void Save() { }
-    virtual void EditProperties() { }
-    virtual void NewStyle() { }
-    virtual void EditStyle() { }
-    virtual void RemoveStyle() { }
-    // 2 list view, 3 details view.
-    virtual int ViewMode() const { return 0; }
-    virtual void SetViewMode(int mode) { (void)mode; }
-    virtual void InsertStyle() { }
-    virtual void SelectStyle() { }
+    // The window's action for a toolbar command; nullptr when the window does not offer it.
+    virtual QAction *CommandAction(DocumentCommand command) const = 0;
 };
 
 } // namespace corvanel

@@ -8,12 +8,12 @@
 #include "core/colSettings.h"
 #include "platform/BusyCursor.h"
 #include "platform/ModalRunner.h"
-#include "widgets/RichTextBox.h"
 #include "platform/WindowHelpers.h"
-#include "widgets/CssHighlighter.h"
 #include "ui/HostServices.h"
 #include "ui/StyleSheetList.h"
 #include "ui/frmFileProperties.h"
+#include "widgets/CssHighlighter.h"
+#include "widgets/RichTextBox.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -109,6 +109,20 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
 
 frmFile::~frmFile() = default;
 
+QAction *frmFile::CommandAction(DocumentCommand command) const
+{
+    switch (command) {
+    case DocumentCommand::Save: return mnuFileSave;
+    case DocumentCommand::Properties: return mnuFileProperties;
+    case DocumentCommand::NewStyle: return mnuEditNew;
+    case DocumentCommand::EditStyle: return mnuEdit_Edit;
+    case DocumentCommand::RemoveStyle: return mnuEdit_Remove;
+    case DocumentCommand::ViewList: return mnuViewList;
+    case DocumentCommand::ViewDetails: return mnuViewDetails;
+    default: return nullptr;
+    }
+}
+
 void frmFile::buildMenus()
 {
     mnuFile = new QMenu(QStringLiteral("&File"), this);
@@ -121,7 +135,7 @@ void frmFile::buildMenus()
             &QAction::triggered, this, [this] { m_host.NewFile(QString(), 2); });
     connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), QStringLiteral("&Open")), &QAction::triggered,
             this, [this] { m_host.OpenFile(); });
-    QAction *save = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), QStringLiteral("&Save"));
+    QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), QStringLiteral("&Save"));
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(save);
@@ -131,8 +145,8 @@ void frmFile::buildMenus()
     connect(addItem(mnuFile, QStringLiteral("mnuFile_Close"), QStringLiteral("&Close")), &QAction::triggered,
             this, [this] { close(); });
     mnuFile->addSeparator();
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Properties"), QStringLiteral("&Properties")),
-            &QAction::triggered, this, [this] { EditProperties(); });
+    mnuFileProperties = addItem(mnuFile, QStringLiteral("mnuFile_Properties"), QStringLiteral("&Properties"));
+    connect(mnuFileProperties, &QAction::triggered, this, [this] { EditProperties(); });
     mnuFile->addSeparator();
     connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), QStringLiteral("&Exit")), &QAction::triggered,
             this, [this] { m_host.Exit(); });
@@ -146,8 +160,8 @@ void frmFile::buildMenus()
     mnuEditPaste = addItem(mnuEdit, QStringLiteral("mnuEditPaste"), QStringLiteral("Paste"));
     mnuEditPaste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
     mnuEdit->addSeparator();
-    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_New"), QStringLiteral("&New Entry")),
-            &QAction::triggered, this, [this] { NewStyle(); });
+    mnuEditNew = addItem(mnuEdit, QStringLiteral("mnuEdit_New"), QStringLiteral("&New Entry"));
+    connect(mnuEditNew, &QAction::triggered, this, [this] { NewStyle(); });
     mnuEdit_Edit = addItem(mnuEdit, QStringLiteral("mnuEdit_Edit"), QStringLiteral("&Edit entry"));
     connect(mnuEdit_Edit, &QAction::triggered, this, [this] { EditStyle(); });
     mnuEdit_Remove = addItem(mnuEdit, QStringLiteral("mnuEdit_Remove"), QStringLiteral("&Remove entry"));

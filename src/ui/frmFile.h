@@ -47,14 +47,17 @@ public:
     QList<QMenu *> Menus() const override;
     QMenu *WindowMenu() const override { return mnuWindow; }
 
-    // The toolbar's commands.
-    void Save() override { SaveFile(1); }
-    void EditProperties() override;
-    void NewStyle() override;
-    void EditStyle() override;
-    void RemoveStyle() override;
-    int ViewMode() const override;
-    void SetViewMode(int mode) override;
+    QAction *CommandAction(DocumentCommand command) const override;
+
+    // The commands the window's actions run.
+    void Save() { SaveFile(1); }
+    void EditProperties();
+    void NewStyle();
+    void EditStyle();
+    void RemoveStyle();
+    // 2 list view, 3 details view.
+    int ViewMode() const;
+    void SetViewMode(int mode);
 
     // Save (index 1) and Save As (index 2).
     void SaveFile(int index);
@@ -114,6 +117,9 @@ private:
     QMenu *mnuWindow = nullptr;
     QMenu *mnuHeil = nullptr;
 
+    QAction *mnuFileSave = nullptr;
+    QAction *mnuFileProperties = nullptr;
+    QAction *mnuEditNew = nullptr;
     QAction *mnuEditCut = nullptr;
     QAction *mnuEditCopy = nullptr;
     QAction *mnuEditPaste = nullptr;

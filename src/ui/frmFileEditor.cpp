@@ -7,14 +7,14 @@
 #include "html/HtmlHeaderModel.h"
 #include "html/StyleCommands.h"
 #include "html/TagColouring.h"
-#include "ui/frmHTMLHeaderProperties.h"
-#include "ui/frmSelectStyle.h"
 #include "platform/BusyCursor.h"
 #include "platform/FontChooser.h"
 #include "platform/ModalRunner.h"
-#include "widgets/RichTextBox.h"
 #include "platform/Twips.h"
 #include "ui/HostServices.h"
+#include "ui/frmHTMLHeaderProperties.h"
+#include "ui/frmSelectStyle.h"
+#include "widgets/RichTextBox.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -67,6 +67,17 @@ frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent) : QWidget(pare
 
 frmFileEditor::~frmFileEditor() = default;
 
+QAction *frmFileEditor::CommandAction(DocumentCommand command) const
+{
+    switch (command) {
+    case DocumentCommand::Save: return MenuItem(QStringLiteral("mnuFile_Save"), 1);
+    case DocumentCommand::Properties: return MenuItem(QStringLiteral("mnuFile_Properties"));
+    case DocumentCommand::SelectStyle: return MenuItem(QStringLiteral("mnuEdit_SelectStyle"));
+    case DocumentCommand::InsertStyle: return mnuInsertStyle;
+    default: return nullptr;
+    }
+}
+
 QAction *frmFileEditor::addItem(QMenu *menu, const QString &name, const QString &caption, int index)
 {
     QAction *item = menu->addAction(caption);
@@ -78,6 +89,10 @@ QAction *frmFileEditor::addItem(QMenu *menu, const QString &name, const QString 
 
 void frmFileEditor::buildMenus()
 {
+    mnuInsertStyle = new QAction(QStringLiteral("Insert Style"), this);
+    mnuInsertStyle->setObjectName(QStringLiteral("mnuInsertStyle"));
+    connect(mnuInsertStyle, &QAction::triggered, this, [this] { InsertStyle(); });
+
     mnuFile = new QMenu(QStringLiteral("&File"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFile_New = mnuFile->addMenu(QStringLiteral("&New"));

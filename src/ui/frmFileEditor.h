@@ -48,11 +48,13 @@ public:
     QList<QMenu *> Menus() const override;
     QMenu *WindowMenu() const override { return mnuWindow; }
 
-    // The toolbar's commands.
-    void Save() override; // File, Save
-    void EditProperties() override; // File, Properties: the header dialog
-    void SelectStyle() override; // a style for the tag at the caret
-    void InsertStyle() override; // wraps the selection in a styled SPAN
+    QAction *CommandAction(DocumentCommand command) const override;
+
+    // The commands the window's actions run.
+    void Save(); // File, Save
+    void EditProperties(); // File, Properties: the header dialog
+    void SelectStyle(); // a style for the tag at the caret
+    void InsertStyle(); // wraps the selection in a styled SPAN
 
     // File, Save (index 1) and File, Save As.. (index 2).
     void mnuFile_Save_Click(int index);
@@ -135,6 +137,7 @@ private:
     QMenu *mnuView = nullptr;
     QMenu *mnuWindow = nullptr;
     QMenu *mnuHelp = nullptr;
+    QAction *mnuInsertStyle = nullptr; // the toolbar's Insert Style; in no menu
     QAction *mnuViewToolbar = nullptr;
     QAction *mnuViewFileSelector = nullptr;
 };

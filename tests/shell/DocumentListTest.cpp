@@ -53,6 +53,7 @@ struct Numbered : DocumentWindow {
     void Activated() override { }
     QList<QMenu *> Menus() const override { return {}; }
     QMenu *WindowMenu() const override { return nullptr; }
+    QAction *CommandAction(DocumentCommand) const override { return nullptr; }
 };
 
 QStringList captions(const DocumentList &list)

@@ -5,6 +5,7 @@
 #include "ui/DocumentWindow.h"
 #include "ui/HostServices.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPointer>
@@ -25,6 +26,12 @@ public:
         mnuWindow = new QMenu(QStringLiteral("&Window"), this);
         mnuWindow->addAction(QStringLiteral("Cascade"));
         m_menus = { file, mnuWindow };
+        m_save = recorder(QStringLiteral("Save"));
+        connect(m_save, &QAction::triggered, this, [this] { saved = true; });
+        m_properties = recorder(QStringLiteral("EditProperties"));
+        m_newStyle = recorder(QStringLiteral("NewStyle"));
+        m_viewDetails = recorder(QStringLiteral("ViewMode 3"));
+        m_insertStyle = recorder(QStringLiteral("InsertStyle"));
     }
 
     DocumentKind Kind() const override { return m_kind; }
@@ -58,15 +65,17 @@ public:
     QList<QMenu *> Menus() const override { return m_menus; }
     QMenu *WindowMenu() const override { return mnuWindow; }
 
-    void Save() override
+    QAction *CommandAction(DocumentCommand command) const override
     {
-        commands << QStringLiteral("Save");
-        saved = true;
+        switch (command) {
+        case DocumentCommand::Save: return m_save;
+        case DocumentCommand::Properties: return m_properties;
+        case DocumentCommand::NewStyle: return m_newStyle;
+        case DocumentCommand::ViewDetails: return m_viewDetails;
+        case DocumentCommand::InsertStyle: return m_insertStyle;
+        default: return nullptr;
+        }
     }
-    void EditProperties() override { commands << QStringLiteral("EditProperties"); }
-    void NewStyle() override { commands << QStringLiteral("NewStyle"); }
-    void SetViewMode(int mode) override { commands << QStringLiteral("ViewMode %1").arg(mode); }
-    void InsertStyle() override { commands << QStringLiteral("InsertStyle"); }
 
     IoError loadError;
     bool saved = true;
@@ -88,7 +97,19 @@ protected:
     }
 
 private:
+    QAction *recorder(const QString &command)
+    {
+        auto *action = new QAction(command, this);
+        connect(action, &QAction::triggered, this, [this, command] { commands << command; });
+        return action;
+    }
+
     HostServices &m_host;
+    QAction *m_save = nullptr;
+    QAction *m_properties = nullptr;
+    QAction *m_newStyle = nullptr;
+    QAction *m_viewDetails = nullptr;
+    QAction *m_insertStyle = nullptr;
     DocumentKind m_kind;
     QString m_tag;
     QString m_fileName;
