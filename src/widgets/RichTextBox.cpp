@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -24,8 +25,30 @@ public:
 
     std::function<void()> onDoubleClick;
     std::function<void()> onFocusIn;
+    bool passUndoKeys = false; // Undo and Redo keys go to the window's actions
 
 protected:
+    bool event(QEvent *event) override
+    {
+        // The text control claims the Undo and Redo keys for itself; when the document keeps the
+        // history, they are left to the shortcuts of the window's Undo and Redo actions.
+        if (passUndoKeys && event->type() == QEvent::ShortcutOverride) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+                event->ignore();
+                return false;
+            }
+        }
+        return QTextEdit::event(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (passUndoKeys && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
+            event->ignore();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         QTextEdit::mouseDoubleClickEvent(event);
@@ -133,7 +156,7 @@ RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new Editor
     m_editor->setAcceptRichText(false);
     m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_editor->document()->setUndoRedoEnabled(true);
+    m_editor->document()->setUndoRedoEnabled(m_ownUndo);
     m_editor->onDoubleClick = [this] { emit doubleClicked(); };
     m_editor->onFocusIn = [this] { emit focusEntered(); };
     connect(m_editor, &QWidget::customContextMenuRequested, this,
@@ -149,7 +172,14 @@ QTextEdit *RichTextBox::editor() const
     return m_editor;
 }
 
-void RichTextBox::onContentsChange(int, int charsRemoved, int charsAdded)
+void RichTextBox::setOwnUndoHistory(bool own)
+{
+    m_ownUndo = own;
+    m_editor->passUndoKeys = !own;
+    m_editor->document()->setUndoRedoEnabled(own);
+}
+
+void RichTextBox::onContentsChange(int from, int charsRemoved, int charsAdded)
 {
     if (m_formatOnly || (charsRemoved == 0 && charsAdded == 0))
         return;
@@ -161,6 +191,18 @@ void RichTextBox::onContentsChange(int, int charsRemoved, int charsAdded)
     m_modified = true;
     emit textChanged();
     emit textChangedByUser();
+    if (receivers(SIGNAL(textEditedByUser(qsizetype, qsizetype, QString))) > 0) {
+        // The document's last paragraph separator is no character of text(); a change reported
+        // up to the document's end may count it.
+        const QTextDocument *doc = m_editor->document();
+        const int last = doc->characterCount() - 1;
+        const int added = std::max(0, std::min(charsAdded, last - from));
+        QTextCursor cursor(m_editor->document());
+        cursor.setPosition(from);
+        cursor.setPosition(from + added, QTextCursor::KeepAnchor);
+        const qsizetype position = qsizetype(from) + doc->findBlock(from).blockNumber();
+        emit textEditedByUser(position, charsRemoved, withCrLfBreaks(cursor.selectedText()));
+    }
 }
 
 const std::vector<int> &RichTextBox::blockStarts() const
@@ -260,7 +302,7 @@ void RichTextBox::setText(const QString &text)
         QTextDocument *doc = m_editor->document();
         doc->setUndoRedoEnabled(false);
         doc->setPlainText(withLfBreaks(text));
-        doc->setUndoRedoEnabled(true);
+        doc->setUndoRedoEnabled(m_ownUndo);
         m_editor->setTextCursor(QTextCursor(doc));
         m_blockStarts.clear();
     }
@@ -326,7 +368,7 @@ void RichTextBox::setSelColor(const QColor &colour)
     // Colours are no edit of the user's: they stay out of the undo history.
     doc->setUndoRedoEnabled(false);
     m_editor->setTextColor(colour);
-    doc->setUndoRedoEnabled(true);
+    doc->setUndoRedoEnabled(m_ownUndo);
 }
 
 namespace {
@@ -384,7 +426,7 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
             spans.push_back({ docStart, docEnd, run.colour });
     }
     if (spans.empty()) {
-        doc->setUndoRedoEnabled(true);
+        doc->setUndoRedoEnabled(m_ownUndo);
         return;
     }
 
@@ -436,7 +478,7 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
         }
         cursor.endEditBlock();
     }
-    doc->setUndoRedoEnabled(true);
+    doc->setUndoRedoEnabled(m_ownUndo);
 }
 
 QColor RichTextBox::colourAt(qsizetype offset) const

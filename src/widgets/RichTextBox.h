@@ -83,6 +83,12 @@ public:
     bool modified() const;
     void setModified(bool modified);
 
+    // Whether the box keeps its own undo history (the default). A box whose document keeps the
+    // history has none: the Undo and Redo keys are left to the window's actions, and every change
+    // the user makes is reported by textEditedByUser.
+    void setOwnUndoHistory(bool own);
+    bool ownUndoHistory() const { return m_ownUndo; }
+
     // Whether the selection disappears while the box has no focus (false: it stays visible).
     bool hideSelection() const;
     void setHideSelection(bool hide);
@@ -99,6 +105,11 @@ signals:
     void textChanged();
     // The user changed the text; modified() is now true.
     void textChangedByUser();
+    // The user changed the text: at the offset position of text(), removedUnits characters of the
+    // text before the change gave way to inserted (CR LF line breaks). removedUnits counts a CR LF
+    // line break as one: the document that holds the text before the change knows its length in
+    // text() (see TextChangeFromBox). Not emitted for changes made through this class's setters.
+    void textEditedByUser(qsizetype position, qsizetype removedUnits, const QString &inserted);
     // The user double-clicked in the text.
     void doubleClicked();
     // The user asked for a context menu (right mouse button or menu key), at a global position.
@@ -126,6 +137,7 @@ private:
     bool m_formatOnly = false; // the change in progress touches formats only
     bool m_programmaticTextChange = false;
     bool m_modified = false;
+    bool m_ownUndo = true;
     bool m_hideSelection = false;
     int m_rightMargin = 0;
 };
