@@ -50,8 +50,6 @@ public:
     void RenameFile(const QString &, const QString &) override { }
     void Closeform(const QString &) override { }
     void UpdateToolBar() override { }
-    void SetToolButtonEnabled(HostToolButton, bool) override { }
-    void PressToolButton(HostToolButton) override { }
     bool ToolbarVisible() const override { return true; }
     void SetToolbarVisible(bool) override { }
     bool FileBarVisible() const override { return true; }

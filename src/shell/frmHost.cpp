@@ -34,12 +34,6 @@
 
 namespace corvanel {
 
-namespace {
-
-const char *const ClassTagProperty = "classTag";
-
-} // namespace
-
 frmHost::frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *parent)
     : QMainWindow(parent), m_store(store), m_factory(factory)
 {
@@ -80,6 +74,7 @@ frmHost::frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *
 frmHost::~frmHost()
 {
     // The document area and its windows outlive this part of the host; they must not call back.
+    bindCommands(nullptr);
     m_area->disconnect(this);
     m_tabs->disconnect(this);
     for (auto it = m_windowsBySub.constBegin(); it != m_windowsBySub.constEnd(); ++it) {
@@ -104,7 +99,7 @@ frmHost::~frmHost()
 
 void frmHost::buildImageList()
 {
-    // The eleven pictures of the toolbar, from the icon theme where it has them.
+    // The pictures of the toolbar, from the icon theme where it has them.
     const struct {
         const char *theme;
         QStyle::StandardPixmap fallback;
@@ -120,24 +115,34 @@ void frmHost::buildImageList()
         { "document-properties", QStyle::SP_FileDialogInfoView }, // 9
         { "tools-wizard", QStyle::SP_CommandLink }, // 10
         { "help-contents", QStyle::SP_DialogHelpButton }, // 11
+        { "edit-undo", QStyle::SP_ArrowBack }, // 12
+        { "edit-redo", QStyle::SP_ArrowForward }, // 13
     };
     for (const auto &image : images)
         ImageList1.push_back(
             QIcon::fromTheme(QLatin1String(image.theme), style()->standardIcon(image.fallback)));
 }
 
-QAction *frmHost::addButton(const char *key, const char *toolTip, const char *classTag, int image)
+QAction *frmHost::addButton(const char *key, const QString &toolTip, int image)
 {
-    QAction *action = m_toolbar->addAction(ImageList1.at(image - 1), QLatin1String(toolTip));
+    QAction *action = m_toolbar->addAction(ImageList1.at(image - 1), toolTip);
     action->setObjectName(QLatin1String(key));
-    action->setToolTip(QLatin1String(toolTip));
-    action->setProperty(ClassTagProperty, QLatin1String(classTag));
+    action->setToolTip(toolTip);
     return action;
+}
+
+QAction *frmHost::addCommandButton(const char *key, const QString &toolTip, int image,
+                                   DocumentCommand command, bool shownWithoutDocument)
+{
+    QAction *button = addButton(key, toolTip, image);
+    m_commandButtons.push_back({ button, command, shownWithoutDocument });
+    connect(button, &QAction::triggered, this, [this, command] { triggerCommand(command); });
+    return button;
 }
 
 void frmHost::buildToolbar()
 {
-    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar = addToolBar(tr("Toolbar"));
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
@@ -145,99 +150,93 @@ void frmHost::buildToolbar()
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->toggleViewAction()->setEnabled(false);
 
-    btnNew = addButton("btnNew", "New", "", 1);
+    // With no document open, the buttons of the style sheet window stand disabled and those of the
+    // HTML window are hidden.
+    btnNew = addButton("btnNew", tr("New"), 1);
     connect(btnNew, &QAction::triggered, this, [this] { mnuFileNew->popup(QCursor::pos()); });
-    btnOpen = addButton("btnOpen", "Open", "", 2);
+    btnOpen = addButton("btnOpen", tr("Open"), 2);
     connect(btnOpen, &QAction::triggered, this, &frmHost::OpenFile);
-    btnSave = addButton("btnSave", "Save", "file", 3);
-    connect(btnSave, &QAction::triggered, this, &frmHost::SaveActiveDocument);
+    btnSave = addCommandButton("btnSave", tr("Save"), 3, DocumentCommand::Save, true);
+    btnUndo = addCommandButton("btnUndo", tr("Undo"), 12, DocumentCommand::Undo, true);
+    btnRedo = addCommandButton("btnRedo", tr("Redo"), 13, DocumentCommand::Redo, true);
     m_toolbar->addSeparator();
-    btnProperties = addButton("btnProperties", "Properties", "file", 9);
-    connect(btnProperties, &QAction::triggered, this,
-            [this] { triggerCommand(DocumentCommand::Properties); });
+    btnProperties = addCommandButton("btnProperties", tr("Properties"), 9, DocumentCommand::Properties, true);
     m_toolbar->addSeparator();
-    btnInsertStyle = addButton("btnInsertStyle", "Insert Style", "html", 4);
-    connect(btnInsertStyle, &QAction::triggered, this,
-            [this] { triggerCommand(DocumentCommand::InsertStyle); });
-    btnSelectStyle = addButton("btnSelectStyle", "Select style", "html", 5);
-    connect(btnSelectStyle, &QAction::triggered, this,
-            [this] { triggerCommand(DocumentCommand::SelectStyle); });
-    btnNewStyle = addButton("btnNewStyle", "New style", "style", 4);
-    connect(btnNewStyle, &QAction::triggered, this, [this] { triggerCommand(DocumentCommand::NewStyle); });
-    btnEditStyle = addButton("btnEditStyle", "Edit style", "style", 5);
-    connect(btnEditStyle, &QAction::triggered, this, [this] { triggerCommand(DocumentCommand::EditStyle); });
-    btnRemoveStyle = addButton("btnRemoveStyle", "Remove Style", "style", 6);
-    connect(btnRemoveStyle, &QAction::triggered, this,
-            [this] { triggerCommand(DocumentCommand::RemoveStyle); });
+    btnInsertStyle = addCommandButton("btnInsertStyle", tr("Insert Style"), 4, DocumentCommand::InsertStyle,
+                                      false);
+    btnSelectStyle = addCommandButton("btnSelectStyle", tr("Select style"), 5, DocumentCommand::SelectStyle,
+                                      false);
+    btnNewStyle = addCommandButton("btnNewStyle", tr("New style"), 4, DocumentCommand::NewStyle, true);
+    btnEditStyle = addCommandButton("btnEditStyle", tr("Edit style"), 5, DocumentCommand::EditStyle, true);
+    btnRemoveStyle = addCommandButton("btnRemoveStyle", tr("Remove Style"), 6, DocumentCommand::RemoveStyle,
+                                      true);
 
+    // The spacer stands with the style sheet window's buttons.
     auto *spacer = new QWidget(m_toolbar);
     spacer->setFixedSize(TwipsToPixelsX(150), 1);
     m_spacer = m_toolbar->addWidget(spacer);
     m_spacer->setObjectName(QStringLiteral("spacer"));
-    m_spacer->setProperty(ClassTagProperty, QStringLiteral("style"));
 
     m_viewGroup = new QActionGroup(this);
     m_viewGroup->setExclusive(true);
-    btnViewList = addButton("btnViewList", "List view", "style", 7);
-    btnViewReport = addButton("btnViewReport", "Details View", "style", 8);
+    btnViewList = addCommandButton("btnViewList", tr("List view"), 7, DocumentCommand::ViewList, true);
+    btnViewReport = addCommandButton("btnViewReport", tr("Details View"), 8, DocumentCommand::ViewDetails,
+                                     true);
     for (QAction *view : { btnViewList, btnViewReport }) {
         view->setCheckable(true);
         m_viewGroup->addAction(view);
     }
     btnViewList->setChecked(true);
-    connect(btnViewList, &QAction::triggered, this, [this] { triggerCommand(DocumentCommand::ViewList); });
-    connect(btnViewReport, &QAction::triggered, this,
-            [this] { triggerCommand(DocumentCommand::ViewDetails); });
 
-    btnAutoStyle = addButton("btnAutoStyle", "Auto Style wizard", "html1", 10);
+    // The wizard's button is always there, whatever the active document.
+    btnAutoStyle = addButton("btnAutoStyle", tr("Auto Style wizard"), 10);
     connect(btnAutoStyle, &QAction::triggered, this, &frmHost::autoStyle);
     m_toolbar->addSeparator();
-    btnHelp = addButton("btnHelp", "Help", "", 11);
+    btnHelp = addButton("btnHelp", tr("Help"), 11);
     connect(btnHelp, &QAction::triggered, this, &frmHost::ShowHelp);
 }
 
 void frmHost::buildMenus()
 {
-    auto *mnuFile = new QMenu(QStringLiteral("&File"), this);
+    auto *mnuFile = new QMenu(tr("&File"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileNew = mnuFile->addMenu(QStringLiteral("&New"));
+    mnuFileNew = mnuFile->addMenu(tr("&New"));
     mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
-    QAction *item = mnuFileNew->addAction(QStringLiteral("Style sheet"), this,
-                                          [this] { NewFile(QString(), 1); });
+    QAction *item = mnuFileNew->addAction(tr("Style sheet"), this, [this] { NewFile(QString(), 1); });
     item->setObjectName(QStringLiteral("mnuFileNew_Style"));
-    item = mnuFileNew->addAction(QStringLiteral("HTML file"), this, [this] { NewFile(QString(), 2); });
+    item = mnuFileNew->addAction(tr("HTML file"), this, [this] { NewFile(QString(), 2); });
     item->setObjectName(QStringLiteral("mnuFileNew_HTML"));
-    item = mnuFile->addAction(QStringLiteral("&Open"), this, &frmHost::OpenFile);
+    item = mnuFile->addAction(tr("&Open"), this, &frmHost::OpenFile);
     item->setObjectName(QStringLiteral("mnuFile_Open"));
     item->setShortcut(QKeySequence::Open);
     mnuFile->addSeparator();
-    item = mnuFile->addAction(QStringLiteral("&Options"), this, &frmHost::ShowOptions);
+    item = mnuFile->addAction(tr("&Options"), this, &frmHost::ShowOptions);
     item->setObjectName(QStringLiteral("mnuFile_Options"));
     mnuFile->addSeparator();
-    item = mnuFile->addAction(QStringLiteral("E&xit"), this, &frmHost::Exit);
+    item = mnuFile->addAction(tr("E&xit"), this, &frmHost::Exit);
     item->setObjectName(QStringLiteral("mnuFile_Exit"));
 
-    auto *mnuView = new QMenu(QStringLiteral("&View"), this);
+    auto *mnuView = new QMenu(tr("&View"), this);
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewToolbar = mnuView->addAction(QStringLiteral("&Toolbar"));
+    mnuViewToolbar = mnuView->addAction(tr("&Toolbar"));
     mnuViewToolbar->setObjectName(QStringLiteral("mnuViewToolbar"));
     mnuViewToolbar->setCheckable(true);
     mnuViewToolbar->setChecked(true);
     connect(mnuViewToolbar, &QAction::triggered, this,
             [this](bool checked) { m_toolbar->setVisible(checked); });
-    mnuViewSelector = mnuView->addAction(QStringLiteral("&File selector bar"));
+    mnuViewSelector = mnuView->addAction(tr("&File selector bar"));
     mnuViewSelector->setObjectName(QStringLiteral("mnuViewSelector"));
     mnuViewSelector->setCheckable(true);
     mnuViewSelector->setChecked(true);
     connect(mnuViewSelector, &QAction::triggered, this,
             [this](bool checked) { m_fileBar->setVisible(checked); });
 
-    auto *mnuHelp = new QMenu(QStringLiteral("&Help"), this);
+    auto *mnuHelp = new QMenu(tr("&Help"), this);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    item = mnuHelp->addAction(QStringLiteral("&Contents"), this, &frmHost::ShowHelp);
+    item = mnuHelp->addAction(tr("&Contents"), this, &frmHost::ShowHelp);
     item->setObjectName(QStringLiteral("mnuHelp_Contents"));
     mnuHelp->addSeparator();
-    item = mnuHelp->addAction(QStringLiteral("&About"), this, &frmHost::ShowAbout);
+    item = mnuHelp->addAction(tr("&About"), this, &frmHost::ShowAbout);
     item->setObjectName(QStringLiteral("mnuAbout"));
 
     m_hostMenus = { mnuFile, mnuView, mnuHelp };
@@ -272,6 +271,13 @@ bool frmHost::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_fileBar && event->type() == QEvent::Resize)
         layoutFileBar();
+    if (event->type() == QEvent::ModifiedChange) {
+        if (DocumentWindow *window = m_windowsByWidget.value(watched, nullptr);
+            window && m_documents.Contains(window)) {
+            syncTabs();
+            updateWindowList();
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -321,8 +327,8 @@ void frmHost::ShowAbout()
 void frmHost::autoStyle()
 {
     Prompts().beep();
-    Prompts().message(QStringLiteral("Feature not yet implemented."), QStringLiteral("Sorry"),
-                      PromptIcon::Information, PromptButtons::Ok);
+    Prompts().message(tr("Feature not yet implemented."), tr("Sorry"), PromptIcon::Information,
+                      PromptButtons::Ok);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -353,24 +359,23 @@ QAction *frmHost::MenuItem(const QString &name) const
     return nullptr;
 }
 
+QAction *frmHost::CommandButton(DocumentCommand command) const
+{
+    for (const CommandButtonEntry &entry : m_commandButtons)
+        if (entry.command == command)
+            return entry.button;
+    return nullptr;
+}
+
 void frmHost::UpdateToolBar()
 {
-    const bool any = m_documents.AnyFormsLoaded();
-    const DocumentWindow *active = ActiveDocument();
-    const bool styleMode = !any || !active || active->Kind() == DocumentKind::StyleSheet;
-    for (QAction *action : m_toolbar->actions()) {
-        const QString tag = action->property(ClassTagProperty).toString().toUpper();
-        if (tag == QLatin1String("STYLE")) {
-            action->setEnabled(any);
-            action->setVisible(styleMode);
-        } else if (tag == QLatin1String("HTML")) {
-            action->setEnabled(any);
-            action->setVisible(!styleMode);
-        } else if (tag == QLatin1String("FILE")) {
-            action->setEnabled(any);
-        }
-    }
-    if (any && active) {
+    DocumentWindow *active = ActiveDocument();
+    bindCommands(active);
+    m_spacer->setVisible(!active || active->Kind() == DocumentKind::StyleSheet);
+    m_spacer->setEnabled(active != nullptr);
+    for (int i = 0; i < m_commandButtons.size(); ++i)
+        showCommand(i);
+    if (active) {
         const int selected = m_documents.SelectTab(DocumentList::TabKey(active->Tag()));
         if (selected >= 0)
             syncTabs();
@@ -378,27 +383,39 @@ void frmHost::UpdateToolBar()
     m_toolbar->update();
 }
 
-QAction *frmHost::toolButtonFor(HostToolButton button) const
+void frmHost::bindCommands(DocumentWindow *window)
 {
-    switch (button) {
-    case HostToolButton::btnEditStyle: return btnEditStyle;
-    case HostToolButton::btnRemoveStyle: return btnRemoveStyle;
-    case HostToolButton::btnViewList: return btnViewList;
-    case HostToolButton::btnViewReport: return btnViewReport;
+    for (const QMetaObject::Connection &connection : std::as_const(m_boundConnections))
+        disconnect(connection);
+    m_boundConnections.clear();
+    m_boundActions.clear();
+    m_boundWindow = window;
+    // The actions are asked for once here: a window that is going away may still change its
+    // actions, and is not asked anything then.
+    for (int i = 0; i < m_commandButtons.size(); ++i) {
+        QAction *action = window ? window->CommandAction(m_commandButtons[i].command) : nullptr;
+        m_boundActions.push_back(action);
+        if (action)
+            m_boundConnections.push_back(
+                connect(action, &QAction::changed, this, [this, i] { showCommand(i); }));
     }
-    return nullptr;
 }
 
-void frmHost::SetToolButtonEnabled(HostToolButton button, bool enabled)
+void frmHost::showCommand(int index)
 {
-    if (QAction *action = toolButtonFor(button))
-        action->setEnabled(enabled);
-}
-
-void frmHost::PressToolButton(HostToolButton button)
-{
-    if (QAction *action = toolButtonFor(button); action && action->isCheckable())
-        action->setChecked(true);
+    const CommandButtonEntry &entry = m_commandButtons.at(index);
+    QAction *button = entry.button;
+    if (!m_boundWindow) {
+        button->setEnabled(false);
+        button->setVisible(entry.shownWithoutDocument);
+        return;
+    }
+    // A command the window does not offer has no button.
+    const QAction *action = m_boundActions.value(index);
+    button->setVisible(action && action->isVisible());
+    button->setEnabled(action && action->isEnabled());
+    if (button->isCheckable())
+        button->setChecked(action && action->isChecked());
 }
 
 bool frmHost::ToolbarVisible() const
@@ -428,13 +445,16 @@ void frmHost::triggerCommand(DocumentCommand command)
     // Toolbar commands run with errors ignored: nothing happens without a document or when the
     // active window does not offer the command.
     DocumentWindow *active = ActiveDocument();
-    QAction *action = active ? active->CommandAction(command) : nullptr;
-    if (!action || !action->isEnabled())
-        return;
-    try {
-        action->trigger();
-    } catch (const std::exception &) {
+    if (QAction *action = active ? active->CommandAction(command) : nullptr; action && action->isEnabled()) {
+        try {
+            action->trigger();
+        } catch (const std::exception &) {
+        }
     }
+    // A checkable button that was clicked stands again as the window's action does.
+    for (int i = 0; i < m_commandButtons.size(); ++i)
+        if (m_commandButtons[i].command == command)
+            showCommand(i);
 }
 
 void frmHost::SaveActiveDocument()
@@ -474,7 +494,7 @@ void frmHost::NewFile(const QString &fName, int fMode)
 void frmHost::OpenFile()
 {
     FileChooserRequest request;
-    request.title = QStringLiteral("Open");
+    request.title = tr("Open");
     request.filter = DialogFilter();
     request.filterIndex = 1;
     const FileChooserResult chosen = Prompts().chooseOpenFile(request);
@@ -504,9 +524,8 @@ void frmHost::OpenHtmlWindow(const QString &fName)
     if (!window)
         return;
     const IoError error = window->LoadFile(fName);
-    window->SetCaption(fName.isEmpty()
-                           ? QStringLiteral("New file %1 (HTML)").arg(m_documents.NextFileIDCounter())
-                           : GetFileName(fName));
+    window->SetCaption(fName.isEmpty() ? tr("New file %1 (HTML)").arg(m_documents.NextFileIDCounter())
+                                       : GetFileName(fName));
     QMdiSubWindow *sub = showDocument(window);
     window->SetTag(m_documents.AddFileTab(window->Caption()));
     syncTabs();
@@ -516,10 +535,9 @@ void frmHost::OpenHtmlWindow(const QString &fName)
         return;
     }
     Prompts().beep();
-    Prompts().message(QStringLiteral("An error occured while trying to read the HTML file.") + NewLine()
+    Prompts().message(tr("An error occured while trying to read the HTML file.") + NewLine()
                           + error.description,
-                      QStringLiteral("Error # %1").arg(error.number), PromptIcon::Critical,
-                      PromptButtons::Ok);
+                      tr("Error # %1").arg(error.number), PromptIcon::Critical, PromptButtons::Ok);
     // Closing the window reports its closing, which removes its tab again.
     const QString tag = window->Tag();
     sub->close();
@@ -536,6 +554,9 @@ QMdiSubWindow *frmHost::showDocument(DocumentWindow *window)
     sub->setWindowIcon(windowIcon());
     m_subWindows.insert(window, sub);
     m_windowsBySub.insert(sub, window);
+    // The tab and the Window menu follow the window's unsaved state.
+    m_windowsByWidget.insert(widget, window);
+    widget->installEventFilter(this);
     connect(widget, &QObject::destroyed, this, [this, window, sub] { documentDestroyed(window, sub); });
     connect(sub, &QObject::destroyed, this, [this, window, sub] { documentDestroyed(window, sub); });
     if (QMenu *windowMenu = window->WindowMenu())
@@ -556,12 +577,12 @@ QMdiSubWindow *frmHost::showDocument(DocumentWindow *window)
 
 void frmHost::finishOpening(DocumentWindow *window)
 {
-    // The window was activated while it was shown, before it was listed; now that it is, let it
-    // set the toolbar again.
+    // The window was activated while it was shown, before it was listed; now that it is, the
+    // toolbar follows its actions and the window hears of its activation again.
+    UpdateToolBar();
     if (documentOf(m_area->currentSubWindow()) == window)
         window->Activated();
-    else
-        UpdateToolBar();
+    syncTabs(); // now listed, the tab shows the window's unsaved state
     refreshMenus();
 }
 
@@ -571,6 +592,13 @@ void frmHost::documentDestroyed(DocumentWindow *window, QMdiSubWindow *sub)
         return;
     m_subWindows.remove(window);
     m_windowsBySub.remove(sub);
+    for (auto it = m_windowsByWidget.begin(); it != m_windowsByWidget.end();)
+        it = it.value() == window ? m_windowsByWidget.erase(it) : std::next(it);
+    if (window == m_boundWindow) {
+        bindCommands(nullptr);
+        if (!m_unloaded)
+            UpdateToolBar();
+    }
     if (m_documents.Forget(window)) {
         // Gone without reporting its closing; the number is not known any more, so the tabs are
         // kept only for the documents still open.
@@ -622,7 +650,8 @@ void frmHost::syncTabs()
     while (m_tabs->count() < int(tabs.size()))
         m_tabs->addTab(QString());
     for (int i = 0; i < int(tabs.size()); ++i) {
-        m_tabs->setTabText(i, tabs[size_t(i)].caption);
+        m_tabs->setTabText(
+            i, SignedCaption(tabs[size_t(i)].caption, m_documents.DocumentForKey(tabs[size_t(i)].key)));
         m_tabs->setTabData(i, tabs[size_t(i)].key);
     }
     if (m_documents.SelectedTab() >= 0)
@@ -644,10 +673,10 @@ void frmHost::subWindowActivated(QMdiSubWindow *sub)
 {
     refreshMenus();
     DocumentWindow *window = documentOf(sub);
+    // The toolbar follows the window that is active now, whatever the window does itself.
+    UpdateToolBar();
     if (window)
         window->Activated();
-    else
-        UpdateToolBar();
 }
 
 void frmHost::refreshMenus()
@@ -662,27 +691,43 @@ void frmHost::refreshMenus()
             bar->addAction(menu->menuAction());
 }
 
+QString frmHost::SignedCaption(const QString &caption, DocumentWindow *window)
+{
+    const QWidget *widget = window ? window->Widget() : nullptr;
+    return widget && widget->isWindowModified() ? caption + QLatin1Char('*') : caption;
+}
+
 void frmHost::fillWindowMenu(QMenu *menu)
 {
-    for (const QPointer<QAction> &action : m_windowListActions)
-        delete action.data();
+    for (const WindowListItem &item : std::as_const(m_windowListActions))
+        delete item.action.data();
     m_windowListActions.clear();
     const auto &open = m_documents.OpenDocuments();
     if (open.empty())
         return;
-    m_windowListActions.push_back(menu->addSeparator());
+    m_windowListActions.push_back({ menu->addSeparator(), nullptr, 0 });
     const DocumentWindow *active = ActiveDocument();
     int number = 1;
     for (DocumentWindow *window : open) {
-        QAction *action = menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(window->Caption()));
+        QAction *action = menu->addAction(QString());
         action->setCheckable(true);
         action->setChecked(window == active);
         connect(action, &QAction::triggered, this, [this, window] {
             if (m_documents.Contains(window))
                 BringToFront(window);
         });
-        m_windowListActions.push_back(action);
+        m_windowListActions.push_back({ action, window, number++ });
     }
+    updateWindowList();
+}
+
+void frmHost::updateWindowList()
+{
+    for (const WindowListItem &item : std::as_const(m_windowListActions))
+        if (item.action && item.window && m_documents.Contains(item.window))
+            item.action->setText(QStringLiteral("&%1 %2")
+                                     .arg(item.number)
+                                     .arg(SignedCaption(item.window->Caption(), item.window)));
 }
 
 void frmHost::ArrangeWindows(WindowArrangement arrangement)

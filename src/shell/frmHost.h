@@ -46,8 +46,6 @@ public:
     void RenameFile(const QString &OldName, const QString &NewName) override;
     void Closeform(const QString &fTag) override;
     void UpdateToolBar() override;
-    void SetToolButtonEnabled(HostToolButton button, bool enabled) override;
-    void PressToolButton(HostToolButton button) override;
     bool ToolbarVisible() const override;
     void SetToolbarVisible(bool visible) override;
     bool FileBarVisible() const override;
@@ -80,6 +78,9 @@ public:
     QMdiArea *DocumentArea() const { return m_area; }
     // A toolbar button (or the spacer) by its key, such as "btnSave".
     QAction *ToolButton(const QString &key) const;
+    // The toolbar button that stands for a document command (btnSave for Save, btnViewReport for
+    // ViewDetails, ...).
+    QAction *CommandButton(DocumentCommand command) const;
     // The host's own menus: File, View, Help.
     QList<QMenu *> HostMenus() const { return m_hostMenus; }
     // A host menu item by its name, such as "mnuFile_Open".
@@ -96,11 +97,17 @@ private:
     void buildToolbar();
     void buildMenus();
     void buildFileBar();
-    QAction *addButton(const char *key, const char *toolTip, const char *classTag, int image);
-    QAction *toolButtonFor(HostToolButton button) const;
+    QAction *addButton(const char *key, const QString &toolTip, int image);
+    // A button that stands for the active document window's action for `command`. With no document
+    // open it is disabled, and shown when `shownWithoutDocument`.
+    QAction *addCommandButton(const char *key, const QString &toolTip, int image, DocumentCommand command,
+                              bool shownWithoutDocument);
 
-    // Runs a named command on the active document with errors ignored.
+    // Runs a command of the active document with errors ignored.
     void triggerCommand(DocumentCommand command);
+    // Follows the command actions of `window` (nullptr: none) with the command buttons.
+    void bindCommands(DocumentWindow *window);
+    void showCommand(int index);
     void autoStyle();
 
     QMdiSubWindow *showDocument(DocumentWindow *window);
@@ -110,6 +117,9 @@ private:
     void subWindowActivated(QMdiSubWindow *sub);
     void refreshMenus();
     void fillWindowMenu(QMenu *menu);
+    void updateWindowList();
+    // The caption with the unsaved sign while the window holds unsaved changes.
+    static QString SignedCaption(const QString &caption, DocumentWindow *window);
     void syncTabs();
     void tabClicked(int index);
     void layoutFileBar();
@@ -122,7 +132,13 @@ private:
     DocumentList m_documents;
     QHash<const DocumentWindow *, QMdiSubWindow *> m_subWindows;
     QHash<const QMdiSubWindow *, DocumentWindow *> m_windowsBySub;
-    QList<QPointer<QAction>> m_windowListActions;
+    QHash<const QObject *, DocumentWindow *> m_windowsByWidget;
+    struct WindowListItem {
+        QPointer<QAction> action;
+        DocumentWindow *window = nullptr;
+        int number = 0;
+    };
+    QList<WindowListItem> m_windowListActions;
     bool m_syncingTabs = false;
     bool m_unloaded = false;
 
@@ -137,9 +153,23 @@ private:
     QAction *mnuViewSelector = nullptr;
     QActionGroup *m_viewGroup = nullptr;
 
+    struct CommandButtonEntry {
+        QAction *button = nullptr;
+        DocumentCommand command = DocumentCommand::Save;
+        bool shownWithoutDocument = true;
+    };
+    QList<CommandButtonEntry> m_commandButtons;
+    // The document window whose actions the command buttons follow, and the connections to them.
+    // Only compared, never called through: the window may be on its way out.
+    DocumentWindow *m_boundWindow = nullptr;
+    QList<QPointer<QAction>> m_boundActions; // one for each command button
+    QList<QMetaObject::Connection> m_boundConnections;
+
     QAction *btnNew = nullptr;
     QAction *btnOpen = nullptr;
     QAction *btnSave = nullptr;
+    QAction *btnUndo = nullptr;
+    QAction *btnRedo = nullptr;
     QAction *btnProperties = nullptr;
     QAction *btnInsertStyle = nullptr;
     QAction *btnSelectStyle = nullptr;

@@ -9,14 +9,6 @@ namespace corvanel {
 class colSettings;
 class frmEditor;
 
-// The toolbar buttons of the host that a document window sets itself.
-enum class HostToolButton {
-    btnEditStyle,
-    btnRemoveStyle,
-    btnViewList,
-    btnViewReport,
-};
-
 // The host's window arrangements, numbered as the Window menu items of the document windows.
 enum class WindowArrangement {
     Cascade = 0,
@@ -48,13 +40,10 @@ public:
     virtual void RenameFile(const QString &OldName, const QString &NewName) = 0;
     // A document window with this Tag has closed: forget it and remove its tab.
     virtual void Closeform(const QString &fTag) = 0;
-    // Re-evaluates the toolbar for the active document window.
+    // Re-evaluates the toolbar for the active document window. The toolbar's command buttons follow
+    // the active window's command actions (DocumentWindow::CommandAction) by themselves; a window
+    // sets the state of its own actions and never that of the host's buttons.
     virtual void UpdateToolBar() = 0;
-
-    // The toolbar buttons that document windows enable or press.
-    virtual void SetToolButtonEnabled(HostToolButton button, bool enabled) = 0;
-    // Presses btnViewList or btnViewReport (the two form one exclusive group).
-    virtual void PressToolButton(HostToolButton button) = 0;
 
     // Toolbar1 and the file selector bar picFileBar.
     virtual bool ToolbarVisible() const = 0;

@@ -325,8 +325,7 @@ void frmFile::setBoxText(const QString &text)
 void frmFile::RefreshCommands()
 {
     m_host.UpdateToolBar();
-    m_host.PressToolButton(lvwStyles->ViewMode() == 2 ? HostToolButton::btnViewList
-                                                      : HostToolButton::btnViewReport);
+    UpdateViewMenu(); // the toolbar's view buttons follow the two view items
     const QWidget *active = focusWidget();
     const bool textActive = active && (active == rchFileData || rchFileData->isAncestorOf(active));
     mnuEditFind->setVisible(textActive);
@@ -340,8 +339,6 @@ void frmFile::EnableEditMenu()
     mnuEdit_Remove->setEnabled(any);
     mnuEdit_Edit->setEnabled(any);
     mnuEditStyleInText->setEnabled(any);
-    m_host.SetToolButtonEnabled(HostToolButton::btnRemoveStyle, any);
-    m_host.SetToolButtonEnabled(HostToolButton::btnEditStyle, any);
 }
 
 void frmFile::UpdateViewMenu()

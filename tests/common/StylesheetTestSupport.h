@@ -67,9 +67,6 @@ public:
     QStringList
         calls; // "NewFile:<name>:<mode>", "OpenFile", "RenameFile:<old>:<new>", "Closeform:<tag>", ...
     int updateToolBarCalls = 0;
-    bool editEnabled = true;
-    bool removeEnabled = true;
-    HostToolButton pressedView = HostToolButton::btnViewList;
     bool toolbarVisible = true;
     bool fileBarVisible = true;
 
@@ -88,14 +85,6 @@ public:
     }
     void Closeform(const QString &fTag) override { calls << QStringLiteral("Closeform:") + fTag; }
     void UpdateToolBar() override { ++updateToolBarCalls; }
-    void SetToolButtonEnabled(HostToolButton button, bool enabled) override
-    {
-        if (button == HostToolButton::btnEditStyle)
-            editEnabled = enabled;
-        else if (button == HostToolButton::btnRemoveStyle)
-            removeEnabled = enabled;
-    }
-    void PressToolButton(HostToolButton button) override { pressedView = button; }
     bool ToolbarVisible() const override { return toolbarVisible; }
     void SetToolbarVisible(bool visible) override { toolbarVisible = visible; }
     bool FileBarVisible() const override { return fileBarVisible; }

@@ -84,8 +84,6 @@ public:
     }
     void Closeform(const QString &fTag) override { calls << QStringLiteral("Closeform:") + fTag; }
     void UpdateToolBar() override { ++updateToolBarCalls; }
-    void SetToolButtonEnabled(HostToolButton, bool) override { }
-    void PressToolButton(HostToolButton) override { }
     bool ToolbarVisible() const override { return toolbarVisible; }
     void SetToolbarVisible(bool visible) override
     {

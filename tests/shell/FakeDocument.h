@@ -6,38 +6,82 @@
 #include "ui/HostServices.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace corvanel::test {
 
 // A document window that records what the host asks of it. A style sheet fake names itself in
-// LoadFile as frmFile does; an HTML fake returns the planned error.
+// LoadFile as frmFile does; an HTML fake returns the planned error. Each offers the toolbar commands
+// of its kind as the real windows do (less those it is told to withhold): every action records its
+// command when triggered; the style sheet fake's two view actions are an exclusive pair with the
+// details view checked.
 class FakeDocument : public QWidget, public DocumentWindow {
 public:
-    FakeDocument(HostServices &host, DocumentKind kind) : m_host(host), m_kind(kind)
+    FakeDocument(HostServices &host, DocumentKind kind, const std::set<DocumentCommand> &withheld = {})
+        : m_host(host), m_kind(kind)
     {
         auto *file = new QMenu(QStringLiteral("&File"), this);
         file->setObjectName(QStringLiteral("fakeFile"));
         mnuWindow = new QMenu(QStringLiteral("&Window"), this);
         mnuWindow->addAction(QStringLiteral("Cascade"));
         m_menus = { file, mnuWindow };
-        m_save = recorder(QStringLiteral("Save"));
-        connect(m_save, &QAction::triggered, this, [this] { saved = true; });
-        m_properties = recorder(QStringLiteral("EditProperties"));
-        m_newStyle = recorder(QStringLiteral("NewStyle"));
-        m_viewDetails = recorder(QStringLiteral("ViewMode 3"));
-        m_insertStyle = recorder(QStringLiteral("InsertStyle"));
+
+        const bool sheet = kind == DocumentKind::StyleSheet;
+        const struct {
+            DocumentCommand command;
+            const char *name;
+            bool offered;
+        } commandsOffered[] = {
+            { DocumentCommand::Save, "Save", true },
+            { DocumentCommand::Undo, "Undo", true },
+            { DocumentCommand::Redo, "Redo", true },
+            { DocumentCommand::Properties, "EditProperties", true },
+            { DocumentCommand::NewStyle, "NewStyle", sheet },
+            { DocumentCommand::EditStyle, "EditStyle", sheet },
+            { DocumentCommand::RemoveStyle, "RemoveStyle", sheet },
+            { DocumentCommand::ViewList, "ViewMode 2", sheet },
+            { DocumentCommand::ViewDetails, "ViewMode 3", sheet },
+            { DocumentCommand::InsertStyle, "InsertStyle", !sheet },
+            { DocumentCommand::SelectStyle, "SelectStyle", !sheet },
+        };
+        for (const auto &offer : commandsOffered)
+            if (offer.offered && !withheld.count(offer.command))
+                m_actions[offer.command] = recorder(QLatin1String(offer.name));
+        if (QAction *save = action(DocumentCommand::Save))
+            connect(save, &QAction::triggered, this, [this] { saved = true; });
+        auto *views = new QActionGroup(this);
+        for (DocumentCommand view : { DocumentCommand::ViewList, DocumentCommand::ViewDetails })
+            if (QAction *item = action(view)) {
+                item->setCheckable(true);
+                views->addAction(item);
+            }
+        if (QAction *details = action(DocumentCommand::ViewDetails))
+            details->setChecked(true);
+    }
+
+    // The action for a command, nullptr when not offered.
+    QAction *action(DocumentCommand command) const
+    {
+        const auto found = m_actions.find(command);
+        return found == m_actions.end() ? nullptr : found->second;
     }
 
     DocumentKind Kind() const override { return m_kind; }
     QWidget *Widget() override { return this; }
-    QString Caption() const override { return windowTitle(); }
-    void SetCaption(const QString &caption) override { setWindowTitle(caption); }
+    QString Caption() const override { return m_caption; }
+    void SetCaption(const QString &caption) override
+    {
+        m_caption = caption;
+        setWindowTitle(caption + QStringLiteral("[*]"));
+    }
     QString Tag() const override { return m_tag; }
     void SetTag(const QString &tag) override { m_tag = tag; }
     QString FileName() const override { return m_fileName; }
@@ -65,17 +109,7 @@ public:
     QList<QMenu *> Menus() const override { return m_menus; }
     QMenu *WindowMenu() const override { return mnuWindow; }
 
-    QAction *CommandAction(DocumentCommand command) const override
-    {
-        switch (command) {
-        case DocumentCommand::Save: return m_save;
-        case DocumentCommand::Properties: return m_properties;
-        case DocumentCommand::NewStyle: return m_newStyle;
-        case DocumentCommand::ViewDetails: return m_viewDetails;
-        case DocumentCommand::InsertStyle: return m_insertStyle;
-        default: return nullptr;
-        }
-    }
+    QAction *CommandAction(DocumentCommand command) const override { return action(command); }
 
     IoError loadError;
     bool saved = true;
@@ -105,12 +139,9 @@ private:
     }
 
     HostServices &m_host;
-    QAction *m_save = nullptr;
-    QAction *m_properties = nullptr;
-    QAction *m_newStyle = nullptr;
-    QAction *m_viewDetails = nullptr;
-    QAction *m_insertStyle = nullptr;
+    std::map<DocumentCommand, QAction *> m_actions;
     DocumentKind m_kind;
+    QString m_caption;
     QString m_tag;
     QString m_fileName;
     bool m_closed = false;
@@ -129,6 +160,8 @@ public:
 
     // The error the next HTML window's LoadFile returns.
     IoError nextHtmlError;
+    // The commands the next window does not offer.
+    std::set<DocumentCommand> nextWithheld;
     std::vector<QPointer<FakeDocument>> made;
 
     FakeDocument *last() const { return made.empty() ? nullptr : made.back().data(); }
@@ -136,7 +169,8 @@ public:
 private:
     DocumentWindow *make(HostServices &host, DocumentKind kind)
     {
-        auto *window = new FakeDocument(host, kind);
+        auto *window = new FakeDocument(host, kind, nextWithheld);
+        nextWithheld.clear();
         if (kind == DocumentKind::Html) {
             window->loadError = nextHtmlError;
             nextHtmlError = IoError {};

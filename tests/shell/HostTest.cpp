@@ -48,9 +48,10 @@ struct HostFixture : ::testing::Test {
     QString toolbar() const
     {
         QStringList out;
-        for (const char *key : { "btnNew", "btnOpen", "btnSave", "btnProperties", "btnInsertStyle",
-                                 "btnSelectStyle", "btnNewStyle", "btnEditStyle", "btnRemoveStyle", "spacer",
-                                 "btnViewList", "btnViewReport", "btnAutoStyle", "btnHelp" })
+        for (const char *key :
+             { "btnNew", "btnOpen", "btnSave", "btnUndo", "btnRedo", "btnProperties", "btnInsertStyle",
+               "btnSelectStyle", "btnNewStyle", "btnEditStyle", "btnRemoveStyle", "spacer", "btnViewList",
+               "btnViewReport", "btnAutoStyle", "btnHelp" })
             out << state(key);
         return out.join(QString());
     }
@@ -78,21 +79,21 @@ struct HostFixture : ::testing::Test {
 
 TEST_F(HostFixture, ToolbarFollowsTheActiveDocumentsKind)
 {
-    //                    NOSPISNERsLRAH
+    //                    NOSURPISNERsLRAH
     EXPECT_EQ(toolbar(),
-              QStringLiteral("vvdd--ddddddvv")); // no document: style buttons disabled, HTML ones hidden
+              QStringLiteral("vvdddd--ddddddvv")); // no document: style buttons disabled, HTML ones hidden
     EXPECT_TRUE(button("btnViewList")->isChecked());
 
     FakeDocument *sheet = open("/site/a.css");
-    EXPECT_EQ(toolbar(), QStringLiteral("vvvv--vvvvvvvv"));
+    EXPECT_EQ(toolbar(), QStringLiteral("vvvvvv--vvvvvvvv"));
 
     FakeDocument *page = open("/site/index.html");
     ASSERT_EQ(host->ActiveDocument(), page);
-    EXPECT_EQ(toolbar(), QStringLiteral("vvvvvv------vv"));
+    EXPECT_EQ(toolbar(), QStringLiteral("vvvvvvvv------vv"));
 
     host->BringToFront(sheet);
     EXPECT_EQ(host->ActiveDocument(), sheet);
-    EXPECT_EQ(toolbar(), QStringLiteral("vvvv--vvvvvvvv"));
+    EXPECT_EQ(toolbar(), QStringLiteral("vvvvvv--vvvvvvvv"));
     EXPECT_EQ(host->tabFiles()->currentIndex(), 0);
 }
 
@@ -177,27 +178,153 @@ TEST_F(HostFixture, RenameFileRetitlesTheFirstMatchingTab)
     EXPECT_EQ(tabs(), (QStringList { QStringLiteral("other.css=K 1"), QStringLiteral("same.css=K 2") }));
 }
 
-TEST_F(HostFixture, NamedCommandsGoToTheActiveDocumentAndAreIgnoredWithout)
+TEST_F(HostFixture, CommandsGoToTheActiveDocumentAndAreIgnoredWithout)
 {
-    for (const char *key : { "btnSave", "btnProperties", "btnNewStyle", "btnEditStyle", "btnViewReport" })
+    for (const char *key :
+         { "btnSave", "btnUndo", "btnProperties", "btnNewStyle", "btnEditStyle", "btnViewReport" })
         button(key)->trigger(); // no document: nothing happens
     host->SaveActiveDocument();
+    EXPECT_TRUE(button("btnViewList")->isChecked());
 
+    factory.nextWithheld = { DocumentCommand::EditStyle };
     FakeDocument *sheet = open("/site/a.css");
     button("btnProperties")->trigger();
     button("btnNewStyle")->trigger();
     button("btnEditStyle")->trigger(); // the fake does not offer it
-    button("btnViewReport")->trigger();
+    button("btnViewList")->trigger();
+    button("btnUndo")->trigger();
+    button("btnRedo")->trigger();
     button("btnSave")->trigger();
     EXPECT_EQ(sheet->commands,
               (QStringList { QStringLiteral("EditProperties"), QStringLiteral("NewStyle"),
-                             QStringLiteral("ViewMode 3"), QStringLiteral("Save") }));
+                             QStringLiteral("ViewMode 2"), QStringLiteral("Undo"), QStringLiteral("Redo"),
+                             QStringLiteral("Save") }));
 
-    host->PressToolButton(HostToolButton::btnViewList);
+    // A disabled action is not triggered through its button either.
+    sheet->action(DocumentCommand::Save)->setEnabled(false);
+    button("btnSave")->trigger();
+    host->SaveActiveDocument();
+    EXPECT_EQ(sheet->commands.count(QStringLiteral("Save")), 1);
+}
+
+TEST_F(HostFixture, ButtonsFollowTheActiveWindowsActions)
+{
+    FakeDocument *a = open("/site/a.css");
+    // The window's view pair stands in the two view buttons.
+    EXPECT_FALSE(button("btnViewList")->isChecked());
+    EXPECT_TRUE(button("btnViewReport")->isChecked());
+
+    // An action changed later changes its button.
+    a->action(DocumentCommand::EditStyle)->setEnabled(false);
+    EXPECT_EQ(state("btnEditStyle"), QStringLiteral("d"));
+    a->action(DocumentCommand::EditStyle)->setEnabled(true);
+    EXPECT_EQ(state("btnEditStyle"), QStringLiteral("v"));
+    a->action(DocumentCommand::Undo)->setVisible(false);
+    EXPECT_EQ(state("btnUndo"), QStringLiteral("-"));
+    a->action(DocumentCommand::ViewList)->setChecked(true);
     EXPECT_TRUE(button("btnViewList")->isChecked());
     EXPECT_FALSE(button("btnViewReport")->isChecked());
-    host->SetToolButtonEnabled(HostToolButton::btnEditStyle, false);
-    EXPECT_FALSE(button("btnEditStyle")->isEnabled());
+
+    // A click on a checkable button goes to the window, whose action decides.
+    button("btnViewReport")->trigger();
+    EXPECT_EQ(a->commands.last(), QStringLiteral("ViewMode 3"));
+    EXPECT_TRUE(a->action(DocumentCommand::ViewDetails)->isChecked());
+    EXPECT_TRUE(button("btnViewReport")->isChecked());
+    EXPECT_FALSE(button("btnViewList")->isChecked());
+
+    // Switching windows switches the buttons; the window left behind no longer reaches them.
+    FakeDocument *b = open("/site/b.css");
+    b->action(DocumentCommand::Redo)->setEnabled(false);
+    EXPECT_EQ(state("btnUndo"), QStringLiteral("v"));
+    EXPECT_EQ(state("btnRedo"), QStringLiteral("d"));
+    a->action(DocumentCommand::Save)->setEnabled(false);
+    EXPECT_EQ(state("btnSave"), QStringLiteral("v"));
+    button("btnSave")->trigger();
+    EXPECT_EQ(b->commands, QStringList { QStringLiteral("Save") });
+
+    host->BringToFront(a);
+    EXPECT_EQ(state("btnSave"), QStringLiteral("d"));
+    EXPECT_EQ(state("btnUndo"), QStringLiteral("-"));
+    EXPECT_EQ(state("btnRedo"), QStringLiteral("v"));
+
+    // Closing the active window hands the buttons to the one left; closing that one too leaves
+    // the toolbar as without documents.
+    ASSERT_TRUE(host->SubWindowOf(a)->close());
+    EXPECT_EQ(host->ActiveDocument(), b);
+    EXPECT_EQ(state("btnSave"), QStringLiteral("v"));
+    EXPECT_EQ(state("btnRedo"), QStringLiteral("d"));
+    ASSERT_TRUE(host->SubWindowOf(b)->close());
+    EXPECT_EQ(toolbar(), QStringLiteral("vvdddd--ddddddvv"));
+}
+
+TEST_F(HostFixture, AWindowThatDoesNotOfferACommandHasNoButtonForIt)
+{
+    factory.nextWithheld = { DocumentCommand::Properties, DocumentCommand::Redo,
+                             DocumentCommand::SelectStyle };
+    FakeDocument *page = open("/site/index.html");
+    //                    NOSURPISNERsLRAH
+    EXPECT_EQ(toolbar(), QStringLiteral("vvvv--v-------vv"));
+    button("btnProperties")->trigger();
+    button("btnSelectStyle")->trigger();
+    EXPECT_TRUE(page->commands.isEmpty());
+
+    FakeDocument *sheet = open("/site/a.css");
+    EXPECT_EQ(toolbar(), QStringLiteral("vvvvvv--vvvvvvvv"));
+    host->BringToFront(page);
+    EXPECT_EQ(state("btnProperties"), QStringLiteral("-"));
+    (void)sheet;
+}
+
+TEST_F(HostFixture, UndoAndRedoStandBesideSave)
+{
+    QStringList keys;
+    for (QAction *action : host->Toolbar1()->actions())
+        keys << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    EXPECT_EQ(keys.mid(0, 6),
+              (QStringList { QStringLiteral("btnNew"), QStringLiteral("btnOpen"), QStringLiteral("btnSave"),
+                             QStringLiteral("btnUndo"), QStringLiteral("btnRedo"), QStringLiteral("|") }));
+    EXPECT_EQ(button("btnUndo")->toolTip(), QStringLiteral("Undo"));
+    EXPECT_EQ(button("btnRedo")->toolTip(), QStringLiteral("Redo"));
+    EXPECT_FALSE(button("btnUndo")->icon().isNull());
+    EXPECT_FALSE(button("btnRedo")->icon().isNull());
+    EXPECT_EQ(host->CommandButton(DocumentCommand::Undo), button("btnUndo"));
+    EXPECT_EQ(host->CommandButton(DocumentCommand::ViewDetails), button("btnViewReport"));
+}
+
+TEST_F(HostFixture, TheTabAndTheWindowMenuShowUnsavedChanges)
+{
+    FakeDocument *a = open("/site/a.css");
+    FakeDocument *b = open("/site/b.html");
+    auto windowList = [&] {
+        emit b->WindowMenu()->aboutToShow();
+        QStringList items;
+        for (QAction *action : b->WindowMenu()->actions())
+            if (!action->isSeparator() && action->text().startsWith(QLatin1Char('&')))
+                items << action->text();
+        return items;
+    };
+
+    a->setWindowModified(true);
+    EXPECT_EQ(tabs(), (QStringList { QStringLiteral("a.css*=K 1"), QStringLiteral("b.html=K 2") }));
+    EXPECT_EQ(windowList(), (QStringList { QStringLiteral("&1 a.css*"), QStringLiteral("&2 b.html") }));
+    EXPECT_EQ(a->Caption(), QStringLiteral("a.css"));
+
+    // The captions kept for renaming and the keys for clicking carry no sign.
+    host->RenameFile(QStringLiteral("A.CSS"), QStringLiteral("c.css"));
+    EXPECT_EQ(tabs().first(), QStringLiteral("c.css*=K 1"));
+    host->tabFiles()->setCurrentIndex(0);
+    EXPECT_EQ(host->ActiveDocument(), a);
+
+    // The open Window menu follows as well.
+    windowList();
+    b->setWindowModified(true);
+    a->setWindowModified(false);
+    QStringList shown;
+    for (QAction *action : b->WindowMenu()->actions())
+        if (!action->isSeparator() && action->text().startsWith(QLatin1Char('&')))
+            shown << action->text();
+    EXPECT_EQ(shown, (QStringList { QStringLiteral("&1 a.css"), QStringLiteral("&2 b.html*") }));
+    EXPECT_EQ(tabs(), (QStringList { QStringLiteral("c.css=K 1"), QStringLiteral("b.html*=K 2") }));
 }
 
 TEST_F(HostFixture, AutoStyleWizardIsNotThereYet)
@@ -235,7 +362,7 @@ TEST_F(HostFixture, TheActiveDocumentsMenusReplaceTheHostsAndTheWindowMenuListsD
     ASSERT_TRUE(host->CloseAllDocuments());
     EXPECT_EQ(menuBarTitles(),
               (QStringList { QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help") }));
-    EXPECT_EQ(toolbar(), QStringLiteral("vvdd--ddddddvv"));
+    EXPECT_EQ(toolbar(), QStringLiteral("vvdddd--ddddddvv"));
 }
 
 TEST_F(HostFixture, ViewMenuShowsAndHidesTheBars)

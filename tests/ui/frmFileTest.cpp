@@ -526,8 +526,6 @@ TEST_F(FrmFileTest, EditMenuFollowsTheActivePartAndTheNumberOfEntries)
     EXPECT_FALSE(action("mnuEdit_Edit")->isEnabled());
     EXPECT_FALSE(action("mnuEdit_Remove")->isEnabled());
     EXPECT_FALSE(action("mnuEditStyleInText")->isEnabled());
-    EXPECT_FALSE(host.editEnabled);
-    EXPECT_FALSE(host.removeEnabled);
 
     window->LoadFile(copyOf("three.css"));
     window->textBox()->editor()->setFocus();
@@ -535,8 +533,7 @@ TEST_F(FrmFileTest, EditMenuFollowsTheActivePartAndTheNumberOfEntries)
     EXPECT_TRUE(action("mnuEditFind")->isVisible());
     EXPECT_FALSE(action("mnuEditStyleInText")->isVisible());
     EXPECT_TRUE(action("mnuEdit_Edit")->isEnabled());
-    EXPECT_TRUE(host.editEnabled);
-    EXPECT_TRUE(host.removeEnabled);
+    EXPECT_TRUE(action("mnuEdit_Remove")->isEnabled());
 
     window->styleList()->listView()->setFocus();
     QApplication::processEvents();
@@ -601,7 +598,8 @@ TEST_F(FrmFileTest, ViewMenuMarksAndCommandsReachTheHost)
 {
     window->LoadFile(copyOf("three.css"));
     window->SetViewMode(2);
-    EXPECT_EQ(host.pressedView, HostToolButton::btnViewList);
+    EXPECT_TRUE(window->CommandAction(DocumentCommand::ViewList)->isChecked());
+    EXPECT_FALSE(window->CommandAction(DocumentCommand::ViewDetails)->isChecked());
     host.fileBarVisible = false;
     emit menu("mnuView")->aboutToShow();
     EXPECT_TRUE(action("mnuViewOpt_2")->isChecked());
@@ -613,7 +611,8 @@ TEST_F(FrmFileTest, ViewMenuMarksAndCommandsReachTheHost)
     EXPECT_FALSE(host.toolbarVisible);
     action("mnuViewOpt_3")->trigger();
     EXPECT_EQ(window->ViewMode(), 3);
-    EXPECT_EQ(host.pressedView, HostToolButton::btnViewReport);
+    EXPECT_TRUE(window->CommandAction(DocumentCommand::ViewDetails)->isChecked());
+    EXPECT_FALSE(window->CommandAction(DocumentCommand::ViewList)->isChecked());
 
     action("mnuFileNew_Style")->trigger();
     action("mnuFileNew_HTML")->trigger();
