@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace corvanel {
@@ -10,12 +11,15 @@ struct AppVersion {
     static constexpr int Minor = 9;
     static constexpr int Revision = 4;
 
+    // Also the settings' application name: never translated.
     static QString ProductName() { return QStringLiteral("Corvanel"); }
     // "Version 0.9.4": each part as a plain whole number.
     static QString VersionText(int major = Major, int minor = Minor, int revision = Revision)
     {
-        return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
+        return tr("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
     }
+
+    Q_DECLARE_TR_FUNCTIONS(AppVersion)
 };
 
 } // namespace corvanel

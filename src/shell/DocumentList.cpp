@@ -9,9 +9,11 @@ namespace corvanel {
 
 QString DocumentList::DialogFilter(const QString &cssExtension, const QString &webExtension)
 {
-    return QStringLiteral("Cascading Style Sheets (*") + cssExtension + QStringLiteral(")|*") + cssExtension
-        + QStringLiteral("|HTML Files (*") + webExtension + QStringLiteral(";*.htm") + QStringLiteral(")|*")
-        + webExtension + QStringLiteral(";*.htm") + QStringLiteral("|All files (*.*)|*.*");
+    // Only the descriptions are for translation; the patterns stay as they are.
+    return tr("Cascading Style Sheets") + QStringLiteral(" (*") + cssExtension + QStringLiteral(")|*")
+        + cssExtension + QLatin1Char('|') + tr("HTML Files") + QStringLiteral(" (*") + webExtension
+        + QStringLiteral(";*.htm") + QStringLiteral(")|*") + webExtension + QStringLiteral(";*.htm")
+        + QLatin1Char('|') + tr("All files") + QStringLiteral(" (*.*)|*.*");
 }
 
 DocumentKind DocumentList::KindForPath(const QString &path, const QString &cssExtension)

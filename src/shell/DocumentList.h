@@ -2,6 +2,7 @@
 
 #include "ui/DocumentWindow.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace corvanel {
 // and the counter for the names of new documents. Knows nothing of widgets: the host shows the
 // windows and mirrors the tabs in its tab strip.
 class DocumentList {
+    Q_DECLARE_TR_FUNCTIONS(DocumentList)
+
 public:
     struct FileTab {
         QString key; // "K 3"

@@ -29,7 +29,7 @@ QPointer<HelpWindow> &helpWindow()
 HelpWindow::HelpWindow(const QString &indexPath, QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Corvanel Help"));
+    setWindowTitle(tr("Corvanel Help"));
     const QFileInfo index(indexPath);
     m_folder = index.absolutePath();
 
@@ -39,7 +39,7 @@ HelpWindow::HelpWindow(const QString &indexPath, QWidget *parent) : QWidget(pare
 
     m_contents = new QListWidget(this);
     m_contents->setObjectName(QStringLiteral("lstContents"));
-    auto *start = new QListWidgetItem(QStringLiteral("Corvanel Help"), m_contents);
+    auto *start = new QListWidgetItem(tr("Corvanel Help"), m_contents);
     start->setData(Qt::UserRole, index.fileName());
     for (const auto &entry : m_entries) {
         auto *item = new QListWidgetItem(entry.title, m_contents);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -9,6 +10,8 @@ class Registry;
 
 // Starting the system information viewer ("&System Info..." in the about box).
 class SysInfo {
+    Q_DECLARE_TR_FUNCTIONS(SysInfo)
+
 public:
     // Starts a program in a normal window; true when it started.
     using StartProgram = std::function<bool(const QString &path)>;
@@ -18,10 +21,7 @@ public:
     static QString ViewerValue() { return QStringLiteral("PATH"); }
     static QString ToolsKey() { return QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"); }
     static QString ToolsValue() { return QStringLiteral("MSINFO"); }
-    static QString UnavailableMessage()
-    {
-        return QStringLiteral("System Information Is Unavailable At This Time");
-    }
+    static QString UnavailableMessage() { return tr("System Information Is Unavailable At This Time"); }
 
     // Starts the viewer recorded in the registry, or the one in the tools folder; otherwise, and on
     // any failure to start, tells the user that system information is unavailable.

@@ -22,7 +22,7 @@ frmAbout::frmAbout(QWidget *parent, std::function<void()> startSysInfo)
                                   : std::function<void()>([] { SysInfo::StartSysInfo(); }))
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About ") + AppVersion::ProductName());
+    setWindowTitle(tr("About %1").arg(AppVersion::ProductName()));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -42,7 +42,7 @@ frmAbout::frmAbout(QWidget *parent, std::function<void()> startSysInfo)
 
     lblVersion = new QLabel(AppVersion::VersionText(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblDescription = new QLabel(QStringLiteral("Style sheet editor for Windows 95 / NT 4.0"), this);
+    lblDescription = new QLabel(tr("Style sheet editor for Windows 95 / NT 4.0"), this);
     lblDescription->setObjectName(QStringLiteral("lblDescription"));
     lblDescription->setWordWrap(true);
 
@@ -51,10 +51,10 @@ frmAbout::frmAbout(QWidget *parent, std::function<void()> startSysInfo)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(tr("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

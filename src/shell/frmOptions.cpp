@@ -47,7 +47,7 @@ frmOptions::frmOptions(colSettings &settings, QWidget *parent)
       m_settings(settings)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     buildWindow();
     loadSettings();
     ShowPage(tbsOptions->currentIndex());
@@ -64,11 +64,11 @@ void frmOptions::buildWindow()
     const struct {
         const char *caption;
         const char *key;
-    } tabs[] = { { "File settings", "Group1" },
-                 { "Template Files", "tabTemplates" },
-                 { "Style Format", "tabStyleFormat" } };
+    } tabs[] = { { QT_TR_NOOP("File settings"), "Group1" },
+                 { QT_TR_NOOP("Template Files"), "tabTemplates" },
+                 { QT_TR_NOOP("Style Format"), "tabStyleFormat" } };
     for (const auto &tab : tabs) {
-        const int index = tbsOptions->addTab(QLatin1String(tab.caption));
+        const int index = tbsOptions->addTab(tr(tab.caption));
         tbsOptions->setTabData(index, QLatin1String(tab.key));
     }
 
@@ -91,14 +91,14 @@ void frmOptions::buildWindow()
         picOptions[0]);
     cboCSSFile->setEditText(QStringLiteral(".css"));
     auto *fileForm = new QFormLayout(picOptions[0]);
-    fileForm->addRow(QStringLiteral("Web file extension:"), cboWebExtensions);
-    fileForm->addRow(QStringLiteral("CSS file extension:"), cboCSSFile);
+    fileForm->addRow(tr("Web file extension:"), cboWebExtensions);
+    fileForm->addRow(tr("CSS file extension:"), cboCSSFile);
     cboWebExtensions->installEventFilter(this);
     cboCSSFile->installEventFilter(this);
 
     // Template files: kept for a later version, they do nothing yet.
     picOptions[1] = new QWidget(m_pages);
-    auto *templates = new QGroupBox(QStringLiteral("Template files"), picOptions[1]);
+    auto *templates = new QGroupBox(tr("Template files"), picOptions[1]);
     txtSSTemplate = new QLineEdit(templates);
     txtSSTemplate->setObjectName(QStringLiteral("txtSSTemplate"));
     cmdSSTemplate = new QPushButton(QStringLiteral("..."), templates);
@@ -112,10 +112,10 @@ void frmOptions::buildWindow()
         ellipsis->setFixedWidth(ellipsis->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     }
     auto *templateGrid = new QGridLayout(templates);
-    templateGrid->addWidget(new QLabel(QStringLiteral("Style sheet:"), templates), 0, 0);
+    templateGrid->addWidget(new QLabel(tr("Style sheet:"), templates), 0, 0);
     templateGrid->addWidget(txtSSTemplate, 0, 1);
     templateGrid->addWidget(cmdSSTemplate, 0, 2);
-    templateGrid->addWidget(new QLabel(QStringLiteral("Web file:"), templates), 1, 0);
+    templateGrid->addWidget(new QLabel(tr("Web file:"), templates), 1, 0);
     templateGrid->addWidget(txtWebFile, 1, 1);
     templateGrid->addWidget(cmdWebTemplate, 1, 2);
     auto *templateLayout = new QVBoxLayout(picOptions[1]);
@@ -124,14 +124,14 @@ void frmOptions::buildWindow()
 
     // Style format.
     picOptions[2] = new QWidget(m_pages);
-    fraFormat = new QGroupBox(QStringLiteral("Style sheet file settings"), picOptions[2]);
+    fraFormat = new QGroupBox(tr("Style sheet file settings"), picOptions[2]);
     fraFormat->setObjectName(QStringLiteral("fraFormat"));
     m_formatGroup = new QButtonGroup(this);
     auto *formatLayout = new QVBoxLayout(fraFormat);
-    const char *const layouts[] = { "Each property on different line", "Properties on own line",
-                                    "Condensed" };
+    const char *const layouts[] = { QT_TR_NOOP("Each property on different line"),
+                                    QT_TR_NOOP("Properties on own line"), QT_TR_NOOP("Condensed") };
     for (int i = 0; i < 3; ++i) {
-        optFileFormat[i] = new QRadioButton(QLatin1String(layouts[i]), fraFormat);
+        optFileFormat[i] = new QRadioButton(tr(layouts[i]), fraFormat);
         optFileFormat[i]->setObjectName(QStringLiteral("optFileFormat%1").arg(i + 1));
         m_formatGroup->addButton(optFileFormat[i], i + 1);
         formatLayout->addWidget(optFileFormat[i]);
@@ -140,7 +140,7 @@ void frmOptions::buildWindow()
         if (checked)
             fraFormat->setProperty(TagProperty, QString::number(id));
     });
-    chkHiddenStyle = new QCheckBox(QStringLiteral("Add hidden style to file"), picOptions[2]);
+    chkHiddenStyle = new QCheckBox(tr("Add hidden style to file"), picOptions[2]);
     chkHiddenStyle->setObjectName(QStringLiteral("chkHiddenStyle"));
     auto *styleLayout = new QVBoxLayout(picOptions[2]);
     styleLayout->addWidget(fraFormat);
@@ -153,11 +153,11 @@ void frmOptions::buildWindow()
     }
     connect(tbsOptions, &QTabBar::currentChanged, this, &frmOptions::ShowPage);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = new QPushButton(tr("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdApply = new QPushButton(QStringLiteral("Apply"), this);
+    cmdApply = new QPushButton(tr("Apply"), this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         Apply();

@@ -47,7 +47,7 @@ frmSplash::frmSplash(QWidget *parent)
     blue.setColor(QPalette::WindowText, QColor(0, 0, 128));
     lblProductName->setPalette(blue);
 
-    lblPlatform = new QLabel(QStringLiteral("Windows 95 / NT 4.0"), frame);
+    lblPlatform = new QLabel(tr("Windows 95 / NT 4.0"), frame);
     lblPlatform->setObjectName(QStringLiteral("lblPlatform"));
     lblPlatform->setFont(arialBold(15.75));
 
