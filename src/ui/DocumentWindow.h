@@ -75,7 +75,11 @@ public:
     // The Window menu, below whose items the host lists the open document windows.
     virtual QMenu *WindowMenu() const = 0;
 
-    // The window's action for a toolbar command; nullptr when the window does not offer it.
+    // The window's action for a toolbar command; nullptr when the window does not offer it. While
+    // the window is active, the host's button for the command is shown, enabled and checked as the
+    // action is (following its changed signal), and a click on it triggers the action; the window
+    // keeps its actions' state and never sets the host's buttons. The host asks again whenever it
+    // re-evaluates its toolbar.
     virtual QAction *CommandAction(DocumentCommand command) const = 0;
 };
 
