@@ -87,4 +87,45 @@ TEST(Road, OpenEditSaveReadBack)
     EXPECT_EQ(store.writes().size(), 4u);
 }
 
+// The host's buttons stand for the real windows' actions: the style sheet window's Edit and Remove
+// follow its entries, the view buttons its view; the HTML window brings its own buttons.
+TEST(Road, TheToolbarFollowsTheRealWindows)
+{
+    test::InstalledFakePrompts prompts;
+    MemorySettingsStore store;
+    StandardDocumentWindowFactory factory;
+    frmHost host(store, factory);
+    host.show();
+    auto button = [&](const char *key) { return host.ToolButton(QLatin1String(key)); };
+
+    host.NewFile(QString(), 1);
+    auto *sheet = dynamic_cast<frmFile *>(host.ActiveDocument());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(button("btnEditStyle")->isVisible());
+    EXPECT_FALSE(button("btnEditStyle")->isEnabled()); // no entries yet
+    EXPECT_FALSE(button("btnRemoveStyle")->isEnabled());
+    EXPECT_TRUE(button("btnNewStyle")->isEnabled());
+    EXPECT_FALSE(button("btnInsertStyle")->isVisible());
+
+    button("btnViewList")->trigger();
+    EXPECT_EQ(sheet->ViewMode(), 2);
+    EXPECT_TRUE(button("btnViewList")->isChecked());
+    sheet->SetViewMode(3);
+    EXPECT_TRUE(button("btnViewReport")->isChecked());
+    EXPECT_FALSE(button("btnViewList")->isChecked());
+
+    host.NewFile(QString(), 2);
+    EXPECT_TRUE(button("btnInsertStyle")->isVisible());
+    EXPECT_TRUE(button("btnSelectStyle")->isVisible());
+    EXPECT_FALSE(button("btnNewStyle")->isVisible());
+    EXPECT_FALSE(button("btnViewList")->isVisible());
+    EXPECT_TRUE(button("btnSave")->isVisible());
+    EXPECT_TRUE(button("btnProperties")->isVisible());
+
+    host.BringToFront(sheet);
+    EXPECT_TRUE(button("btnNewStyle")->isVisible());
+    EXPECT_FALSE(button("btnInsertStyle")->isVisible());
+    EXPECT_TRUE(host.close());
+}
+
 } // namespace
