@@ -1,10 +1,10 @@
 #include "common/test_frmSupport.h"
 
 #include "html/TagColouring.h"
-#include "ui/frmFileEditor.h"
 #include "platform/FontChooser.h"
-#include "widgets/RichTextBox.h"
 #include "platform/Twips.h"
+#include "ui/frmFileEditor.h"
+#include "widgets/RichTextBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,7 +165,7 @@ TEST_F(FileEditorTest, SaveUnderANewNameRenamesCaptionAndTab)
     window.mnuFile_Save_Click(2);
     EXPECT_EQ(window.FileName(), renamed);
     EXPECT_EQ(window.Caption(), QStringLiteral("renamed.htm"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("renamed.htm"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("renamed.htm[*]"));
     EXPECT_TRUE(host.calls.contains(QStringLiteral("RenameFile:old.html:renamed.htm")));
     EXPECT_TRUE(window.Saved());
     EXPECT_EQ(readBytes(renamed), QByteArray("x<P>one</P>\r\n"));
@@ -294,7 +294,7 @@ TEST_F(FileEditorTest, ColourCodingColoursTagsAndRestoresTheCaret)
     EXPECT_EQ(box.colourAt(30), TagColours::tableTag());
 
     // Colouring one selected line leaves the others as they are.
-    window.rchEditor->setText(QStringLiteral("<B>x\r\n<I>y"));
+    window.Page().resetText(QStringLiteral("<B>x\r\n<I>y"));
     window.SelectLine(1);
     EXPECT_EQ(window.rchEditor->selStart(), 6);
     EXPECT_EQ(window.rchEditor->selLength(), 4);

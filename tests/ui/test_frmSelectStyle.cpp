@@ -1,8 +1,8 @@
 #include "common/test_frmSupport.h"
 
+#include "platform/ModalRunner.h"
 #include "ui/frmFileEditor.h"
 #include "ui/frmSelectStyle.h"
-#include "platform/ModalRunner.h"
 #include "widgets/RichTextBox.h"
 
 #include <QApplication>
@@ -85,7 +85,7 @@ TEST_F(SelectStyleTest, PageStylesAreCollectedFromLinkedSheetsAndTheStyleBlock)
     EXPECT_TRUE(prompts.messages.empty());
 
     // Get styles on a page without LINK and STYLE keeps the names found before.
-    window.rchEditor->setText(QStringLiteral("<HTML><BODY><P>x</P></BODY></HTML>"));
+    window.Page().resetText(QStringLiteral("<HTML><BODY><P>x</P></BODY></HTML>"));
     window.MenuItem(QStringLiteral("mnuEdit_Examine"))->trigger();
     EXPECT_EQ(window.StyleCount(), 5);
 }
@@ -147,7 +147,7 @@ TEST_F(SelectStyleTest, NoticesInTheStyleBox)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
-        window.rchEditor->setText(QString::fromLatin1(c.page));
+        window.Page().resetText(QString::fromLatin1(c.page));
         window.rchEditor->setSelStart(c.caret);
         auto handler = answer(QStringLiteral("cancel"));
         window.SelectStyle();
@@ -156,7 +156,7 @@ TEST_F(SelectStyleTest, NoticesInTheStyleBox)
     }
 
     // OK with the notice applies it as the style, as it applies any text in the box.
-    window.rchEditor->setText(QStringLiteral("<P>text"));
+    window.Page().resetText(QStringLiteral("<P>text"));
     window.rchEditor->setSelStart(2);
     auto handler = ScopedModalHandler([](QDialog &dialog) {
         static_cast<frmSelectStyle &>(dialog).cmdOK->click();
@@ -171,7 +171,7 @@ TEST_F(SelectStyleTest, DoubleClickSelectsStyleAnywhereInALargePage)
     loadStyledPage();
     // Far past 32767 characters.
     const QString filler = QString(50000, QLatin1Char('x'));
-    window.rchEditor->setText(filler + QStringLiteral("<DIV>word</DIV>") + filler);
+    window.Page().resetText(filler + QStringLiteral("<DIV>word</DIV>") + filler);
     window.rchEditor->setSelStart(filler.size() + 7);
     auto handler = answer(QStringLiteral("ok:note"));
     emit window.rchEditor->doubleClicked();
@@ -239,7 +239,7 @@ TEST_F(SelectStyleTest, InsertStyleWrapsTheSelectionAndKeepsItsDialog)
 TEST_F(SelectStyleTest, PreviewFollowsTheChosenStyle)
 {
     loadStyledPage();
-    frmSelectStyle dialog(window);
+    frmSelectStyle dialog(window.Page());
     EXPECT_EQ(dialog.PreviewText(), QStringLiteral("Style not selected\n"));
     EXPECT_TRUE(dialog.cmdOK->isDefault());
     dialog.SetTag(QStringLiteral("<P class=\"intro\">"));
