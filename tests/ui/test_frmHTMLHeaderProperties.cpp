@@ -238,6 +238,16 @@ TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
     }
     dialog.cmdOK->click();
     EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD>\r\n</HEAD><BODY></BODY></HTML>"));
+
+    // Each Apply and each OK was one step; undone one by one, the page and its box come back to the
+    // original text.
+    QUndoStack &history = window.Page().undoStack();
+    EXPECT_EQ(history.count(), 3);
+    EXPECT_EQ(history.undoText(), QStringLiteral("Change page header"));
+    while (history.canUndo())
+        history.undo();
+    EXPECT_EQ(page(), original);
+    EXPECT_EQ(window.Page().text(), original);
 }
 
 TEST_F(HeaderDialogTest, MetaCharsetSurvivesOk)

@@ -5,6 +5,7 @@
 #include "ui/frmSelectStyle.h"
 #include "widgets/RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -129,6 +130,13 @@ TEST_F(SelectStyleTest, SelectStyleOnRealPageRewritesTheTag)
         expected.replace(QString::fromLatin1(c.before), QString::fromLatin1(c.after));
         EXPECT_EQ(window.rchEditor->text(), expected);
         EXPECT_EQ(window.Saved(), c.saved);
+        // OK made one step, which Undo takes back in the box too.
+        if (!c.saved) {
+            window.CommandAction(DocumentCommand::Undo)->trigger();
+            EXPECT_EQ(window.rchEditor->text(), before);
+            EXPECT_TRUE(window.Saved());
+        }
+        EXPECT_FALSE(window.Page().undoStack().canUndo());
     }
 }
 
@@ -217,6 +225,18 @@ TEST_F(SelectStyleTest, InsertStyleWrapsTheSelectionAndKeepsItsDialog)
         window.InsertStyle();
     }
     EXPECT_TRUE(window.rchEditor->text().startsWith(QStringLiteral("<SPAN class=\"hl\"></SPAN><HTML>")));
+    // Two SPANs, two steps: Undo takes the last one back and leaves the caret after the text it
+    // put back; Redo brings it again.
+    EXPECT_EQ(window.Page().undoStack().undoText(), QStringLiteral("Insert SPAN"));
+    window.CommandAction(DocumentCommand::Undo)->trigger();
+    EXPECT_TRUE(window.rchEditor->text().startsWith(QStringLiteral("<HTML>")));
+    EXPECT_TRUE(
+        window.rchEditor->text().contains(QStringLiteral("<DIV><SPAN class=\"warn\">word</SPAN></DIV>")));
+    EXPECT_EQ(window.rchEditor->selStart(), 0);
+    window.CommandAction(DocumentCommand::Redo)->trigger();
+    EXPECT_TRUE(window.rchEditor->text().startsWith(QStringLiteral("<SPAN class=\"hl\"></SPAN><HTML>")));
+    EXPECT_EQ(window.rchEditor->selStart(), 24);
+    EXPECT_EQ(window.Page().undoStack().count(), 2);
 
     // Cancel inserts nothing; the close box also discards the dialog.
     const QString kept = window.rchEditor->text();
