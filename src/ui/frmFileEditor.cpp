@@ -4,7 +4,6 @@
 #include "core/SaveFailure.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
-#include "html/HtmlHeaderModel.h"
 #include "html/StyleCommands.h"
 #include "html/TagColouring.h"
 #include "platform/BusyCursor.h"
