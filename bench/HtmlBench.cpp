@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "document/HtmlDocument.h"
 #include "html/HtmlHeaderModel.h"
 #include "html/StyleCollection.h"
 #include "html/TagColouring.h"
@@ -103,10 +104,44 @@ void HeaderRoundTrip(benchmark::State &state)
     state.counters["written_chars"] = double(written);
 }
 
+// Typing in the middle of a large page: each key one change of the page document's text, merged
+// into the one "Typing" step of its history.
+void PageTyping(benchmark::State &state, qsizetype bytes)
+{
+    HtmlDocument page([](const QString &, std::vector<StyleSheetEntry> &) { return false; });
+    page.resetText(GeneratedPage(bytes));
+    qsizetype at = page.text().size() / 2;
+    const QString key = QStringLiteral("x");
+    for (auto _ : state) {
+        page.typed({ at, QString(), key });
+        ++at;
+    }
+    state.counters["steps"] = double(page.undoStack().count());
+}
+
+// A header change on a large page, undone and redone: the box's range is what changes.
+void PageHeaderUndoRedo(benchmark::State &state, qsizetype bytes)
+{
+    HtmlDocument page([](const QString &, std::vector<StyleSheetEntry> &) { return false; });
+    page.resetText(GeneratedPage(bytes));
+    page.changeHeader(GeneratedHead());
+    for (auto _ : state) {
+        page.undoStack().undo();
+        page.undoStack().redo();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.text().size());
+}
+
 } // namespace
 
 void RegisterHtmlBenchmarks()
 {
+    benchmark::RegisterBenchmark("PageTyping/4MB", PageTyping, qsizetype(4 * 1024 * 1024))
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("PageHeaderUndoRedo/4MB", PageHeaderUndoRedo, qsizetype(4 * 1024 * 1024))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     for (const int size : { 256 * 1024, 1024 * 1024, 4 * 1024 * 1024 }) {
         const std::string label = size >= 1024 * 1024 ? std::to_string(size / (1024 * 1024)) + "MB"
                                                       : std::to_string(size / 1024) + "KB";

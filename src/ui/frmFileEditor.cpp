@@ -4,7 +4,6 @@
 #include "core/SaveFailure.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
-#include "html/HtmlHeaderModel.h"
 #include "html/StyleCommands.h"
 #include "html/TagColouring.h"
 #include "platform/BusyCursor.h"
@@ -18,21 +17,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 namespace corvanel {
 
 namespace {
-
-const QLatin1String CrLf("\r\n");
-
-// A page whose line breaks are all a bare LF is written back that way.
-bool HasLfOnlyBreaks(const QString &text)
-{
-    return text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
-}
 
 std::vector<ColourRun> ToColourRuns(const std::vector<TagColourRun> &runs, qsizetype offset)
 {
@@ -45,24 +38,34 @@ std::vector<ColourRun> ToColourRuns(const std::vector<TagColourRun> &runs, qsize
 
 } // namespace
 
-frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent) : QWidget(parent), m_host(host)
+frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
+    : QWidget(parent), m_host(host), m_page(new HtmlDocument(LoadStyleSheetEntries, this))
 {
     setObjectName(QStringLiteral("frmFileEditor"));
 
     rchEditor = new RichTextBox(this);
     rchEditor->setObjectName(QStringLiteral("rchEditor"));
+    rchEditor->setAccessibleName(tr("Page text"));
+    // The page keeps the history; the box's Undo and Redo keys reach the window's actions.
+    rchEditor->setOwnUndoHistory(false);
     rchEditor->move(0, 0);
     setFocusProxy(rchEditor);
 
     buildMenus();
 
-    // The saved flag follows every change the user makes: typing, Delete, cut, paste, drop, undo.
-    connect(rchEditor, &RichTextBox::textChangedByUser, this, [this] { m_saved = false; });
+    // Every change the user makes (typing, Delete, cut, paste, drop) is a step of the page's
+    // history; the box follows every change the page makes.
+    connect(rchEditor, &RichTextBox::textEditedByUser, this, &frmFileEditor::boxEdited);
+    connect(m_page, &HtmlDocument::textChanged, this, &frmFileEditor::pageChanged);
+    connect(m_page, &HtmlDocument::textReset, this, &frmFileEditor::pageReset);
+    connect(m_page, &Document::modifiedChanged, this, &frmFileEditor::modifiedChanged);
     connect(rchEditor, &RichTextBox::doubleClicked, this, [this] { SelectStyle(); });
     connect(rchEditor, &RichTextBox::contextMenuRequested, this, &frmFileEditor::showEditContextMenu);
     connect(rchEditor, &RichTextBox::focusEntered, this, [this] { m_host.UpdateToolBar(); });
 
     resize(640, 480);
+    showTitle();
+    modifiedChanged(m_page->isModified());
 }
 
 frmFileEditor::~frmFileEditor() = default;
@@ -74,6 +77,8 @@ QAction *frmFileEditor::CommandAction(DocumentCommand command) const
     case DocumentCommand::Properties: return MenuItem(QStringLiteral("mnuFile_Properties"));
     case DocumentCommand::SelectStyle: return MenuItem(QStringLiteral("mnuEdit_SelectStyle"));
     case DocumentCommand::InsertStyle: return mnuInsertStyle;
+    case DocumentCommand::Undo: return mnuEditUndo;
+    case DocumentCommand::Redo: return mnuEditRedo;
     default: return nullptr;
     }
 }
@@ -89,52 +94,66 @@ QAction *frmFileEditor::addItem(QMenu *menu, const QString &name, const QString 
 
 void frmFileEditor::buildMenus()
 {
-    mnuInsertStyle = new QAction(QStringLiteral("Insert Style"), this);
+    mnuInsertStyle = new QAction(tr("Insert Style"), this);
     mnuInsertStyle->setObjectName(QStringLiteral("mnuInsertStyle"));
     connect(mnuInsertStyle, &QAction::triggered, this, [this] { InsertStyle(); });
 
-    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFile = new QMenu(tr("&File"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFile_New = mnuFile->addMenu(QStringLiteral("&New"));
+    mnuFile_New = mnuFile->addMenu(tr("&New"));
     mnuFile_New->setObjectName(QStringLiteral("mnuFile_New"));
     mnuFile_New->menuAction()->setObjectName(QStringLiteral("mnuFile_New"));
-    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), QStringLiteral("Style sheet")),
-            &QAction::triggered, this, [this] { m_host.NewFile(QString(), 1); });
-    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), QStringLiteral("HTML File")),
-            &QAction::triggered, this, [this] { m_host.NewFile(QString(), 2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), QStringLiteral("&Open")), &QAction::triggered,
-            this, [this] { m_host.OpenFile(); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), QStringLiteral("&Save"), 1), &QAction::triggered,
-            this, [this] { mnuFile_Save_Click(1); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), QStringLiteral("Save &As.."), 2),
-            &QAction::triggered, this, [this] { mnuFile_Save_Click(2); });
+    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), tr("Style sheet")), &QAction::triggered,
+            this, [this] { m_host.NewFile(QString(), 1); });
+    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), tr("HTML File")), &QAction::triggered,
+            this, [this] { m_host.NewFile(QString(), 2); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")), &QAction::triggered, this,
+            [this] { m_host.OpenFile(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), tr("&Save"), 1), &QAction::triggered, this,
+            [this] { mnuFile_Save_Click(1); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), tr("Save &As.."), 2), &QAction::triggered, this,
+            [this] { mnuFile_Save_Click(2); });
     mnuFile->addSeparator();
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Properties"), QStringLiteral("&Properties")),
-            &QAction::triggered, this, [this] { EditProperties(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Properties"), tr("&Properties")), &QAction::triggered,
+            this, [this] { EditProperties(); });
     mnuFile->addSeparator();
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), QStringLiteral("E&xit")), &QAction::triggered,
-            this, [this] { m_host.Exit(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), tr("E&xit")), &QAction::triggered, this,
+            [this] { m_host.Exit(); });
 
-    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
+    mnuEdit = new QMenu(tr("&Edit"), this);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_SelectStyle"), QStringLiteral("Select style")),
-            &QAction::triggered, this, [this] { SelectStyle(); });
-    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_Examine"), QStringLiteral("Get styles")),
-            &QAction::triggered, this, [this] { ExamineStyles(); });
-    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_ColCode"), QStringLiteral("Apply color coding")),
-            &QAction::triggered, this, [this] { colourCodeFile(); });
-    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_Font"), QStringLiteral("Change Font")),
-            &QAction::triggered, this, [this] { ChangeFont(); });
+    // Undo and Redo walk the page's history; their texts name the step ("&Undo Typing"). Their keys
+    // work while the focus is in this window, so that each open page undoes its own steps.
+    mnuEditUndo = m_page->undoStack().createUndoAction(this, tr("&Undo"));
+    mnuEditUndo->setObjectName(QStringLiteral("mnuEditUndo"));
+    mnuEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuEditRedo = m_page->undoStack().createRedoAction(this, tr("&Redo"));
+    mnuEditRedo->setObjectName(QStringLiteral("mnuEditRedo"));
+    mnuEditRedo->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    for (QAction *action : { mnuEditUndo, mnuEditRedo }) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        mnuEdit->addAction(action);
+    }
     mnuEdit->addSeparator();
-    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_Options"), QStringLiteral("&Options")),
-            &QAction::triggered, this, [this] { m_host.ShowOptions(); });
+    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_SelectStyle"), tr("Select style")), &QAction::triggered,
+            this, [this] { SelectStyle(); });
+    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_Examine"), tr("Get styles")), &QAction::triggered, this,
+            [this] { ExamineStyles(); });
+    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_ColCode"), tr("Apply color coding")),
+            &QAction::triggered, this, [this] { colourCodeFile(); });
+    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_Font"), tr("Change Font")), &QAction::triggered, this,
+            [this] { ChangeFont(); });
+    mnuEdit->addSeparator();
+    connect(addItem(mnuEdit, QStringLiteral("mnuEdit_Options"), tr("&Options")), &QAction::triggered, this,
+            [this] { m_host.ShowOptions(); });
 
-    mnuView = new QMenu(QStringLiteral("&View"), this);
+    mnuView = new QMenu(tr("&View"), this);
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewToolbar = addItem(mnuView, QStringLiteral("mnuViewToolbar"), QStringLiteral("Tool bar"));
+    mnuViewToolbar = addItem(mnuView, QStringLiteral("mnuViewToolbar"), tr("Tool bar"));
     mnuViewToolbar->setCheckable(true);
-    mnuViewFileSelector = addItem(mnuView, QStringLiteral("mnuViewFileSelector"),
-                                  QStringLiteral("File selector bar"));
+    mnuViewFileSelector = addItem(mnuView, QStringLiteral("mnuViewFileSelector"), tr("File selector bar"));
     mnuViewFileSelector->setCheckable(true);
     connect(mnuView, &QMenu::aboutToShow, this, &frmFileEditor::viewMenuOpening);
     // triggered() has already reversed the tick.
@@ -143,22 +162,22 @@ void frmFileEditor::buildMenus()
     connect(mnuViewFileSelector, &QAction::triggered, this,
             [this](bool checked) { m_host.SetFileBarVisible(checked); });
 
-    mnuWindow = new QMenu(QStringLiteral("&Window"), this);
+    mnuWindow = new QMenu(tr("&Window"), this);
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
-    const QString arrangements[] = { QStringLiteral("Cascade"), QStringLiteral("Tile Horizontal"),
-                                     QStringLiteral("Tile Vertical"), QStringLiteral("Arrange icons") };
+    const QString arrangements[] = { tr("Cascade"), tr("Tile Horizontal"), tr("Tile Vertical"),
+                                     tr("Arrange icons") };
     for (int i = 0; i < 4; ++i) {
         connect(addItem(mnuWindow, QStringLiteral("mnuWindowOpt"), arrangements[i], i), &QAction::triggered,
                 this, [this, i] { m_host.ArrangeWindows(static_cast<WindowArrangement>(i)); });
     }
 
-    mnuHelp = new QMenu(QStringLiteral("&Help"), this);
+    mnuHelp = new QMenu(tr("&Help"), this);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    connect(addItem(mnuHelp, QStringLiteral("mnuHelp_Contents"), QStringLiteral("Contents")),
-            &QAction::triggered, this, [this] { m_host.ShowHelp(); });
+    connect(addItem(mnuHelp, QStringLiteral("mnuHelp_Contents"), tr("Contents")), &QAction::triggered, this,
+            [this] { m_host.ShowHelp(); });
     mnuHelp->addSeparator();
-    connect(addItem(mnuHelp, QStringLiteral("mnuHelp_About"), QStringLiteral("About Corvanel")),
-            &QAction::triggered, this, [this] { m_host.ShowAbout(); });
+    connect(addItem(mnuHelp, QStringLiteral("mnuHelp_About"), tr("About Corvanel")), &QAction::triggered,
+            this, [this] { m_host.ShowAbout(); });
 }
 
 QList<QMenu *> frmFileEditor::Menus() const
@@ -185,42 +204,75 @@ QString frmFileEditor::Caption() const
 void frmFileEditor::SetCaption(const QString &caption)
 {
     m_caption = caption;
-    setWindowTitle(caption);
+    showTitle();
+}
+
+void frmFileEditor::showTitle()
+{
+    // The caption as it stands (a "[*]" in a file name is shown, not taken for the unsaved sign),
+    // then the sign.
+    QString title = m_caption;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+void frmFileEditor::modifiedChanged(bool modified)
+{
+    setWindowModified(modified);
+    if (QAction *save = MenuItem(QStringLiteral("mnuFile_Save"), 1))
+        save->setEnabled(modified);
 }
 
 void frmFileEditor::SetFileSaved(bool saved)
 {
-    m_saved = saved;
+    if (saved)
+        m_page->setClean();
+    else
+        m_page->setModifiedWithoutHistory();
+}
+
+void frmFileEditor::boxEdited(qsizetype position, qsizetype removedUnits, const QString &inserted)
+{
+    const TextChange change = TextChangeFromBox(m_page->text(), position, removedUnits, inserted);
+    const QScopedValueRollback<bool> reporting(m_boxEditing, true);
+    m_page->typed(change);
+}
+
+void frmFileEditor::pageChanged(const TextChange &change)
+{
+    if (m_boxEditing)
+        return; // the box shows it already
+    // The change goes into its own range; the caret ends after the text put in.
+    rchEditor->setSelection(change.position, change.removed.size());
+    rchEditor->setSelText(change.inserted);
+    if (rchEditor->textLength() != m_page->text().size())
+        rchEditor->setText(m_page->text()); // the box was given a text of its own: show the page again
+}
+
+void frmFileEditor::pageReset()
+{
+    rchEditor->setText(m_page->text());
 }
 
 IoError frmFileEditor::LoadFile(const QString &fName)
 {
-    m_saved = true;
+    m_page->setClean();
     if (fName.isEmpty())
         return {};
 
     BusyCursor busy;
     rchEditor->hide();
 
-    TextFileContents contents;
-    const IoError error = ReadTextFile(fName, contents);
+    const IoError error = m_page->load(fName);
     if (error) {
         Prompts().beep();
-        Prompts().message(QStringLiteral("An error occurred whilst trying to read the file") + NewLine()
-                              + error.description,
-                          QStringLiteral("Error # ") + QString::number(error.number), PromptIcon::Critical,
-                          PromptButtons::Ok);
+        Prompts().message(
+            tr("An error occurred whilst trying to read the file") + NewLine() + error.description,
+            tr("Error # ") + QString::number(error.number), PromptIcon::Critical, PromptButtons::Ok);
         emit ErrorInFile(error.number, error.description);
         rchEditor->show();
         return {};
     }
-
-    m_lfOnly = HasLfOnlyBreaks(contents.text);
-    m_encoding = contents.encoding;
-    rchEditor->setText(contents.text);
-    rchEditor->setModified(false);
-    m_FileName = fName;
-    m_saved = true;
 
     ExamineStyles();
 
@@ -236,61 +288,49 @@ void frmFileEditor::Save()
 
 void frmFileEditor::mnuFile_Save_Click(int index)
 {
-    QString path = m_FileName;
+    QString path = m_page->fileName();
     if (path.isEmpty() || index == 2) {
         FileChooserRequest request;
         request.filter = m_host.DialogFilter();
         request.filterIndex = 2;
-        request.fileName = m_FileName;
+        request.fileName = m_page->fileName();
         const FileChooserResult chosen = Prompts().chooseSaveFile(request);
         if (!chosen.accepted || chosen.path.isEmpty())
             return;
         path = chosen.path;
     }
 
-    // The page ends with one line break; saving again does not add another.
-    QString text = rchEditor->text();
-    if (m_lfOnly) {
-        text.replace(CrLf, QStringLiteral("\n"));
-        if (!text.endsWith(QLatin1Char('\n')))
-            text += QLatin1Char('\n');
-    } else if (!text.endsWith(CrLf)) {
-        text += CrLf;
-    }
-
-    const IoError error = WriteTextFile(path, text, m_encoding);
+    // A failed save leaves the file, the name, the caption and the unsaved state as they were.
+    const IoError error = m_page->save(path);
     if (error) {
         ReportSaveFailure(error);
         return;
     }
 
-    m_FileName = path;
     const QString newCaption = GetFileName(path);
     m_host.RenameFile(m_caption, newCaption);
     SetCaption(newCaption);
-    m_saved = true;
-    rchEditor->setModified(false);
 }
 
 void frmFileEditor::EditProperties()
 {
-    frmHTMLHeaderProperties dialog(*this, m_host, this);
-    dialog.SetHtmlFileRef(m_FileName);
+    frmHTMLHeaderProperties dialog(*m_page, m_host, this);
+    dialog.SetHtmlFileRef(m_page->fileName());
     RunModal(dialog);
     rchEditor->editor()->setFocus();
 }
 
 bool frmFileEditor::QueryClose()
 {
-    if (m_saved)
+    if (Saved())
         return true;
     Prompts().beep();
-    const PromptAnswer answer = Prompts().message(
-        QStringLiteral("This file has not been saved, do you wish to save it?"),
-        QStringLiteral("Save file - ") + GetFileName(m_FileName) + QLatin1Char('?'), PromptIcon::Question,
-        PromptButtons::YesNoCancel);
+    const PromptAnswer answer = Prompts().message(tr("This file has not been saved, do you wish to save it?"),
+                                                  tr("Save file - ") + GetFileName(m_page->fileName())
+                                                      + QLatin1Char('?'),
+                                                  PromptIcon::Question, PromptButtons::YesNoCancel);
     switch (answer) {
-    case PromptAnswer::Yes: Save(); return m_saved;
+    case PromptAnswer::Yes: Save(); return Saved();
     case PromptAnswer::No: return true;
     default: return false;
     }
@@ -308,7 +348,7 @@ void frmFileEditor::closeEvent(QCloseEvent *event)
     }
     event->accept();
     m_closed = true;
-    m_styles = StyleCollection();
+    m_page->dropStyles();
     m_insertDialog.reset();
     m_host.Closeform(m_tag);
     m_host.UpdateToolBar();
@@ -362,21 +402,7 @@ void frmFileEditor::showEditContextMenu(const QPoint &globalPos)
 void frmFileEditor::ExamineStyles()
 {
     BusyCursor busy;
-    m_styles.ExamineStyles(rchEditor->text(), m_FileName);
-}
-
-QString frmFileEditor::HeaderTagContents() const
-{
-    return ReadHeaderTagContents(rchEditor->text());
-}
-
-void frmFileEditor::SetHeaderTagContents(const QString &header)
-{
-    const TextReplacement replacement = HeaderTagReplacement(rchEditor->text(), header);
-    rchEditor->setSelection(replacement.start, replacement.length);
-    rchEditor->setSelText(replacement.text);
-    ExamineStyles();
-    m_saved = false;
+    m_page->ExamineStyles();
 }
 
 void frmFileEditor::colourCodeFile()
@@ -443,7 +469,7 @@ void frmFileEditor::SelectStyle()
 {
     const StyleChooser choose = [this](const QString &tag, const QString &notice) -> std::optional<QString> {
         // A new dialog for every use: its previews do not carry over.
-        frmSelectStyle dialog(*this, this);
+        frmSelectStyle dialog(*m_page, this);
         if (!notice.isEmpty())
             dialog.SetStyleText(notice);
         dialog.SetTag(tag);
@@ -453,20 +479,15 @@ void frmFileEditor::SelectStyle()
             return std::nullopt;
         return dialog.StyleText();
     };
-    const std::optional<TextReplacement> replacement = SelectStyleReplacement(
-        rchEditor->text(), rchEditor->selStart(), m_styles.StyleNamesCollected(), m_styles.StyleCount(),
-        choose);
-    if (replacement) {
-        rchEditor->setSelection(replacement->start, replacement->length);
-        rchEditor->setSelText(replacement->text);
-    }
+    // One "Apply class" step when the user chose a style; the box follows the page.
+    m_page->applyClassAtCaret(rchEditor->selStart(), choose);
     rchEditor->editor()->setFocus();
 }
 
 frmSelectStyle &frmFileEditor::insertStyleDialog()
 {
     if (!m_insertDialog)
-        m_insertDialog = std::make_unique<frmSelectStyle>(*this, this);
+        m_insertDialog = std::make_unique<frmSelectStyle>(*m_page, this);
     return *m_insertDialog;
 }
 
@@ -482,10 +503,7 @@ void frmFileEditor::InsertStyle()
         m_insertDialog.reset(); // the close box discards it
     if (!accepted)
         return;
-    const TextReplacement replacement = InsertStyleReplacement(rchEditor->text(), rchEditor->selStart(),
-                                                               rchEditor->selLength(), style);
-    rchEditor->setSelection(replacement.start, replacement.length);
-    rchEditor->setSelText(replacement.text);
+    m_page->insertSpan(rchEditor->selStart(), rchEditor->selLength(), style);
 }
 
 } // namespace corvanel

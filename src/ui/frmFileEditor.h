@@ -2,6 +2,7 @@
 
 #include "core/IoError.h"
 #include "core/TextFile.h"
+#include "document/HtmlDocument.h"
 #include "html/StyleCollection.h"
 #include "ui/DocumentWindow.h"
 
@@ -20,10 +21,11 @@ class HostServices;
 class RichTextBox;
 class frmSelectStyle;
 
-// The document window of one HTML page: the page as plain text in rchEditor, with the tag colouring,
-// the style commands and the header dialog. It reads and writes the page file (atomically, in the
-// encoding and line-break style the page was read in) and asks before a page with unsaved changes
-// is closed.
+// The document window of one HTML page, a view of its HtmlDocument: the page as plain text in
+// rchEditor, with the tag colouring, the style commands and the header dialog. What the user types
+// and every command goes to the document as one step of its history; Edit, Undo and Redo walk it,
+// and the box follows each change. The title carries the unsaved sign, and Save is enabled only
+// while the page holds changes. It asks before a page with unsaved changes is closed.
 class frmFileEditor : public QWidget, public DocumentWindow {
     Q_OBJECT
 
@@ -38,8 +40,8 @@ public:
     void SetCaption(const QString &caption) override;
     QString Tag() const override { return m_tag; }
     void SetTag(const QString &tag) override { m_tag = tag; }
-    QString FileName() const override { return m_FileName; }
-    bool Saved() const override { return m_saved; }
+    QString FileName() const override { return m_page->fileName(); }
+    bool Saved() const override { return !m_page->isModified(); }
     // Reads the page. A page that cannot be read is reported here (and ErrorInFile raised); the
     // window then stays empty and no error is returned.
     IoError LoadFile(const QString &fName) override;
@@ -59,21 +61,26 @@ public:
     // File, Save (index 1) and File, Save As.. (index 2).
     void mnuFile_Save_Click(int index);
 
-    // The saved flag.
+    // The page this window shows.
+    HtmlDocument &Page() { return *m_page; }
+    const HtmlDocument &Page() const { return *m_page; }
+
+    // The saved flag: true marks the page's present state as the one on disk, false marks the page
+    // unsaved until the next save.
     void SetFileSaved(bool saved);
     void SetSaveFile(bool saved) { SetFileSaved(saved); }
 
     // The page's style sheets and their style names.
     void ExamineStyles();
-    const StyleCollection &Styles() const { return m_styles; }
-    qsizetype StyleCount() const { return m_styles.StyleCount(); }
-    QString StyleName(qsizetype index) const { return m_styles.StyleName(index); }
-    QString StyleDefinition(const QString &name) const { return m_styles.StyleDefinition(name); }
+    const StyleCollection &Styles() const { return m_page->Styles(); }
+    qsizetype StyleCount() const { return Styles().StyleCount(); }
+    QString StyleName(qsizetype index) const { return Styles().StyleName(index); }
+    QString StyleDefinition(const QString &name) const { return Styles().StyleDefinition(name); }
 
     // The page's HEAD element without its closing tag (empty when there is none). Writing puts a new
-    // HEAD element in its place, collects the styles again and marks the page unsaved.
-    QString HeaderTagContents() const;
-    void SetHeaderTagContents(const QString &header);
+    // HEAD element in its place as one "Change page header" step and collects the styles again.
+    QString HeaderTagContents() const { return m_page->HeaderTagContents(); }
+    void SetHeaderTagContents(const QString &header) { m_page->changeHeader(header); }
 
     // Edit, Apply color coding: every tag of the page in its colour; the caret stays where it was.
     void colourCodeFile();
@@ -96,8 +103,8 @@ public:
     static EditorGeometry EditorGeometryFor(int outerWidth, int outerHeight, int innerWidth);
 
     // The line breaks the page is written with: LF only for a page read so, else CR LF.
-    bool WritesLfOnly() const { return m_lfOnly; }
-    TextEncoding Encoding() const { return m_encoding; }
+    bool WritesLfOnly() const { return m_page->writesLfOnly(); }
+    TextEncoding Encoding() const { return m_page->encoding(); }
 
     // A menu item by its name ("mnuFile_Save") and, for the items told apart by index, its index.
     QAction *MenuItem(const QString &name, int index = -1) const;
@@ -116,19 +123,21 @@ private:
     void buildMenus();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption, int index = -1);
     void placeEditor();
+    void showTitle();
+    void boxEdited(qsizetype position, qsizetype removedUnits, const QString &inserted);
+    void pageChanged(const TextChange &change);
+    void pageReset();
+    void modifiedChanged(bool modified);
     void viewMenuOpening();
     void showEditContextMenu(const QPoint &globalPos);
     frmSelectStyle &insertStyleDialog();
 
     HostServices &m_host;
-    QString m_FileName;
+    HtmlDocument *m_page; // owned (a child object)
     QString m_caption;
     QString m_tag;
-    bool m_saved = false;
     bool m_closed = false;
-    bool m_lfOnly = false;
-    TextEncoding m_encoding = TextEncoding::Utf8;
-    StyleCollection m_styles;
+    bool m_boxEditing = false; // the box reports a change it already shows
     std::unique_ptr<frmSelectStyle> m_insertDialog; // kept hidden between Insert Style uses
 
     QMenu *mnuFile = nullptr;
@@ -138,6 +147,8 @@ private:
     QMenu *mnuWindow = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuInsertStyle = nullptr; // the toolbar's Insert Style; in no menu
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
     QAction *mnuViewToolbar = nullptr;
     QAction *mnuViewFileSelector = nullptr;
 };

@@ -1,13 +1,13 @@
 #include "ui/frmHTMLHeaderProperties.h"
 
+#include "document/HtmlDocument.h"
 #include "html/HtmlHeaderModel.h"
-#include "ui/frmFileEditor.h"
-#include "ui/frmLinkEditor.h"
-#include "ui/frmMetaTagProperties.h"
 #include "platform/ModalRunner.h"
 #include "platform/WindowHelpers.h"
 #include "ui/HostServices.h"
 #include "ui/StyleSheetList.h"
+#include "ui/frmLinkEditor.h"
+#include "ui/frmMetaTagProperties.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -82,7 +82,7 @@ QHBoxLayout *buttonRow(QPushButton *add, QPushButton *remove, QPushButton *edit)
 
 } // namespace
 
-frmHTMLHeaderProperties::frmHTMLHeaderProperties(frmFileEditor &doc, HostServices &host, QWidget *parent)
+frmHTMLHeaderProperties::frmHTMLHeaderProperties(HtmlDocument &doc, HostServices &host, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint),
@@ -90,7 +90,7 @@ frmHTMLHeaderProperties::frmHTMLHeaderProperties(frmFileEditor &doc, HostService
       m_host(host)
 {
     setObjectName(QStringLiteral("frmHTMLHeaderProperties"));
-    setWindowTitle(QStringLiteral("HTML File header properties"));
+    setWindowTitle(tr("HTML File header properties"));
     buildWindow();
     loadHeader();
 }
@@ -101,6 +101,7 @@ void frmHTMLHeaderProperties::buildWindow()
 {
     tabOptions = new QTabBar(this);
     tabOptions->setObjectName(QStringLiteral("tabOptions"));
+    tabOptions->setAccessibleName(tr("Header parts"));
     tabOptions->setExpanding(false);
     tabOptions->setDrawBase(false);
     struct TabSpec {
@@ -109,16 +110,16 @@ void frmHTMLHeaderProperties::buildWindow()
         const char *toolTip;
     };
     const TabSpec tabs[] = {
-        { "Misc", "btnMisc", "Edit the title and the meta tags" },
-        { "Meta", "btnMeta", "Edit the META tags" },
-        { "Links", "btnSheets", "Link CSS files" },
-        { "Styles", "btnStyles", "Styles for this HTML file" },
-        { "Script", "btnScript", "A script block within the HTML file" },
+        { QT_TR_NOOP("Misc"), "btnMisc", QT_TR_NOOP("Edit the title and the meta tags") },
+        { QT_TR_NOOP("Meta"), "btnMeta", QT_TR_NOOP("Edit the META tags") },
+        { QT_TR_NOOP("Links"), "btnSheets", QT_TR_NOOP("Link CSS files") },
+        { QT_TR_NOOP("Styles"), "btnStyles", QT_TR_NOOP("Styles for this HTML file") },
+        { QT_TR_NOOP("Script"), "btnScript", QT_TR_NOOP("A script block within the HTML file") },
     };
     for (const TabSpec &tab : tabs) {
-        const int index = tabOptions->addTab(QString::fromLatin1(tab.caption));
+        const int index = tabOptions->addTab(tr(tab.caption));
         tabOptions->setTabData(index, QString::fromLatin1(tab.key));
-        tabOptions->setTabToolTip(index, QString::fromLatin1(tab.toolTip));
+        tabOptions->setTabToolTip(index, tr(tab.toolTip));
     }
 
     // The panels all lie in one place; only the selected tab's panel shows.
@@ -131,6 +132,7 @@ void frmHTMLHeaderProperties::buildWindow()
     picStylesinFile = buildStylesPanel();
     txtScript = new QPlainTextEdit(panelFrame);
     txtScript->setObjectName(QStringLiteral("txtScript"));
+    txtScript->setAccessibleName(tr("Script"));
     txtScript->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtScript->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtScript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -138,9 +140,9 @@ void frmHTMLHeaderProperties::buildWindow()
         m_panels->addWidget(panel);
     connect(tabOptions, &QTabBar::currentChanged, this, &frmHTMLHeaderProperties::tabChanged);
 
-    cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    cmdApply = button(this, QStringLiteral("cmdApply"), QStringLiteral("&Apply"));
+    cmdOK = button(this, QStringLiteral("cmdOK"), tr("&OK"));
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), tr("&Cancel"));
+    cmdApply = button(this, QStringLiteral("cmdApply"), tr("&Apply"));
     connect(cmdApply, &QPushButton::clicked, this, &frmHTMLHeaderProperties::Apply);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         Apply();
@@ -177,28 +179,28 @@ QWidget *frmHTMLHeaderProperties::buildMiscPanel()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("picMisc"));
 
-    auto *titleLabel = new QLabel(QStringLiteral("Page Title:"), panel);
+    auto *titleLabel = new QLabel(tr("Page Title:"), panel);
     txtTitle = new QLineEdit(panel);
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
     titleLabel->setBuddy(txtTitle);
 
-    fraBackgroundSound = new QGroupBox(QStringLiteral("Background sound"), panel);
-    auto *urlLabel = new QLabel(QStringLiteral("URL:"), fraBackgroundSound);
+    fraBackgroundSound = new QGroupBox(tr("Background sound"), panel);
+    auto *urlLabel = new QLabel(tr("URL:"), fraBackgroundSound);
     txtBackgroundSound = new QLineEdit(fraBackgroundSound);
     txtBackgroundSound->setObjectName(QStringLiteral("txtBackgroundSound"));
     urlLabel->setBuddy(txtBackgroundSound);
     // The button beside the sound URL has no action.
-    cmdBackgroundSound = button(fraBackgroundSound, QStringLiteral("cmdBackgroundSound"),
-                                QStringLiteral("..."));
+    cmdBackgroundSound = button(fraBackgroundSound, QStringLiteral("cmdBackgroundSound"), tr("..."));
+    cmdBackgroundSound->setAccessibleName(tr("Choose the background sound"));
     cmdBackgroundSound->setFixedWidth(
         cmdBackgroundSound->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-    auto *loopLabel = new QLabel(QStringLiteral("Loop:"), fraBackgroundSound);
+    auto *loopLabel = new QLabel(tr("Loop:"), fraBackgroundSound);
     txtBGSoundLoop = new QLineEdit(QStringLiteral("1"), fraBackgroundSound);
     txtBGSoundLoop->setObjectName(QStringLiteral("txtBGSoundLoop"));
     txtBGSoundLoop->setFixedWidth(60);
     loopLabel->setBuddy(txtBGSoundLoop);
-    auto *timesLabel = new QLabel(QStringLiteral("times"), fraBackgroundSound);
-    chkBGLoopInfinite = new QCheckBox(QStringLiteral("Infinite"), fraBackgroundSound);
+    auto *timesLabel = new QLabel(tr("times"), fraBackgroundSound);
+    chkBGLoopInfinite = new QCheckBox(tr("Infinite"), fraBackgroundSound);
     chkBGLoopInfinite->setObjectName(QStringLiteral("chkBGLoopInfinite"));
     connect(chkBGLoopInfinite, &QCheckBox::clicked, this,
             [this] { txtBGSoundLoop->setEnabled(!chkBGLoopInfinite->isChecked()); });
@@ -219,12 +221,12 @@ QWidget *frmHTMLHeaderProperties::buildMiscPanel()
     soundGrid->addLayout(loopRow, 1, 1);
     soundGrid->setColumnStretch(1, 1);
 
-    fraGeneral = new QGroupBox(QStringLiteral("General"), panel);
-    auto *baseLabel = new QLabel(QStringLiteral("Base location:"), fraGeneral);
+    fraGeneral = new QGroupBox(tr("General"), panel);
+    auto *baseLabel = new QLabel(tr("Base location:"), fraGeneral);
     txtBaseLocation = new QLineEdit(fraGeneral);
     txtBaseLocation->setObjectName(QStringLiteral("txtBaseLocation"));
     baseLabel->setBuddy(txtBaseLocation);
-    auto *targetLabel = new QLabel(QStringLiteral("Default Target frame:"), fraGeneral);
+    auto *targetLabel = new QLabel(tr("Default Target frame:"), fraGeneral);
     txtTargetFrame = new QLineEdit(fraGeneral);
     txtTargetFrame->setObjectName(QStringLiteral("txtTargetFrame"));
     targetLabel->setBuddy(txtTargetFrame);
@@ -251,11 +253,11 @@ QWidget *frmHTMLHeaderProperties::buildMetaPanel()
 {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("picMeta"));
-    lvwMetaTags = rowList(panel, QStringLiteral("lvwMetaTags"),
-                          { QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Value") });
-    cmdMetaAdd = button(panel, QStringLiteral("cmdMetaAdd"), QStringLiteral("A&dd"));
-    cmdMetaRemove = button(panel, QStringLiteral("cmdMetaRemove"), QStringLiteral("&Remove"));
-    cmdMetaEdit = button(panel, QStringLiteral("cmdMetaEdit"), QStringLiteral("&Edit"));
+    lvwMetaTags = rowList(panel, QStringLiteral("lvwMetaTags"), { tr("Type"), tr("Name"), tr("Value") });
+    lvwMetaTags->setAccessibleName(tr("Meta tags"));
+    cmdMetaAdd = button(panel, QStringLiteral("cmdMetaAdd"), tr("A&dd"));
+    cmdMetaRemove = button(panel, QStringLiteral("cmdMetaRemove"), tr("&Remove"));
+    cmdMetaEdit = button(panel, QStringLiteral("cmdMetaEdit"), tr("&Edit"));
     connect(cmdMetaAdd, &QPushButton::clicked, this, &frmHTMLHeaderProperties::MetaAdd);
     connect(cmdMetaRemove, &QPushButton::clicked, this, &frmHTMLHeaderProperties::MetaRemove);
     connect(cmdMetaEdit, &QPushButton::clicked, this, &frmHTMLHeaderProperties::MetaEdit);
@@ -270,11 +272,11 @@ QWidget *frmHTMLHeaderProperties::buildLinksPanel()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("picLinks"));
     lvwLinks = rowList(panel, QStringLiteral("lvwLinks"),
-                       { QStringLiteral("Relationship"), QStringLiteral("File Ref"), QStringLiteral("Type"),
-                         QStringLiteral("Title") });
-    cmdLinkAdd = button(panel, QStringLiteral("cmdLinkAdd"), QStringLiteral("A&dd"));
-    cmdLinkRemove = button(panel, QStringLiteral("cmdLinkRemove"), QStringLiteral("&Remove"));
-    cmdLinkEdit = button(panel, QStringLiteral("cmdLinkEdit"), QStringLiteral("&Edit"));
+                       { tr("Relationship"), tr("File Ref"), tr("Type"), tr("Title") });
+    lvwLinks->setAccessibleName(tr("Links"));
+    cmdLinkAdd = button(panel, QStringLiteral("cmdLinkAdd"), tr("A&dd"));
+    cmdLinkRemove = button(panel, QStringLiteral("cmdLinkRemove"), tr("&Remove"));
+    cmdLinkEdit = button(panel, QStringLiteral("cmdLinkEdit"), tr("&Edit"));
     connect(cmdLinkAdd, &QPushButton::clicked, this, &frmHTMLHeaderProperties::LinkAdd);
     connect(cmdLinkRemove, &QPushButton::clicked, this, &frmHTMLHeaderProperties::LinkRemove);
     connect(cmdLinkEdit, &QPushButton::clicked, this, &frmHTMLHeaderProperties::LinkEdit);
@@ -290,10 +292,10 @@ QWidget *frmHTMLHeaderProperties::buildStylesPanel()
     panel->setObjectName(QStringLiteral("picStylesinFile"));
     lvwStyles = new StyleSheetList(m_host.Editor(), &m_host.Settings(), panel);
     lvwStyles->setObjectName(QStringLiteral("lvwStyles"));
-    cmdFStyleAdd = button(panel, QStringLiteral("cmdFStyleAdd"), QStringLiteral("A&dd"));
-    cmdFStyleRemove = button(panel, QStringLiteral("cmdFStyleRemove"), QStringLiteral("&Remove"));
-    cmdFStyleEdit = button(panel, QStringLiteral("cmdFStyleEdit"), QStringLiteral("&Edit"));
-    chkViewMode = new QCheckBox(QStringLiteral("Details view"), panel);
+    cmdFStyleAdd = button(panel, QStringLiteral("cmdFStyleAdd"), tr("A&dd"));
+    cmdFStyleRemove = button(panel, QStringLiteral("cmdFStyleRemove"), tr("&Remove"));
+    cmdFStyleEdit = button(panel, QStringLiteral("cmdFStyleEdit"), tr("&Edit"));
+    chkViewMode = new QCheckBox(tr("Details view"), panel);
     chkViewMode->setObjectName(QStringLiteral("chkViewMode"));
     chkViewMode->setChecked(true);
     connect(cmdFStyleAdd, &QPushButton::clicked, lvwStyles, &StyleSheetList::NewStyle);
@@ -384,7 +386,7 @@ void frmHTMLHeaderProperties::Apply()
 {
     const qsizetype styleCount = lvwStyles->Count();
     const QString styleData = styleCount > 0 ? lvwStyles->Data() : QString();
-    m_doc.SetHeaderTagContents(ComposeHtmlHeader(HeaderFromControls(), styleCount, styleData));
+    m_doc.changeHeader(ComposeHtmlHeader(HeaderFromControls(), styleCount, styleData));
 }
 
 void frmHTMLHeaderProperties::MetaAdd()

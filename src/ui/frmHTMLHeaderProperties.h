@@ -18,17 +18,17 @@ class QWidget;
 namespace corvanel {
 
 class HostServices;
+class HtmlDocument;
 class StyleSheetList;
-class frmFileEditor;
 
-// The header properties dialog: the HEAD element of the page in an HTML window spread over five
-// tabs (title, sound and base; META elements; LINK elements; the embedded style entries; the script
-// block), written back into the page by Apply and OK. It reads the header when it is made.
+// The header properties dialog: the HEAD element of a page spread over five tabs (title, sound and
+// base; META elements; LINK elements; the embedded style entries; the script block). Apply and OK
+// send the page one "Change page header" command each. It reads the header when it is made.
 class frmHTMLHeaderProperties : public QDialog {
     Q_OBJECT
 
 public:
-    frmHTMLHeaderProperties(frmFileEditor &doc, HostServices &host, QWidget *parent = nullptr);
+    frmHTMLHeaderProperties(HtmlDocument &doc, HostServices &host, QWidget *parent = nullptr);
     ~frmHTMLHeaderProperties() override;
 
     // The page's path, handed on to the Link properties dialog for relative references.
@@ -99,7 +99,7 @@ private:
     void loadHeader();
     void tabChanged(int index);
 
-    frmFileEditor &m_doc;
+    HtmlDocument &m_doc;
     HostServices &m_host;
     QString m_htmlFileRef;
     QString m_headerText;

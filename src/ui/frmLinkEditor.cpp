@@ -24,7 +24,7 @@ frmLinkEditor::frmLinkEditor(QWidget *parent)
                   | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmLinkEditor"));
-    setWindowTitle(QStringLiteral("Link properties"));
+    setWindowTitle(tr("Link properties"));
 
     cboRelationship = new QComboBox(this);
     cboRelationship->setObjectName(QStringLiteral("cboRelationship"));
@@ -42,8 +42,9 @@ frmLinkEditor::frmLinkEditor(QWidget *parent)
 
     txtHRef = new QLineEdit(this);
     txtHRef->setObjectName(QStringLiteral("txtHRef"));
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
+    cmdBrowse = new QPushButton(tr("..."), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setAccessibleName(tr("Browse for the file"));
     cmdBrowse->setAutoDefault(false);
     cmdBrowse->setFixedWidth(cmdBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmLinkEditor::Browse);
@@ -51,9 +52,9 @@ frmLinkEditor::frmLinkEditor(QWidget *parent)
     txtTitle = new QLineEdit(this);
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = new QPushButton(tr("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new QPushButton(tr("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         m_result = true;
@@ -67,14 +68,14 @@ frmLinkEditor::frmLinkEditor(QWidget *parent)
         return label;
     };
     auto *grid = new QGridLayout;
-    grid->addWidget(addLabel(QStringLiteral("Relationship"), cboRelationship), 0, 0);
+    grid->addWidget(addLabel(tr("Relationship"), cboRelationship), 0, 0);
     grid->addWidget(cboRelationship, 0, 1, 1, 2);
-    grid->addWidget(addLabel(QStringLiteral("Hypertext Reference"), txtHRef), 1, 0);
+    grid->addWidget(addLabel(tr("Hypertext Reference"), txtHRef), 1, 0);
     grid->addWidget(txtHRef, 1, 1);
     grid->addWidget(cmdBrowse, 1, 2);
-    grid->addWidget(addLabel(QStringLiteral("Type"), cboType), 2, 0);
+    grid->addWidget(addLabel(tr("Type"), cboType), 2, 0);
     grid->addWidget(cboType, 2, 1, 1, 2);
-    grid->addWidget(addLabel(QStringLiteral("Title"), txtTitle), 3, 0);
+    grid->addWidget(addLabel(tr("Title"), txtTitle), 3, 0);
     grid->addWidget(txtTitle, 3, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
@@ -151,8 +152,8 @@ void frmLinkEditor::Browse()
         return;
     }
     Prompts().beep();
-    Prompts().message(QStringLiteral("Could not file given file:") + chosen.path, QStringLiteral("Error"),
-                      PromptIcon::Exclamation, PromptButtons::Ok);
+    Prompts().message(tr("Could not file given file:") + chosen.path, tr("Error"), PromptIcon::Exclamation,
+                      PromptButtons::Ok);
 }
 
 void frmLinkEditor::reject()

@@ -46,12 +46,12 @@ frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
                   | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMetaTagProperties"));
-    setWindowTitle(QStringLiteral("Meta tag properties"));
+    setWindowTitle(tr("Meta tag properties"));
 
-    fraAttributeType = new QGroupBox(QStringLiteral("Attribute Type"), this);
-    Option1 = new QRadioButton(QStringLiteral("HTTP-Equiv"), fraAttributeType);
+    fraAttributeType = new QGroupBox(tr("Attribute Type"), this);
+    Option1 = new QRadioButton(tr("HTTP-Equiv"), fraAttributeType);
     Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(QStringLiteral("Name"), fraAttributeType);
+    Option2 = new QRadioButton(tr("Name"), fraAttributeType);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option1->setChecked(true);
     cboHTTP = sortedValueList(
@@ -84,6 +84,9 @@ frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
                                 QStringLiteral("SHOE"),
                                 QStringLiteral("SIC87"),
                                 QStringLiteral("VW96.ObjectType") });
+    // Each list stands beside the option it belongs to and carries its name.
+    cboHTTP->setAccessibleName(Option1->text());
+    cboName->setAccessibleName(Option2->text());
     connect(Option1, &QRadioButton::clicked, this, &frmMetaTagProperties::EnableValueLists);
     connect(Option2, &QRadioButton::clicked, this, &frmMetaTagProperties::EnableValueLists);
 
@@ -94,14 +97,14 @@ frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
     frameGrid->addWidget(cboName, 1, 1);
     frameGrid->setColumnStretch(1, 1);
 
-    auto *contentLabel = new QLabel(QStringLiteral("Content:"), this);
+    auto *contentLabel = new QLabel(tr("Content:"), this);
     txtContent = new QLineEdit(this);
     txtContent->setObjectName(QStringLiteral("txtContent"));
     contentLabel->setBuddy(txtContent);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = new QPushButton(tr("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new QPushButton(tr("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         m_result = true;

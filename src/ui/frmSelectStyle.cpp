@@ -1,6 +1,6 @@
 #include "ui/frmSelectStyle.h"
 
-#include "ui/frmFileEditor.h"
+#include "document/HtmlDocument.h"
 #include "platform/WindowHelpers.h"
 
 #include <QCloseEvent>
@@ -29,22 +29,22 @@ QString ForDisplay(QString text)
 
 } // namespace
 
-frmSelectStyle::frmSelectStyle(frmFileEditor &doc, QWidget *parent)
+frmSelectStyle::frmSelectStyle(const HtmlDocument &page, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint),
-      m_doc(doc)
+      m_page(page)
 {
     setObjectName(QStringLiteral("frmSelectStyle"));
-    setWindowTitle(QStringLiteral("Select Style"));
+    setWindowTitle(tr("Select Style"));
 
-    auto *tagLabel = new QLabel(QStringLiteral("Tag name:"), this);
+    auto *tagLabel = new QLabel(tr("Tag name:"), this);
     lblTagData = new QLabel(this);
     lblTagData->setObjectName(QStringLiteral("lblTagData"));
     lblTagData->setTextFormat(Qt::PlainText);
     lblTagData->setMinimumWidth(180);
 
-    auto *styleLabel = new QLabel(QStringLiteral("Style:"), this);
+    auto *styleLabel = new QLabel(tr("Style:"), this);
     cboStyles = new QComboBox(this);
     cboStyles->setObjectName(QStringLiteral("cboStyles"));
     cboStyles->setEditable(true);
@@ -57,10 +57,11 @@ frmSelectStyle::frmSelectStyle(frmFileEditor &doc, QWidget *parent)
     // A choice from the list shows its preview; typing does not until the box loses the focus.
     connect(cboStyles, &QComboBox::activated, this, [this] { ShowPreview(); });
 
-    fraStyleDefinition = new QGroupBox(QStringLiteral("Style definition"), this);
+    fraStyleDefinition = new QGroupBox(tr("Style definition"), this);
     fraStyleDefinition->setObjectName(QStringLiteral("fraStyleDefinition"));
     txtStylePreview = new QPlainTextEdit(fraStyleDefinition);
     txtStylePreview->setObjectName(QStringLiteral("txtStylePreview"));
+    txtStylePreview->setAccessibleName(tr("Style definition"));
     txtStylePreview->setReadOnly(true);
     txtStylePreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtStylePreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -70,10 +71,10 @@ frmSelectStyle::frmSelectStyle(frmFileEditor &doc, QWidget *parent)
     frameLayout->addWidget(txtStylePreview);
     setPreview(SelectStyleModel::NotSelectedText());
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = new QPushButton(tr("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new QPushButton(tr("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectStyle::okClicked);
@@ -106,7 +107,7 @@ frmSelectStyle::~frmSelectStyle() = default;
 void frmSelectStyle::BuildTagList()
 {
     m_model.SetStyleBoxText(cboStyles->currentText());
-    m_model.BuildTagList(m_doc.Styles());
+    m_model.BuildTagList(m_page.Styles());
     showModel();
 }
 
@@ -147,7 +148,6 @@ QString frmSelectStyle::PreviewText() const
 void frmSelectStyle::okClicked()
 {
     m_result = true;
-    m_doc.SetSaveFile(false);
     accept();
 }
 

@@ -13,23 +13,24 @@ class QPushButton;
 
 namespace corvanel {
 
-class frmFileEditor;
+class HtmlDocument;
 
 // The Select Style dialog: picks the class for a tag (Select style) or for a new SPAN element
-// (Insert Style) among the style names of the page open in its HTML window, shows the tag's current
-// class and previews the definition of the chosen one.
+// (Insert Style) among the style names of a page, shows the tag's current class and previews the
+// definition of the chosen one. It changes nothing itself: the HTML window sends the choice to the
+// page as one step of its history.
 class frmSelectStyle : public QDialog {
     Q_OBJECT
 
 public:
-    // doc is the HTML window whose styles are offered and whose page OK marks unsaved.
-    explicit frmSelectStyle(frmFileEditor &doc, QWidget *parent = nullptr);
+    // page is the page whose styles are offered.
+    explicit frmSelectStyle(const HtmlDocument &page, QWidget *parent = nullptr);
     ~frmSelectStyle() override;
 
     void SetTag(const QString &tag) { m_model.SetTag(tag); }
     QString Tag() const { return m_model.Tag(); }
 
-    // Fills lblTagData, the style box and the previews for Tag from the window's style names.
+    // Fills lblTagData, the style box and the previews for Tag from the page's style names.
     void BuildTagList();
 
     // The style box's text: the chosen style; a notice may be put there before BuildTagList.
@@ -67,7 +68,7 @@ private:
     void showModel();
     void setPreview(const QString &text);
 
-    frmFileEditor &m_doc;
+    const HtmlDocument &m_page;
     SelectStyleModel m_model;
     bool m_result = false;
     bool m_closedByCloseBox = false;

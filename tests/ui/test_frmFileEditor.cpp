@@ -1,10 +1,10 @@
 #include "common/test_frmSupport.h"
 
 #include "html/TagColouring.h"
-#include "ui/frmFileEditor.h"
 #include "platform/FontChooser.h"
-#include "widgets/RichTextBox.h"
 #include "platform/Twips.h"
+#include "ui/frmFileEditor.h"
+#include "widgets/RichTextBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,119 @@ TEST_F(FileEditorTest, CloseQuestionAnswers)
     EXPECT_TRUE(host.calls.contains(QStringLiteral("Closeform:3")));
 }
 
+// The title's unsaved sign and Save's enabled state follow the page's history: a save marks the
+// clean state, and undoing back to it makes the page unsaved no more, so closing asks nothing.
+TEST_F(FileEditorTest, UnsavedSignAndSaveFollowTheHistory)
+{
+    const QString path = loadPage("<P>one</P>\r\n");
+    QAction *save = window.CommandAction(DocumentCommand::Save);
+    QAction *undo = window.CommandAction(DocumentCommand::Undo);
+    QAction *redo = window.CommandAction(DocumentCommand::Redo);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(undo->objectName(), QStringLiteral("mnuEditUndo"));
+    EXPECT_EQ(redo->objectName(), QStringLiteral("mnuEditRedo"));
+    EXPECT_TRUE(window.Menus().at(1)->actions().contains(undo));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("page.html[*]"));
+    EXPECT_EQ(window.Caption(), QStringLiteral("page.html"));
+
+    struct State {
+        bool modified;
+        bool canUndo;
+        bool canRedo;
+    };
+    auto expectState = [&](const char *when, State s) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(window.isWindowModified(), s.modified);
+        EXPECT_EQ(!window.Saved(), s.modified);
+        EXPECT_EQ(save->isEnabled(), s.modified);
+        EXPECT_EQ(undo->isEnabled(), s.canUndo);
+        EXPECT_EQ(redo->isEnabled(), s.canRedo);
+    };
+    expectState("loaded", { false, false, false });
+    typeKey(Qt::Key_X, QStringLiteral("x"));
+    typeKey(Qt::Key_Y, QStringLiteral("y"));
+    expectState("typed", { true, true, false });
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Typing"));
+    undo->trigger();
+    EXPECT_EQ(window.rchEditor->text(), QStringLiteral("<P>one</P>\r\n"));
+    expectState("undone to the file", { false, false, true });
+    redo->trigger();
+    EXPECT_EQ(window.rchEditor->text(), QStringLiteral("xy<P>one</P>\r\n"));
+    expectState("redone", { true, true, false });
+    save->trigger();
+    EXPECT_EQ(readBytes(path), QByteArray("xy<P>one</P>\r\n"));
+    expectState("saved", { false, true, false });
+    undo->trigger();
+    expectState("undone past the save", { true, false, true });
+    redo->trigger();
+    expectState("redone to the save", { false, true, false });
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Colouring changes no text: it is no step of the history and leaves the page saved.
+TEST_F(FileEditorTest, ColouringIsNoStep)
+{
+    loadPage("<P>one</P>\r\n");
+    window.MenuItem(QStringLiteral("mnuEdit_ColCode"))->trigger();
+    EXPECT_FALSE(window.Page().undoStack().canUndo());
+    EXPECT_TRUE(window.Saved());
+    EXPECT_FALSE(window.isWindowModified());
+    // Typing after it and undoing the typing keeps the colours of the rest.
+    window.rchEditor->setSelStart(5);
+    typeKey(Qt::Key_Z, QStringLiteral("z"));
+    window.CommandAction(DocumentCommand::Undo)->trigger();
+    EXPECT_EQ(window.rchEditor->text(), QStringLiteral("<P>one</P>\r\n"));
+    EXPECT_EQ(window.rchEditor->colourAt(0), TagColours::otherTag());
+    EXPECT_EQ(window.rchEditor->colourAt(7), TagColours::otherTag());
+}
+
+// The undo keys pressed in the box reach the window's Undo and Redo; the box keeps no history.
+TEST_F(FileEditorTest, UndoKeysInTheBoxReachTheWindowsActions)
+{
+    loadPage("<P>one</P>\r\n");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTextEdit *editor = window.rchEditor->editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(window.Page().text(), QStringLiteral("ab\r\n<P>one</P>\r\n"));
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+
+    struct Key {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        const char *text;
+    };
+    const Key keys[] = {
+        { Qt::ControlModifier, Qt::Key_Z, "ab<P>one</P>\r\n" }, // the line break, a step of its own
+        { Qt::ControlModifier, Qt::Key_Z, "<P>one</P>\r\n" },
+        { Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, "ab<P>one</P>\r\n" },
+        { Qt::ControlModifier, Qt::Key_Y, "ab\r\n<P>one</P>\r\n" },
+    };
+    for (const Key &k : keys) {
+        QTest::keyClick(editor, k.key, k.modifiers);
+        EXPECT_EQ(window.rchEditor->text(), QString::fromLatin1(k.text));
+        EXPECT_EQ(window.Page().text(), QString::fromLatin1(k.text));
+    }
+    EXPECT_FALSE(window.Saved());
+    EXPECT_TRUE(window.isWindowModified());
+}
+
+// The page's text and the box's agree whatever line breaks the file holds.
+TEST_F(FileEditorTest, TheBoxShowsThePageTextExactly)
+{
+    const char16_t *texts[] = { u"a\nb\r\nc\rd", u"\r\r\n\n\r", u"a\u2029b\uFDD0c\uFDD1d\u2028e", u"x\r" };
+    for (const char16_t *text : texts) {
+        window.Page().resetText(QString::fromUtf16(text));
+        EXPECT_EQ(window.rchEditor->text(), window.Page().text());
+        EXPECT_EQ(window.rchEditor->textLength(), window.Page().text().size());
+    }
+}
+
 TEST_F(FileEditorTest, SaveAsAsksWithTheHtmlFilterAndCancelWritesNothing)
 {
     const QString path = loadPage("<P>one</P>");
@@ -165,7 +280,7 @@ TEST_F(FileEditorTest, SaveUnderANewNameRenamesCaptionAndTab)
     window.mnuFile_Save_Click(2);
     EXPECT_EQ(window.FileName(), renamed);
     EXPECT_EQ(window.Caption(), QStringLiteral("renamed.htm"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("renamed.htm"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("renamed.htm[*]"));
     EXPECT_TRUE(host.calls.contains(QStringLiteral("RenameFile:old.html:renamed.htm")));
     EXPECT_TRUE(window.Saved());
     EXPECT_EQ(readBytes(renamed), QByteArray("x<P>one</P>\r\n"));
@@ -294,7 +409,7 @@ TEST_F(FileEditorTest, ColourCodingColoursTagsAndRestoresTheCaret)
     EXPECT_EQ(box.colourAt(30), TagColours::tableTag());
 
     // Colouring one selected line leaves the others as they are.
-    window.rchEditor->setText(QStringLiteral("<B>x\r\n<I>y"));
+    window.Page().resetText(QStringLiteral("<B>x\r\n<I>y"));
     window.SelectLine(1);
     EXPECT_EQ(window.rchEditor->selStart(), 6);
     EXPECT_EQ(window.rchEditor->selLength(), 4);

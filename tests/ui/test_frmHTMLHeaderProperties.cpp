@@ -1,12 +1,12 @@
 #include "common/test_frmSupport.h"
 
+#include "platform/ModalRunner.h"
+#include "ui/StyleSheetList.h"
 #include "ui/frmFileEditor.h"
 #include "ui/frmHTMLHeaderProperties.h"
 #include "ui/frmLinkEditor.h"
 #include "ui/frmMetaTagProperties.h"
-#include "platform/ModalRunner.h"
 #include "widgets/RichTextBox.h"
-#include "ui/StyleSheetList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +35,7 @@ public:
     // The page text; the window starts saved.
     void setPage(const QString &text)
     {
-        window.rchEditor->setText(text);
+        window.Page().resetText(text);
         window.SetFileSaved(true);
     }
     QString page() const { return window.rchEditor->text(); }
@@ -57,7 +57,7 @@ TEST_F(HeaderDialogTest, TabsCarryCaptionsKeysAndToolTipsAndShowTheirPanels)
         "/* lead */\r\nH1\r\n{ text-decoration: underline; }\r\n-->\r\n</STYLE>"
         "<SCRIPT language=\"JavaScript\">\r\nfunction hello() {\r\n  alert(\"hi\");\r\n}\r\n</SCRIPT>"
         "</HEAD></HTML>"));
-    frmHTMLHeaderProperties dialog(window, host);
+    frmHTMLHeaderProperties dialog(window.Page(), host);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("HTML File header properties"));
     struct Tab {
         const char *caption;
@@ -105,7 +105,7 @@ TEST_F(HeaderDialogTest, LoadsTheHeaderIntoTheControls)
                            "<META NAME=\"Author\" CONTENT=\"Me\"><LINK REL=\"stylesheet\" HREF=\"s.css\">"
                            "<STYLE type=\"text/css\">\r\n<!--\r\nP\r\n{ color: red; }\r\n-->\r\n</STYLE>"
                            "<SCRIPT>\r\nvar a;\r\n</SCRIPT></HEAD><BODY></BODY></HTML>"));
-    frmHTMLHeaderProperties dialog(window, host);
+    frmHTMLHeaderProperties dialog(window.Page(), host);
     EXPECT_EQ(dialog.txtTitle->text(), QStringLiteral("Home"));
     EXPECT_EQ(dialog.txtBackgroundSound->text(), QStringLiteral("a.wav"));
     EXPECT_TRUE(dialog.chkBGLoopInfinite->isChecked());
@@ -161,7 +161,7 @@ TEST_F(HeaderDialogTest, TitleRulesOnOpeningAndOk)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
         setPage(QString::fromLatin1(c.page));
-        frmHTMLHeaderProperties dialog(window, host);
+        frmHTMLHeaderProperties dialog(window.Page(), host);
         EXPECT_EQ(dialog.txtTitle->text(), QString::fromLatin1(c.shown));
         dialog.cmdOK->click();
         EXPECT_EQ(page(), QString::fromLatin1(c.written));
@@ -184,7 +184,7 @@ TEST_F(HeaderDialogTest, BackgroundSoundLoop)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.written);
         setPage(QStringLiteral("<HTML><HEAD></HEAD></HTML>"));
-        frmHTMLHeaderProperties dialog(window, host);
+        frmHTMLHeaderProperties dialog(window.Page(), host);
         dialog.txtTitle->clear();
         dialog.txtBackgroundSound->setText(QString::fromLatin1(c.url));
         dialog.txtBGSoundLoop->setText(QStringLiteral("7"));
@@ -206,7 +206,7 @@ TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
         "<BODY></BODY></HTML>");
     setPage(original);
     {
-        frmHTMLHeaderProperties dialog(window, host);
+        frmHTMLHeaderProperties dialog(window.Page(), host);
         dialog.txtTitle->setText(QStringLiteral("New"));
         dialog.cmdApply->click();
         const QString once = page();
@@ -224,7 +224,7 @@ TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
     }
 
     // Emptying every box and list leaves an empty HEAD element.
-    frmHTMLHeaderProperties dialog(window, host);
+    frmHTMLHeaderProperties dialog(window.Page(), host);
     dialog.txtTitle->clear();
     dialog.txtScript->clear();
     for (QTreeWidget *list : { dialog.lvwMetaTags, dialog.lvwLinks }) {
@@ -238,12 +238,22 @@ TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
     }
     dialog.cmdOK->click();
     EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD>\r\n</HEAD><BODY></BODY></HTML>"));
+
+    // Each Apply and each OK was one step; undone one by one, the page and its box come back to the
+    // original text.
+    QUndoStack &history = window.Page().undoStack();
+    EXPECT_EQ(history.count(), 3);
+    EXPECT_EQ(history.undoText(), QStringLiteral("Change page header"));
+    while (history.canUndo())
+        history.undo();
+    EXPECT_EQ(page(), original);
+    EXPECT_EQ(window.Page().text(), original);
 }
 
 TEST_F(HeaderDialogTest, MetaCharsetSurvivesOk)
 {
     setPage(QStringLiteral("<HTML><HEAD><meta charset=\"utf-8\"><TITLE>T</TITLE></HEAD></HTML>"));
-    frmHTMLHeaderProperties dialog(window, host);
+    frmHTMLHeaderProperties dialog(window.Page(), host);
     ASSERT_EQ(dialog.lvwMetaTags->topLevelItemCount(), 1);
     EXPECT_EQ(dialog.lvwMetaTags->topLevelItem(0)->text(0), QStringLiteral("CHARSET="));
     dialog.cmdOK->click();
@@ -253,7 +263,7 @@ TEST_F(HeaderDialogTest, MetaCharsetSurvivesOk)
 TEST_F(HeaderDialogTest, MetaRowsAreAddedEditedAndRemoved)
 {
     setPage(QStringLiteral("<HTML><HEAD><META NAME=\"Author\" CONTENT=\"Me\"></HEAD></HTML>"));
-    frmHTMLHeaderProperties dialog(window, host);
+    frmHTMLHeaderProperties dialog(window.Page(), host);
     QTreeWidget *list = dialog.lvwMetaTags;
 
     // Nothing selected: Edit and Remove do nothing, and no dialog shows.
@@ -320,7 +330,7 @@ TEST_F(HeaderDialogTest, MetaRowsAreAddedEditedAndRemoved)
 TEST_F(HeaderDialogTest, LinkRowsAreAddedAndEditedWithThePagePath)
 {
     setPage(QStringLiteral("<HTML><HEAD><TITLE>T</TITLE><LINK HREF=\"old.css\"></HEAD></HTML>"));
-    frmHTMLHeaderProperties dialog(window, host);
+    frmHTMLHeaderProperties dialog(window.Page(), host);
     dialog.SetHtmlFileRef(QStringLiteral("/web/index.html"));
     QTreeWidget *list = dialog.lvwLinks;
     ASSERT_EQ(list->topLevelItemCount(), 1);
@@ -390,7 +400,7 @@ TEST_F(HeaderDialogTest, ApplyCollectsTheStylesAgain)
 {
     ASSERT_FALSE(window.LoadFile(htmlwinData("styled_page.html")).failed());
     ASSERT_EQ(window.StyleCount(), 5);
-    frmHTMLHeaderProperties dialog(window, host);
+    frmHTMLHeaderProperties dialog(window.Page(), host);
     dialog.lvwLinks->topLevelItem(0)->setSelected(true);
     dialog.cmdLinkRemove->click();
     dialog.cmdApply->click();

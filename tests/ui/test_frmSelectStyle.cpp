@@ -1,10 +1,11 @@
 #include "common/test_frmSupport.h"
 
+#include "platform/ModalRunner.h"
 #include "ui/frmFileEditor.h"
 #include "ui/frmSelectStyle.h"
-#include "platform/ModalRunner.h"
 #include "widgets/RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -85,7 +86,7 @@ TEST_F(SelectStyleTest, PageStylesAreCollectedFromLinkedSheetsAndTheStyleBlock)
     EXPECT_TRUE(prompts.messages.empty());
 
     // Get styles on a page without LINK and STYLE keeps the names found before.
-    window.rchEditor->setText(QStringLiteral("<HTML><BODY><P>x</P></BODY></HTML>"));
+    window.Page().resetText(QStringLiteral("<HTML><BODY><P>x</P></BODY></HTML>"));
     window.MenuItem(QStringLiteral("mnuEdit_Examine"))->trigger();
     EXPECT_EQ(window.StyleCount(), 5);
 }
@@ -129,6 +130,13 @@ TEST_F(SelectStyleTest, SelectStyleOnRealPageRewritesTheTag)
         expected.replace(QString::fromLatin1(c.before), QString::fromLatin1(c.after));
         EXPECT_EQ(window.rchEditor->text(), expected);
         EXPECT_EQ(window.Saved(), c.saved);
+        // OK made one step, which Undo takes back in the box too.
+        if (!c.saved) {
+            window.CommandAction(DocumentCommand::Undo)->trigger();
+            EXPECT_EQ(window.rchEditor->text(), before);
+            EXPECT_TRUE(window.Saved());
+        }
+        EXPECT_FALSE(window.Page().undoStack().canUndo());
     }
 }
 
@@ -147,7 +155,7 @@ TEST_F(SelectStyleTest, NoticesInTheStyleBox)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
-        window.rchEditor->setText(QString::fromLatin1(c.page));
+        window.Page().resetText(QString::fromLatin1(c.page));
         window.rchEditor->setSelStart(c.caret);
         auto handler = answer(QStringLiteral("cancel"));
         window.SelectStyle();
@@ -156,7 +164,7 @@ TEST_F(SelectStyleTest, NoticesInTheStyleBox)
     }
 
     // OK with the notice applies it as the style, as it applies any text in the box.
-    window.rchEditor->setText(QStringLiteral("<P>text"));
+    window.Page().resetText(QStringLiteral("<P>text"));
     window.rchEditor->setSelStart(2);
     auto handler = ScopedModalHandler([](QDialog &dialog) {
         static_cast<frmSelectStyle &>(dialog).cmdOK->click();
@@ -171,7 +179,7 @@ TEST_F(SelectStyleTest, DoubleClickSelectsStyleAnywhereInALargePage)
     loadStyledPage();
     // Far past 32767 characters.
     const QString filler = QString(50000, QLatin1Char('x'));
-    window.rchEditor->setText(filler + QStringLiteral("<DIV>word</DIV>") + filler);
+    window.Page().resetText(filler + QStringLiteral("<DIV>word</DIV>") + filler);
     window.rchEditor->setSelStart(filler.size() + 7);
     auto handler = answer(QStringLiteral("ok:note"));
     emit window.rchEditor->doubleClicked();
@@ -217,6 +225,18 @@ TEST_F(SelectStyleTest, InsertStyleWrapsTheSelectionAndKeepsItsDialog)
         window.InsertStyle();
     }
     EXPECT_TRUE(window.rchEditor->text().startsWith(QStringLiteral("<SPAN class=\"hl\"></SPAN><HTML>")));
+    // Two SPANs, two steps: Undo takes the last one back and leaves the caret after the text it
+    // put back; Redo brings it again.
+    EXPECT_EQ(window.Page().undoStack().undoText(), QStringLiteral("Insert SPAN"));
+    window.CommandAction(DocumentCommand::Undo)->trigger();
+    EXPECT_TRUE(window.rchEditor->text().startsWith(QStringLiteral("<HTML>")));
+    EXPECT_TRUE(
+        window.rchEditor->text().contains(QStringLiteral("<DIV><SPAN class=\"warn\">word</SPAN></DIV>")));
+    EXPECT_EQ(window.rchEditor->selStart(), 0);
+    window.CommandAction(DocumentCommand::Redo)->trigger();
+    EXPECT_TRUE(window.rchEditor->text().startsWith(QStringLiteral("<SPAN class=\"hl\"></SPAN><HTML>")));
+    EXPECT_EQ(window.rchEditor->selStart(), 24);
+    EXPECT_EQ(window.Page().undoStack().count(), 2);
 
     // Cancel inserts nothing; the close box also discards the dialog.
     const QString kept = window.rchEditor->text();
@@ -239,7 +259,7 @@ TEST_F(SelectStyleTest, InsertStyleWrapsTheSelectionAndKeepsItsDialog)
 TEST_F(SelectStyleTest, PreviewFollowsTheChosenStyle)
 {
     loadStyledPage();
-    frmSelectStyle dialog(window);
+    frmSelectStyle dialog(window.Page());
     EXPECT_EQ(dialog.PreviewText(), QStringLiteral("Style not selected\n"));
     EXPECT_TRUE(dialog.cmdOK->isDefault());
     dialog.SetTag(QStringLiteral("<P class=\"intro\">"));

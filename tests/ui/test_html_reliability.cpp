@@ -42,7 +42,7 @@ public:
         EXPECT_TRUE(writeBytes(path, bytes));
         window->LoadFile(path);
         window->SetCaption(QStringLiteral("page.html"));
-        window->rchEditor->setText(window->rchEditor->text() + QStringLiteral("<P>new</P>"));
+        window->Page().resetText(window->Page().text() + QStringLiteral("<P>new</P>"));
         window->SetFileSaved(false);
         return path;
     }
