@@ -572,12 +572,16 @@ QWidget *frmEditor::buildStyleSettingsPage()
     txtComment->setMinimumHeight(lines * 2 + 12);
 
     connect(chkUseFontListQuotes, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_refreshing)
+        if (!m_refreshing) {
+            m_options->useFontListQuotes = on;
             m_model.setUseFontListQuotes(on);
+        }
     });
     connect(chkCompositeBackground, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_refreshing)
+        if (!m_refreshing) {
+            m_options->compositeBackground = on;
             m_model.setCompositeBackground(on);
+        }
     });
     connect(txtOtherDeclarations, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)

@@ -1,5 +1,6 @@
 #include "ui/frmHTMLHeaderProperties.h"
 
+#include "document/StyleSheetDocument.h"
 #include "html/HtmlHeaderModel.h"
 #include "ui/frmFileEditor.h"
 #include "ui/frmLinkEditor.h"
@@ -7,7 +8,8 @@
 #include "platform/ModalRunner.h"
 #include "platform/WindowHelpers.h"
 #include "ui/HostServices.h"
-#include "ui/StyleSheetList.h"
+#include "ui/frmEditor.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -288,7 +290,11 @@ QWidget *frmHTMLHeaderProperties::buildStylesPanel()
 {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("picStylesinFile"));
-    lvwStyles = new StyleSheetList(m_host.Editor(), &m_host.Settings(), panel);
+    // The page's STYLE block, a style sheet document of its own.
+    auto *styleSheet = new StyleSheetDocument(panel);
+    styleSheet->setSettings(&m_host.Settings());
+    styleSheet->setCompositionOptions(&m_host.Composition());
+    lvwStyles = new StyleSheetList(*styleSheet, HostEntryEditor(m_host), panel);
     lvwStyles->setObjectName(QStringLiteral("lvwStyles"));
     cmdFStyleAdd = button(panel, QStringLiteral("cmdFStyleAdd"), QStringLiteral("A&dd"));
     cmdFStyleRemove = button(panel, QStringLiteral("cmdFStyleRemove"), QStringLiteral("&Remove"));

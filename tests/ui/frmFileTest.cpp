@@ -2,10 +2,11 @@
 
 #include "core/TextFile.h"
 #include "core/TextHelpers.h"
-#include "widgets/RichTextBox.h"
-#include "ui/StyleSheetList.h"
+#include "document/StyleSheetDocument.h"
 #include "ui/frmFile.h"
 #include "ui/frmFileProperties.h"
+#include "widgets/RichTextBox.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,12 +15,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -345,7 +348,8 @@ TEST_F(FrmFileTest, SaveAsReplacesAnExistingFileWithoutAskingAndRenamesTheTab)
     EXPECT_EQ(window->FileName(), target);
 
     // Cancelling the dialog changes nothing.
-    window->textBox()->setText(window->styleList()->Data()); // a change that keeps list and text equal
+    ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(0),
+                                                  QStringLiteral("DIV"))); // list and text stay equal
     window->SaveFile(2);
     EXPECT_EQ(window->FileName(), target);
     EXPECT_FALSE(window->Saved());
@@ -461,7 +465,7 @@ TEST_F(FrmFileTest, PropertiesChangeTheTitleAndSaveWithoutQuestion)
     window->EditProperties();
     EXPECT_EQ(shown, 1);
     const QString header = QStringLiteral("<style type=\"text/css\" title=\"Main\">");
-    EXPECT_EQ(window->styleList()->Header(), header);
+    EXPECT_EQ(window->document().header(), header);
     EXPECT_TRUE(window->textBox()->text().startsWith(header + crlf));
     EXPECT_FALSE(window->Saved());
 
@@ -493,13 +497,17 @@ TEST_F(FrmFileTest, LayoutsPlaceTheShownParts)
     QApplication::processEvents();
     QWidget *list = window->styleList();
     QWidget *text = window->textBox();
+    const int handle = window->splitter()->handleWidth();
 
-    EXPECT_EQ(list->geometry(), QRect(0, 0, 601, 200)); // half of 401, a half to the even 200
-    EXPECT_EQ(text->geometry(), QRect(0, 200, 601, 200));
+    // The two panes share the window evenly, the splitter's handle between them.
+    const int h = int(std::nearbyint((401 - handle) / 2.0)); // a half to the even neighbour
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 601, h));
+    EXPECT_EQ(text->geometry(), QRect(0, h + handle, 601, 401 - handle - h));
 
     action("mnuViewLayout_2")->trigger(); // vertical
-    EXPECT_EQ(list->geometry(), QRect(0, 0, 300, 401));
-    EXPECT_EQ(text->geometry(), QRect(300, 0, 300, 401));
+    const int w = int(std::nearbyint((601 - handle) / 2.0));
+    EXPECT_EQ(list->geometry(), QRect(0, 0, w, 401));
+    EXPECT_EQ(text->geometry(), QRect(w + handle, 0, 601 - handle - w, 401));
 
     action("mnuView_Styles")->trigger(); // hide the list
     EXPECT_FALSE(list->isVisible());
@@ -526,8 +534,9 @@ TEST_F(FrmFileTest, EditMenuFollowsTheActivePartAndTheNumberOfEntries)
     EXPECT_FALSE(action("mnuEdit_Edit")->isEnabled());
     EXPECT_FALSE(action("mnuEdit_Remove")->isEnabled());
     EXPECT_FALSE(action("mnuEditStyleInText")->isEnabled());
-    EXPECT_FALSE(host.editEnabled);
-    EXPECT_FALSE(host.removeEnabled);
+    // The host's Edit and Remove buttons follow the window's actions.
+    EXPECT_FALSE(window->CommandAction(DocumentCommand::EditStyle)->isEnabled());
+    EXPECT_FALSE(window->CommandAction(DocumentCommand::RemoveStyle)->isEnabled());
 
     window->LoadFile(copyOf("three.css"));
     window->textBox()->editor()->setFocus();
@@ -535,8 +544,8 @@ TEST_F(FrmFileTest, EditMenuFollowsTheActivePartAndTheNumberOfEntries)
     EXPECT_TRUE(action("mnuEditFind")->isVisible());
     EXPECT_FALSE(action("mnuEditStyleInText")->isVisible());
     EXPECT_TRUE(action("mnuEdit_Edit")->isEnabled());
-    EXPECT_TRUE(host.editEnabled);
-    EXPECT_TRUE(host.removeEnabled);
+    EXPECT_TRUE(window->CommandAction(DocumentCommand::EditStyle)->isEnabled());
+    EXPECT_TRUE(window->CommandAction(DocumentCommand::RemoveStyle)->isEnabled());
 
     window->styleList()->listView()->setFocus();
     QApplication::processEvents();
@@ -601,7 +610,7 @@ TEST_F(FrmFileTest, ViewMenuMarksAndCommandsReachTheHost)
 {
     window->LoadFile(copyOf("three.css"));
     window->SetViewMode(2);
-    EXPECT_EQ(host.pressedView, HostToolButton::btnViewList);
+    EXPECT_TRUE(window->CommandAction(DocumentCommand::ViewList)->isChecked());
     host.fileBarVisible = false;
     emit menu("mnuView")->aboutToShow();
     EXPECT_TRUE(action("mnuViewOpt_2")->isChecked());
@@ -613,7 +622,8 @@ TEST_F(FrmFileTest, ViewMenuMarksAndCommandsReachTheHost)
     EXPECT_FALSE(host.toolbarVisible);
     action("mnuViewOpt_3")->trigger();
     EXPECT_EQ(window->ViewMode(), 3);
-    EXPECT_EQ(host.pressedView, HostToolButton::btnViewReport);
+    EXPECT_TRUE(window->CommandAction(DocumentCommand::ViewDetails)->isChecked());
+    EXPECT_FALSE(window->CommandAction(DocumentCommand::ViewList)->isChecked());
 
     action("mnuFileNew_Style")->trigger();
     action("mnuFileNew_HTML")->trigger();

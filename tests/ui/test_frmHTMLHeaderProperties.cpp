@@ -6,7 +6,7 @@
 #include "ui/frmMetaTagProperties.h"
 #include "platform/ModalRunner.h"
 #include "widgets/RichTextBox.h"
-#include "ui/StyleSheetList.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QAction>
 #include <QApplication>
