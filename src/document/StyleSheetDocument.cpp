@@ -358,8 +358,10 @@ void StyleSheetDocument::typeText(const TextChange &change)
 {
     if (change.removed.isEmpty() && change.inserted.isEmpty())
         return;
+    // The step notes the state before the change, which is made here (the text pane shows it already).
+    auto *command = new StyleSheetTypingCommand(*this, change);
     applyTextChange(change);
-    undoStack().push(new StyleSheetTypingCommand(*this, change));
+    undoStack().push(command);
 }
 
 IoError StyleSheetDocument::saveEntries(const QString &path)
