@@ -15,7 +15,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("StyleSheetDocument", text);
+    return QCoreApplication::translate("corvanel::StyleSheetDocument", text);
 }
 
 LineBreakStyle LineBreaksOf(const QString &text)

@@ -54,7 +54,7 @@ frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
 {
     m_model.SetOptions(options);
     setObjectName(QStringLiteral("frmEditor"));
-    setWindowTitle(QStringLiteral("Style Entry editor"));
+    setWindowTitle(tr("Style Entry editor"));
     buildWindow();
     connectPreview();
 
@@ -515,14 +515,14 @@ void frmEditor::okClicked()
     // A name of spaces alone would be written as an entry without a selector.
     if (TrimSpaces(name).isEmpty()) {
         Prompts().beep();
-        Prompts().message(QStringLiteral("Please enter a style name"), QStringLiteral("User Error"),
-                          PromptIcon::Exclamation, PromptButtons::Ok);
+        Prompts().message(tr("Please enter a style name"), tr("User Error"), PromptIcon::Exclamation,
+                          PromptButtons::Ok);
         return;
     }
     if (StyleText().isEmpty()) {
         Prompts().beep();
-        Prompts().message(QStringLiteral("You havent selected any style values."),
-                          QStringLiteral("User Error"), PromptIcon::Exclamation, PromptButtons::Ok);
+        Prompts().message(tr("You havent selected any style values."), tr("User Error"),
+                          PromptIcon::Exclamation, PromptButtons::Ok);
         return;
     }
     if (m_hostList && m_hostList->EntryCount() > 0) {
@@ -530,8 +530,8 @@ void frmEditor::okClicked()
         const bool renamed = !selected || *selected != name;
         if (renamed && m_hostList->HasEntryNamed(name)) {
             Prompts().beep();
-            Prompts().message(QStringLiteral("Sorry, that style name has already been taken!"),
-                              QStringLiteral("Error"), PromptIcon::Information, PromptButtons::Ok);
+            Prompts().message(tr("Sorry, that style name has already been taken!"), tr("Error"),
+                              PromptIcon::Information, PromptButtons::Ok);
             return;
         }
     }

@@ -160,31 +160,31 @@ QAction *frmFile::CommandAction(DocumentCommand command) const
 
 void frmFile::buildMenus()
 {
-    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFile = new QMenu(tr("&File"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QMenu *mnuFile_New = mnuFile->addMenu(QStringLiteral("&New"));
+    QMenu *mnuFile_New = mnuFile->addMenu(tr("&New"));
     mnuFile_New->setObjectName(QStringLiteral("mnuFile_New"));
-    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), QStringLiteral("&Style sheet")),
-            &QAction::triggered, this, [this] { m_host.NewFile(QString(), 1); });
-    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), QStringLiteral("&HTML File")),
-            &QAction::triggered, this, [this] { m_host.NewFile(QString(), 2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), QStringLiteral("&Open")), &QAction::triggered,
-            this, [this] { m_host.OpenFile(); });
-    QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), QStringLiteral("&Save"));
+    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), tr("&Style sheet")), &QAction::triggered,
+            this, [this] { m_host.NewFile(QString(), 1); });
+    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), tr("&HTML File")), &QAction::triggered,
+            this, [this] { m_host.NewFile(QString(), 2); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")), &QAction::triggered, this,
+            [this] { m_host.OpenFile(); });
+    QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), tr("&Save"));
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(save);
     connect(save, &QAction::triggered, this, [this] { SaveFile(1); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save_2"), QStringLiteral("Save &As")),
-            &QAction::triggered, this, [this] { SaveFile(2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Close"), QStringLiteral("&Close")), &QAction::triggered,
-            this, [this] { close(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save_2"), tr("Save &As")), &QAction::triggered, this,
+            [this] { SaveFile(2); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Close"), tr("&Close")), &QAction::triggered, this,
+            [this] { close(); });
     mnuFile->addSeparator();
-    mnuFileProperties = addItem(mnuFile, QStringLiteral("mnuFile_Properties"), QStringLiteral("&Properties"));
+    mnuFileProperties = addItem(mnuFile, QStringLiteral("mnuFile_Properties"), tr("&Properties"));
     connect(mnuFileProperties, &QAction::triggered, this, [this] { EditProperties(); });
     mnuFile->addSeparator();
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), QStringLiteral("&Exit")), &QAction::triggered,
-            this, [this] { m_host.Exit(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), tr("&Exit")), &QAction::triggered, this,
+            [this] { m_host.Exit(); });
 
     mnuEdit = new QMenu(tr("&Edit"), this);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -201,81 +201,75 @@ void frmFile::buildMenus()
         mnuEdit->addAction(action);
     }
     mnuEdit->addSeparator();
-    mnuEditCut = addItem(mnuEdit, QStringLiteral("mnuEditCut"), QStringLiteral("Cut"));
+    mnuEditCut = addItem(mnuEdit, QStringLiteral("mnuEditCut"), tr("Cut"));
     mnuEditCut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    mnuEditCopy = addItem(mnuEdit, QStringLiteral("mnuEditCopy"), QStringLiteral("Copy"));
+    mnuEditCopy = addItem(mnuEdit, QStringLiteral("mnuEditCopy"), tr("Copy"));
     mnuEditCopy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    mnuEditPaste = addItem(mnuEdit, QStringLiteral("mnuEditPaste"), QStringLiteral("Paste"));
+    mnuEditPaste = addItem(mnuEdit, QStringLiteral("mnuEditPaste"), tr("Paste"));
     mnuEditPaste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
     mnuEdit->addSeparator();
-    mnuEditNew = addItem(mnuEdit, QStringLiteral("mnuEdit_New"), QStringLiteral("&New Entry"));
+    mnuEditNew = addItem(mnuEdit, QStringLiteral("mnuEdit_New"), tr("&New Entry"));
     connect(mnuEditNew, &QAction::triggered, this, [this] { NewStyle(); });
-    mnuEdit_Edit = addItem(mnuEdit, QStringLiteral("mnuEdit_Edit"), QStringLiteral("&Edit entry"));
+    mnuEdit_Edit = addItem(mnuEdit, QStringLiteral("mnuEdit_Edit"), tr("&Edit entry"));
     connect(mnuEdit_Edit, &QAction::triggered, this, [this] { EditStyle(); });
-    mnuEdit_Remove = addItem(mnuEdit, QStringLiteral("mnuEdit_Remove"), QStringLiteral("&Remove entry"));
+    mnuEdit_Remove = addItem(mnuEdit, QStringLiteral("mnuEdit_Remove"), tr("&Remove entry"));
     connect(mnuEdit_Remove, &QAction::triggered, this, [this] { RemoveStyle(); });
     mnuEdit->addSeparator();
-    mnuEditFind = addItem(mnuEdit, QStringLiteral("mnuEditFind"), QStringLiteral("&Find"));
+    mnuEditFind = addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find"));
     connect(mnuEditFind, &QAction::triggered, this, [] { NotDoneYet(); });
     mnuEditStyleInText = addItem(mnuEdit, QStringLiteral("mnuEditStyleInText"),
-                                 QStringLiteral("Edit style in te&xt editor"));
+                                 tr("Edit style in te&xt editor"));
     connect(mnuEditStyleInText, &QAction::triggered, this, [this] { FindEntryInText(); });
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { EnableEditMenu(); });
 
-    mnuView = new QMenu(QStringLiteral("&View"), this);
+    mnuView = new QMenu(tr("&View"), this);
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewToolbar = addCheckItem(mnuView, QStringLiteral("mnuViewToolbar"), QStringLiteral("Tool bar"),
-                                  true);
+    mnuViewToolbar = addCheckItem(mnuView, QStringLiteral("mnuViewToolbar"), tr("Tool bar"), true);
     connect(mnuViewToolbar, &QAction::triggered, this, [this](bool on) { m_host.SetToolbarVisible(on); });
     mnuViewFileSelector = addCheckItem(mnuView, QStringLiteral("mnuViewFileSelector"),
-                                       QStringLiteral("File selector bar"), true);
+                                       tr("File selector bar"), true);
     connect(mnuViewFileSelector, &QAction::triggered, this,
             [this](bool on) { m_host.SetFileBarVisible(on); });
     mnuView->addSeparator();
-    mnuViewList = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_2"), QStringLiteral("&List View"), false);
+    mnuViewList = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_2"), tr("&List View"), false);
     connect(mnuViewList, &QAction::triggered, this, [this] { SetViewMode(2); });
-    mnuViewDetails = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_3"), QStringLiteral("&Details view"),
-                                  true);
+    mnuViewDetails = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_3"), tr("&Details view"), true);
     connect(mnuViewDetails, &QAction::triggered, this, [this] { SetViewMode(3); });
     mnuView->addSeparator();
-    mnuView_Styles = addCheckItem(mnuView, QStringLiteral("mnuView_Styles"),
-                                  QStringLiteral("Show Style list"), true);
+    mnuView_Styles = addCheckItem(mnuView, QStringLiteral("mnuView_Styles"), tr("Show Style list"), true);
     connect(mnuView_Styles, &QAction::triggered, this, [this] { toggleStyleList(); });
-    mnuView_Editor = addCheckItem(mnuView, QStringLiteral("mnuView_Editor"),
-                                  QStringLiteral("Show Text editor"), true);
+    mnuView_Editor = addCheckItem(mnuView, QStringLiteral("mnuView_Editor"), tr("Show Text editor"), true);
     connect(mnuView_Editor, &QAction::triggered, this, [this] { toggleTextEditor(); });
     mnuView->addSeparator();
     auto *layouts = new QActionGroup(this);
-    mnuViewHorizontal = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_1"), QStringLiteral("Horizontal"),
-                                     true);
-    mnuViewVertical = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_2"), QStringLiteral("Vertical"),
-                                   false);
+    mnuViewHorizontal = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_1"), tr("Horizontal"), true);
+    mnuViewVertical = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_2"), tr("Vertical"), false);
     layouts->addAction(mnuViewHorizontal);
     layouts->addAction(mnuViewVertical);
     connect(mnuViewHorizontal, &QAction::triggered, this, [this] { Layout(); });
     connect(mnuViewVertical, &QAction::triggered, this, [this] { Layout(); });
     mnuView->addSeparator();
-    connect(addItem(mnuView, QStringLiteral("mnuView_Options"), QStringLiteral("&Options")),
-            &QAction::triggered, this, [this] { m_host.ShowOptions(); });
+    connect(addItem(mnuView, QStringLiteral("mnuView_Options"), tr("&Options")), &QAction::triggered, this,
+            [this] { m_host.ShowOptions(); });
     connect(mnuView, &QMenu::aboutToShow, this, [this] { UpdateViewMenu(); });
 
-    mnuWindow = new QMenu(QStringLiteral("&Window"), this);
+    mnuWindow = new QMenu(tr("&Window"), this);
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
-    const QString arrangements[] = { QStringLiteral("Cascade"), QStringLiteral("Tile Horizontal"),
-                                     QStringLiteral("Tile Vertical"), QStringLiteral("Arrange icons") };
+    const QString arrangements[] = { tr("Cascade"), tr("Tile Horizontal"), tr("Tile Vertical"),
+                                     tr("Arrange icons") };
     for (int i = 0; i < 4; ++i) {
         connect(addItem(mnuWindow, QStringLiteral("mnuWindowOpt_") + QString::number(i), arrangements[i]),
                 &QAction::triggered, this,
                 [this, i] { m_host.ArrangeWindows(static_cast<WindowArrangement>(i)); });
     }
 
-    mnuHeil = new QMenu(QStringLiteral("&Help"), this);
+    mnuHeil = new QMenu(tr("&Help"), this);
     mnuHeil->setObjectName(QStringLiteral("mnuHeil"));
-    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_Contents"), QStringLiteral("&Contents")),
-            &QAction::triggered, this, [this] { m_host.ShowHelp(); });
+    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_Contents"), tr("&Contents")), &QAction::triggered, this,
+            [this] { m_host.ShowHelp(); });
     mnuHeil->addSeparator();
-    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_About"), QStringLiteral("&About Corvanel")),
-            &QAction::triggered, this, [this] { m_host.ShowAbout(); });
+    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_About"), tr("&About Corvanel")), &QAction::triggered,
+            this, [this] { m_host.ShowAbout(); });
 }
 
 QList<QMenu *> frmFile::Menus() const

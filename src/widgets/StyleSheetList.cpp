@@ -58,7 +58,7 @@ private:
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("StyleSheetList", text);
+    return QCoreApplication::translate("corvanel::StyleSheetList", text);
 }
 
 QString NestedRulesNote()
