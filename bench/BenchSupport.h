@@ -2,11 +2,12 @@
 
 #include "core/MemorySettingsStore.h"
 #include "core/colSettings.h"
-#include "ui/frmEditor.h"
 #include "ui/HostServices.h"
+#include "ui/frmEditor.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace corvanel::bench {
@@ -32,17 +33,23 @@ QString GeneratedPage(qsizetype bytes);
 // A large HEAD element: title, sound, base, many META and LINK elements, a STYLE block and a script.
 QString GeneratedHead();
 
-// What a style sheet window needs of its host, with real settings (in memory) and a real entry editor.
+// What a style sheet window needs of its host, with real settings (in memory) and a real entry editor
+// (made when first asked for).
 class BenchHost : public HostServices {
 public:
     BenchHost() : settings(store) { }
 
     MemorySettingsStore store;
     colSettings settings;
-    frmEditor editor;
+    std::unique_ptr<frmEditor> editor;
 
     colSettings &Settings() override { return settings; }
-    frmEditor &Editor() override { return editor; }
+    frmEditor &Editor() override
+    {
+        if (!editor)
+            editor = std::make_unique<frmEditor>(Composition());
+        return *editor;
+    }
     int NextFileIDCounter() const override { return 1; }
     QString DialogFilter() const override { return QStringLiteral("Cascading Style Sheets (*.css)|*.css"); }
     void NewFile(const QString &, int) override { }

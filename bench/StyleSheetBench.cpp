@@ -2,8 +2,7 @@
 
 #include "css/clsStyleFile.h"
 #include "widgets/RichTextBox.h"
-#include "css/StyleDefinitionModel.h"
-#include "ui/StyleSheetList.h"
+#include "widgets/StyleSheetList.h"
 #include "ui/frmFile.h"
 
 #include <benchmark/benchmark.h>
@@ -19,10 +18,8 @@ namespace {
 // parsed and composed in layout 1. A bare CSS file's question is answered Yes (the silent prompts).
 void StyleSheetRoundTrip(benchmark::State &state, const BenchFile *file)
 {
-    StyleDefinitionModel formatter;
-    formatter.Flag_FormatStyle = 1;
     clsStyleFile sheet;
-    sheet.SetFormatter(&formatter);
+    sheet.SetFormatter(DefinitionFormatter(1, CompositionOptions()));
     qsizetype written = 0;
     for (auto _ : state) {
         sheet.AcceptStyleEntries(file->text);

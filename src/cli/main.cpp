@@ -210,7 +210,7 @@ int run(const Options &o)
     colSettings settings(store);
 
     clsStyleFile sheet;
-    sheet.SetFormatter(&model);
+    sheet.SetFormatter(model.Formatter());
     sheet.SetSettings(&settings);
     if (const IoError error = sheet.LoadFile(o.operand)) {
         WriteStderr(QLatin1String("corvanel-format: ") + error.description + QLatin1Char('\n'));

@@ -7,10 +7,10 @@
 
 namespace corvanel {
 
-// The one definition parser and composer of Corvanel, with the value record it works on. The style
-// entry editor owns one and exposes it; the style sheet list and the style sheet writer use the same
-// instance, so the layout and the two composition options are shared.
-class StyleDefinitionModel : public DefinitionFormatter {
+// A value record with the parser and composer that work on it, for an editor that builds a
+// definition step by step: readings accumulate, and composing normalises the record so that what
+// the editor shows is what is written. The style entry editor keeps one as its working record.
+class StyleDefinitionModel {
 public:
     StyleDefinitionModel() = default;
 
@@ -20,16 +20,28 @@ public:
 
     // Empties the value record (fields, font list, edge sets, kept declarations); keeps the
     // composition options and the layout.
-    void Initalise() override;
+    void Initalise();
     // Reads a definition ("{ ... }") into the record, on top of what it already holds.
-    void SetStyleText(const QString &definition) override;
+    void SetStyleText(const QString &definition);
     // Composes the record in the current layout. Normalises the background image, the border style
     // and border colour edges and, with the shape "rect", the empty clip edges in the record, so
     // reading it twice gives the same text.
-    QString StyleText() const override;
+    QString StyleText() const;
 
     StyleValues &Values() { return m_values; }
     const StyleValues &Values() const { return m_values; }
+
+    // The layout and the options as a formatter of their own.
+    DefinitionFormatter Formatter() const
+    {
+        return { Flag_FormatStyle, { m_values.useFontListQuotes, m_values.compositeBackground } };
+    }
+    CompositionOptions Options() const { return Formatter().options; }
+    void SetOptions(const CompositionOptions &options)
+    {
+        m_values.useFontListQuotes = options.useFontListQuotes;
+        m_values.compositeBackground = options.compositeBackground;
+    }
 
     bool CompositeBackground() const { return m_values.compositeBackground; }
     void setCompositeBackground(bool on) { m_values.compositeBackground = on; }

@@ -1,7 +1,6 @@
 #include "css/clsStyleFile.h"
 
 #include "core/AsciiSearch.h"
-#include "css/DefinitionFormatter.h"
 #include "core/SettingKeys.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
@@ -587,9 +586,7 @@ QString clsStyleFile::StyleDefs() const
         // The entry is written in one piece: tab, name, line break, the definition (after a tab when
         // it starts with its brace), the comment and two line breaks.
         if (m_formatter && !style.KeptAsRead()) {
-            m_formatter->Initalise();
-            m_formatter->SetStyleText(style.StyleText());
-            QString definition = m_formatter->StyleText();
+            QString definition = m_formatter->Format(style.StyleText());
             // A definition with nothing to write still gets its braces: without them, reading the
             // file again would join this name to the next entry's.
             if (definition.isEmpty())

@@ -2,13 +2,15 @@
 
 #include "core/IoError.h"
 #include "core/TextFile.h"
+#include "css/DefinitionFormatter.h"
 #include "css/colStyles.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace corvanel {
 
-class DefinitionFormatter;
 class colSettings;
 
 // One style sheet in memory: the file it came from, its header (the opening STYLE tag), the text its
@@ -55,10 +57,10 @@ public:
     // and the file on disk is as it was.
     IoError Save(const QString &path = QString());
 
-    // The definition parser and composer the writer passes every definition through (not owned).
-    // With none, each StyleText is written as it stands.
-    void SetFormatter(DefinitionFormatter *formatter) { m_formatter = formatter; }
-    DefinitionFormatter *Formatter() const { return m_formatter; }
+    // How the writer reads and writes every definition (layout and options). With none, each
+    // StyleText is written as it stands.
+    void SetFormatter(std::optional<DefinitionFormatter> formatter) { m_formatter = std::move(formatter); }
+    const std::optional<DefinitionFormatter> &Formatter() const { return m_formatter; }
     // The settings the writer reads "Use Hidden Style entry" from (not owned). With none, the
     // setting's default "-1" holds.
     void SetSettings(colSettings *settings) { m_settings = settings; }
@@ -84,7 +86,7 @@ private:
     QString m_header;
     QString m_rawFileContents;
     TextEncoding m_encoding = TextEncoding::Utf8;
-    DefinitionFormatter *m_formatter = nullptr;
+    std::optional<DefinitionFormatter> m_formatter;
     colSettings *m_settings = nullptr;
 };
 

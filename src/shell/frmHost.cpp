@@ -62,9 +62,7 @@ frmHost::frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *
     setCentralWidget(central);
     resize(TwipsToPixelsX(12000), TwipsToPixelsY(9000));
 
-    // Loading the host: the style entry editor, hidden; the toolbar; no file tabs.
-    m_editor = new frmEditor(this);
-    m_editor->hide();
+    // Loading the host: the toolbar; no file tabs. The style entry editor is made when first needed.
     UpdateToolBar();
     m_documents.ClearTabs();
     syncTabs();
@@ -294,7 +292,7 @@ colSettings &frmHost::Settings()
 frmEditor &frmHost::Editor()
 {
     if (!m_editor) {
-        m_editor = new frmEditor(this);
+        m_editor = new frmEditor(Composition(), this);
         m_editor->hide();
     }
     return *m_editor;

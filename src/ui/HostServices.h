@@ -1,5 +1,7 @@
 #pragma once
 
+#include "css/DefinitionFormatter.h"
+
 #include <QString>
 
 class QWidget;
@@ -25,8 +27,12 @@ public:
 
     // The settings object, created on first use.
     virtual colSettings &Settings() = 0;
-    // The one style entry editor, hidden while idle.
+    // The one style entry editor, hidden while idle. It is created when it is first asked for (an
+    // entry is made or edited); loading, listing and saving a style sheet never ask for it.
     virtual frmEditor &Editor() = 0;
+    // The options of composing definitions that the entry editor's check boxes set and every style
+    // sheet's writer reads; one object for the host's whole life.
+    CompositionOptions &Composition() { return m_composition; }
 
     // The running number of new documents ("New file 4 (CSS)").
     virtual int NextFileIDCounter() const = 0;
@@ -62,6 +68,9 @@ public:
 
     // The window that owns the document windows' modal dialogs (nullptr: none).
     virtual QWidget *DialogOwner() = 0;
+
+private:
+    CompositionOptions m_composition;
 };
 
 } // namespace corvanel

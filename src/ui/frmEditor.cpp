@@ -3,13 +3,14 @@
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
+#include "css/PropertyCatalogue.h"
 #include "platform/ColourChooser.h"
 #include "platform/InstalledFonts.h"
 #include "platform/ModalRunner.h"
 #include "platform/Twips.h"
 #include "platform/WindowHelpers.h"
-#include "ui/EditorHostList.h"
-#include "css/PropertyCatalogue.h"
+#include "ui/HostServices.h"
+#include "widgets/EditorHostList.h"
 #include "widgets/StylePreviewPane.h"
 
 #include <QCheckBox>
@@ -41,13 +42,19 @@ const QColor ForegroundSampleReset = Qt::black;
 
 } // namespace
 
-frmEditor::frmEditor(QWidget *parent)
+frmEditor::frmEditor(QWidget *parent) : frmEditor(m_ownOptions, parent)
+{
+}
+
+frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint)
+                  | Qt::MSWindowsFixedSizeDialogHint),
+      m_options(&options)
 {
+    m_model.SetOptions(options);
     setObjectName(QStringLiteral("frmEditor"));
-    setWindowTitle(QStringLiteral("Style Entry editor"));
+    setWindowTitle(tr("Style Entry editor"));
     buildWindow();
     connectPreview();
 
@@ -86,9 +93,42 @@ frmEditor::~frmEditor()
 
 // ---- public members --------------------------------------------------------------------------
 
+void frmEditor::takeOptions()
+{
+    m_model.SetOptions(*m_options);
+}
+
+std::optional<StyleEntryFields> frmEditor::EditEntry(const StyleEntryFields *entry, qint16 layout,
+                                                     const EditorHostList &names, QWidget *owner)
+{
+    Initalise();
+    SetHostFileRef(QString());
+    SetFlag_FormatStyle(layout);
+    SetHostListRef(&names);
+    if (entry) {
+        SetStyleName(entry->name);
+        SetStyleText(entry->definition);
+        SetStyleComment(entry->comment);
+    }
+    ShowModal(owner);
+    // The list may go before the editor does: the editor must not keep pointing at it.
+    ReleaseHostListRef(&names);
+    if (!m_result)
+        return std::nullopt;
+    return StyleEntryFields { StyleName(), StyleText(), StyleComment() };
+}
+
+StyleEntryEditor HostEntryEditor(HostServices &host)
+{
+    return [&host](const StyleEntryFields *entry, const DefinitionFormatter &formatter,
+                   const EditorHostList &names,
+                   QWidget *owner) { return host.Editor().EditEntry(entry, formatter.layout, names, owner); };
+}
+
 void frmEditor::Initalise()
 {
     m_model.Initalise();
+    takeOptions();
     ++m_refreshing;
     cboStyleName->setEditText(QString());
     m_comment.clear();
@@ -117,6 +157,7 @@ void frmEditor::SetStyleName(const QString &name)
 
 QString frmEditor::StyleText()
 {
+    takeOptions();
     const QString text = m_model.StyleText();
     // Composing normalises the image, the border edges and the clip edges: show what it made.
     refreshFromModel();
@@ -212,8 +253,8 @@ void frmEditor::reject()
 
 void frmEditor::showEvent(QShowEvent *event)
 {
-    // The record may have been used while the dialog was hidden (the list and the writer parse and
-    // compose through Model()); show what it holds now. Showing never changes the values.
+    // Show what the record holds now, with the options as they stand. Showing never changes the
+    // values.
     refreshFromModel();
     m_previewStale = false;
     m_preview->showValues(m_model.Values());
@@ -224,6 +265,7 @@ void frmEditor::showEvent(QShowEvent *event)
 
 void frmEditor::refreshFromModel()
 {
+    takeOptions();
     const StyleValues &values = m_model.Values();
     ++m_refreshing;
     for (const FieldControl &control : std::as_const(m_fields))
@@ -473,14 +515,14 @@ void frmEditor::okClicked()
     // A name of spaces alone would be written as an entry without a selector.
     if (TrimSpaces(name).isEmpty()) {
         Prompts().beep();
-        Prompts().message(QStringLiteral("Please enter a style name"), QStringLiteral("User Error"),
-                          PromptIcon::Exclamation, PromptButtons::Ok);
+        Prompts().message(tr("Please enter a style name"), tr("User Error"), PromptIcon::Exclamation,
+                          PromptButtons::Ok);
         return;
     }
     if (StyleText().isEmpty()) {
         Prompts().beep();
-        Prompts().message(QStringLiteral("You havent selected any style values."),
-                          QStringLiteral("User Error"), PromptIcon::Exclamation, PromptButtons::Ok);
+        Prompts().message(tr("You havent selected any style values."), tr("User Error"),
+                          PromptIcon::Exclamation, PromptButtons::Ok);
         return;
     }
     if (m_hostList && m_hostList->EntryCount() > 0) {
@@ -488,8 +530,8 @@ void frmEditor::okClicked()
         const bool renamed = !selected || *selected != name;
         if (renamed && m_hostList->HasEntryNamed(name)) {
             Prompts().beep();
-            Prompts().message(QStringLiteral("Sorry, that style name has already been taken!"),
-                              QStringLiteral("Error"), PromptIcon::Information, PromptButtons::Ok);
+            Prompts().message(tr("Sorry, that style name has already been taken!"), tr("Error"),
+                              PromptIcon::Information, PromptButtons::Ok);
             return;
         }
     }

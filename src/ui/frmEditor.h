@@ -1,12 +1,16 @@
 #pragma once
 
+#include "css/DefinitionFormatter.h"
 #include "css/StyleDefinitionModel.h"
 #include "css/StyleValues.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,22 +27,37 @@ class QWidget;
 namespace corvanel {
 
 class EditorHostList;
+class HostServices;
 class StylePreviewPane;
 
 // The style entry editor: the tabbed dialog in which a style entry's name, property values and
-// comment are made or changed. It owns Corvanel's one StyleDefinitionModel; its controls show and
-// edit that model's record directly, so what the list control and the style sheet writer compose
-// through Model() is what the user set here. Hidden, it serves as the parser and composer: writing
-// StyleText parses, reading it composes.
+// comment are made or changed. It is an editor of one definition: writing StyleText reads the
+// definition into its working record and fills the controls from it; the controls edit that record,
+// and reading StyleText hands the fields back as a composed definition. The two composition options
+// of its "Style Settings" page are the shared CompositionOptions that every style sheet's writer
+// reads, so a change made here applies to every later composition.
 class frmEditor : public QDialog {
     Q_OBJECT
 
 public:
+    // An editor with composition options of its own.
     explicit frmEditor(QWidget *parent = nullptr);
+    // An editor whose check boxes change the shared options (which must outlive it).
+    explicit frmEditor(CompositionOptions &options, QWidget *parent = nullptr);
     ~frmEditor() override;
 
+    // The working record of the definition being edited.
     StyleDefinitionModel &Model() { return m_model; }
     const StyleDefinitionModel &Model() const { return m_model; }
+    // The composition options the check boxes change.
+    const CompositionOptions &Options() const { return *m_options; }
+
+    // One use for a style sheet list: Initalise, the entry's name, definition and comment (none for a
+    // new entry), the layout to compose in and the list whose names the OK check consults; then the
+    // dialog modally above owner. What the user confirmed with OK, the definition composed; nothing
+    // when cancelled. The editor lets go of the list afterwards.
+    std::optional<StyleEntryFields> EditEntry(const StyleEntryFields *entry, qint16 layout,
+                                              const EditorHostList &names, QWidget *owner);
 
     // Prepares the editor for a new use: empties the record and every field, selects "Top" in each
     // edge selector, resets the two colour samples and applies the name and position rules. Keeps
@@ -72,8 +91,8 @@ public:
     void SetFlag_FormatStyle(qint16 layout) { m_model.Flag_FormatStyle = layout; }
 
     // The list whose entry names the OK check consults; may be absent. Not owned.
-    EditorHostList *HostListRef() const { return m_hostList; }
-    void SetHostListRef(EditorHostList *list) { m_hostList = list; }
+    const EditorHostList *HostListRef() const { return m_hostList; }
+    void SetHostListRef(const EditorHostList *list) { m_hostList = list; }
     // A list that goes away detaches itself; another list that is attached stays.
     void ReleaseHostListRef(const EditorHostList *list)
     {
@@ -158,8 +177,13 @@ private:
     void connectPreview();
     void updatePreview();
 
+    // The record shows the shared options.
+    void takeOptions();
+
+    CompositionOptions m_ownOptions;
+    CompositionOptions *m_options = &m_ownOptions;
     StyleDefinitionModel m_model;
-    EditorHostList *m_hostList = nullptr;
+    const EditorHostList *m_hostList = nullptr;
     QString m_hostFile;
     QString m_comment;
     QColor m_lastDialogColour = Qt::black;
@@ -208,5 +232,8 @@ private:
     QPlainTextEdit *txtComment = nullptr;
     StylePreviewPane *m_preview = nullptr;
 };
+
+// The style sheet lists' way to the host's entry editor, which is created when it is first needed.
+StyleEntryEditor HostEntryEditor(HostServices &host);
 
 } // namespace corvanel

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ namespace {
 
 QLabel *label(const char *text, QWidget *parent)
 {
-    return new QLabel(QString::fromLatin1(text), parent);
+    return new QLabel(QCoreApplication::translate("corvanel::frmEditor", text), parent);
 }
 
 // A label and its field in one row of a grid: label in column `column`, field in the next.
@@ -239,10 +240,10 @@ void frmEditor::buildWindow()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = new QPushButton(tr("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new QPushButton(tr("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
     buttons->addWidget(cmdOK);
@@ -258,10 +259,10 @@ QWidget *frmEditor::buildFontTextPage()
 
     cboFontList = fieldCombo(StyleField::PendingFontName);
     cboFontList->setMinimumContentsLength(12);
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), page);
+    cmdAdd = new QPushButton(tr("&Add"), page);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     cmdAdd->setAutoDefault(false);
-    cmdRemove = new QPushButton(QStringLiteral("&Remove"), page);
+    cmdRemove = new QPushButton(tr("&Remove"), page);
     cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
     cmdRemove->setAutoDefault(false);
 
@@ -281,12 +282,12 @@ QWidget *frmEditor::buildFontTextPage()
     cmdMoveUp = new QToolButton(page);
     cmdMoveUp->setObjectName(QStringLiteral("cmdMoveUp"));
     cmdMoveUp->setArrowType(Qt::UpArrow);
-    cmdMoveUp->setToolTip(QStringLiteral("Move the font up"));
+    cmdMoveUp->setToolTip(tr("Move the font up"));
     cmdMoveUp->setEnabled(false);
     cmdMoveDown = new QToolButton(page);
     cmdMoveDown->setObjectName(QStringLiteral("cmdMoveDown"));
     cmdMoveDown->setArrowType(Qt::DownArrow);
-    cmdMoveDown->setToolTip(QStringLiteral("Move the font down"));
+    cmdMoveDown->setToolTip(tr("Move the font down"));
     cmdMoveDown->setEnabled(false);
     auto *listRow = new QHBoxLayout;
     listRow->addWidget(lstFonts, 1);
@@ -438,9 +439,9 @@ QWidget *frmEditor::buildBoxPage()
 
 QWidget *frmEditor::buildPositionPage()
 {
-    const QString absoluteOrRelative = QStringLiteral("Only applicable when you select ABSOLUTE or RELATIVE");
+    const QString absoluteOrRelative = tr("Only applicable when you select ABSOLUTE or RELATIVE");
 
-    auto *page = new QGroupBox(QStringLiteral("Position"), this);
+    auto *page = new QGroupBox(tr("Position"), this);
     page->setObjectName(QStringLiteral("fraPosition"));
     auto *grid = pageGrid(page);
 
@@ -465,11 +466,11 @@ QWidget *frmEditor::buildPositionPage()
     addRow(grid, 3, 0, label("Overflow:", page), cboOverflow);
     addRow(grid, 3, 2, label("Z-Index:", page), cboZIndex);
 
-    fraPositionClip = new QGroupBox(QStringLiteral("Clip"), page);
+    fraPositionClip = new QGroupBox(tr("Clip"), page);
     fraPositionClip->setObjectName(QStringLiteral("fraPositionClip"));
     auto *clip = new QGridLayout(fraPositionClip);
     cboClip = fieldCombo(StyleField::Clip);
-    cboClip->setToolTip(QStringLiteral("Only applicable when you select absolute"));
+    cboClip->setToolTip(tr("Only applicable when you select absolute"));
     clip->addWidget(cboClip, 0, 1);
     const struct {
         const char *caption;
@@ -498,18 +499,18 @@ QWidget *frmEditor::buildPositionPage()
 
 QWidget *frmEditor::buildStyleSettingsPage()
 {
-    auto *page = new QGroupBox(QStringLiteral("Style Settings"), this);
+    auto *page = new QGroupBox(tr("Style Settings"), this);
     page->setObjectName(QStringLiteral("fraStyleSettings"));
     auto *layout = new QVBoxLayout(page);
 
-    chkUseFontListQuotes = new QCheckBox(QStringLiteral("Use quotes for font-family setting"), page);
+    chkUseFontListQuotes = new QCheckBox(tr("Use quotes for font-family setting"), page);
     chkUseFontListQuotes->setObjectName(QStringLiteral("chkUseFontListQuotes"));
     layout->addWidget(chkUseFontListQuotes);
 
-    auto *composite = new QGroupBox(QStringLiteral("Composite properties to use"), page);
+    auto *composite = new QGroupBox(tr("Composite properties to use"), page);
     composite->setObjectName(QStringLiteral("fraCompositeProperties"));
     auto *compositeGrid = new QGridLayout(composite);
-    chkCompositeBackground = new QCheckBox(QStringLiteral("Background"), composite);
+    chkCompositeBackground = new QCheckBox(tr("Background"), composite);
     chkCompositeBackground->setObjectName(QStringLiteral("chkCompositeBackground"));
     compositeGrid->addWidget(chkCompositeBackground, 0, 0);
     compositeGrid->addWidget(label("<< This is the only property supported at present", composite), 0, 1, 1,
@@ -530,7 +531,7 @@ QWidget *frmEditor::buildStyleSettingsPage()
     }
     unsupportedRow->addStretch(1);
     compositeGrid->addLayout(unsupportedRow, 1, 0, 1, 3);
-    auto *border = new QGroupBox(QStringLiteral("Border composites"), composite);
+    auto *border = new QGroupBox(tr("Border composites"), composite);
     border->setObjectName(QStringLiteral("fraBorderComposites"));
     auto *borderRow = new QHBoxLayout(border);
     const struct {
@@ -553,7 +554,7 @@ QWidget *frmEditor::buildStyleSettingsPage()
 
     txtOtherDeclarations = new QPlainTextEdit(page);
     txtOtherDeclarations->setObjectName(QStringLiteral("txtOtherDeclarations"));
-    txtOtherDeclarations->setToolTip(QStringLiteral("Declarations kept as written, one a line"));
+    txtOtherDeclarations->setToolTip(tr("Declarations kept as written, one a line"));
     txtOtherDeclarations->setLineWrapMode(QPlainTextEdit::NoWrap);
     QLabel *otherLabel = label("Other declarations:", page);
     otherLabel->setBuddy(txtOtherDeclarations);
@@ -572,12 +573,16 @@ QWidget *frmEditor::buildStyleSettingsPage()
     txtComment->setMinimumHeight(lines * 2 + 12);
 
     connect(chkUseFontListQuotes, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_refreshing)
+        if (!m_refreshing) {
+            m_options->useFontListQuotes = on;
             m_model.setUseFontListQuotes(on);
+        }
     });
     connect(chkCompositeBackground, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_refreshing)
+        if (!m_refreshing) {
+            m_options->compositeBackground = on;
             m_model.setCompositeBackground(on);
+        }
     });
     connect(txtOtherDeclarations, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)

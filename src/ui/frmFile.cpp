@@ -6,14 +6,16 @@
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
 #include "core/colSettings.h"
+#include "document/StyleSheetDocument.h"
 #include "platform/BusyCursor.h"
 #include "platform/ModalRunner.h"
 #include "platform/WindowHelpers.h"
 #include "ui/HostServices.h"
-#include "ui/StyleSheetList.h"
+#include "ui/frmEditor.h"
 #include "ui/frmFileProperties.h"
 #include "widgets/CssHighlighter.h"
 #include "widgets/RichTextBox.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,9 +23,13 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QSplitter>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidgetItem>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace corvanel {
@@ -61,29 +67,52 @@ int half(int length)
 frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("frmFile"));
-    setWindowTitle(QStringLiteral("Style Sheet Editor"));
+    SetCaption(tr("Style Sheet Editor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    lvwStyles = new StyleSheetList(host.Editor(), &host.Settings(), this);
+    m_document = new StyleSheetDocument(this);
+    m_document->setSettings(&host.Settings());
+    m_document->setCompositionOptions(&host.Composition());
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    lvwStyles = new StyleSheetList(*m_document, HostEntryEditor(host), m_splitter);
     lvwStyles->setObjectName(QStringLiteral("lvwStyles"));
-    rchFileData = new RichTextBox(this);
+    rchFileData = new RichTextBox(m_splitter);
     rchFileData->setObjectName(QStringLiteral("rchFileData"));
+    rchFileData->editor()->setAccessibleName(tr("Style sheet text"));
     rchFileData->setHideSelection(false);
+    // The document keeps the history of the text; Undo and Redo are the window's actions.
+    rchFileData->setOwnUndoHistory(false);
     // Definitions are indented with tabs: four characters keep the layouts readable.
     rchFileData->editor()->setTabStopDistance(
         4 * rchFileData->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     m_highlighter = new CssHighlighter(rchFileData->editor()->document());
+    m_splitter->addWidget(lvwStyles);
+    m_splitter->addWidget(rchFileData);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
 
     buildMenus();
 
-    connect(rchFileData, &RichTextBox::textChanged, this, [this] {
-        m_textChanged = true;
-        m_saved = false;
-    });
+    connect(rchFileData, &RichTextBox::textEditedByUser, this, &frmFile::boxEdited);
+    connect(rchFileData, &RichTextBox::textChanged, this, [this] { boxReplaced(); });
     connect(rchFileData, &RichTextBox::focusEntered, this, [this] { RefreshCommands(); });
 
-    connect(lvwStyles, &StyleSheetList::NewStyleCreated, this, [this] { PutListIntoText(); });
-    connect(lvwStyles, &StyleSheetList::StyleEdited, this, [this] { PutListIntoText(); });
+    connect(m_document, &StyleSheetDocument::textChanged, this, &frmFile::showTextChange);
+    connect(m_document, &StyleSheetDocument::reset, this, [this] {
+        showDocumentText();
+        EnableEditMenu();
+    });
+    connect(m_document, &StyleSheetDocument::entriesInserted, this, [this] { EnableEditMenu(); });
+    connect(m_document, &StyleSheetDocument::entriesRemoved, this, [this] { EnableEditMenu(); });
+    connect(m_document, &Document::modifiedChanged, this, [this](bool modified) {
+        setWindowModified(modified);
+        mnuFileSave->setEnabled(modified);
+    });
+
     connect(lvwStyles, &StyleSheetList::GotFocus, this, [this] {
         RefreshCommands();
         RebuildListFromText();
@@ -102,17 +131,23 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     mnuEditCopy->setEnabled(false);
     mnuEditPaste->setEnabled(false);
     mnuEditFind->setVisible(false); // nothing is active yet: the list's commands are offered
-    m_saved = true;
+    mnuFileSave->setEnabled(false);
 
     resize(640, 440);
 }
 
-frmFile::~frmFile() = default;
+frmFile::~frmFile()
+{
+    // The box's signals must not reach the document while the window is taken apart.
+    rchFileData->disconnect(this);
+}
 
 QAction *frmFile::CommandAction(DocumentCommand command) const
 {
     switch (command) {
     case DocumentCommand::Save: return mnuFileSave;
+    case DocumentCommand::Undo: return mnuEditUndo;
+    case DocumentCommand::Redo: return mnuEditRedo;
     case DocumentCommand::Properties: return mnuFileProperties;
     case DocumentCommand::NewStyle: return mnuEditNew;
     case DocumentCommand::EditStyle: return mnuEdit_Edit;
@@ -125,109 +160,116 @@ QAction *frmFile::CommandAction(DocumentCommand command) const
 
 void frmFile::buildMenus()
 {
-    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFile = new QMenu(tr("&File"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QMenu *mnuFile_New = mnuFile->addMenu(QStringLiteral("&New"));
+    QMenu *mnuFile_New = mnuFile->addMenu(tr("&New"));
     mnuFile_New->setObjectName(QStringLiteral("mnuFile_New"));
-    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), QStringLiteral("&Style sheet")),
-            &QAction::triggered, this, [this] { m_host.NewFile(QString(), 1); });
-    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), QStringLiteral("&HTML File")),
-            &QAction::triggered, this, [this] { m_host.NewFile(QString(), 2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), QStringLiteral("&Open")), &QAction::triggered,
-            this, [this] { m_host.OpenFile(); });
-    QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), QStringLiteral("&Save"));
+    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), tr("&Style sheet")), &QAction::triggered,
+            this, [this] { m_host.NewFile(QString(), 1); });
+    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), tr("&HTML File")), &QAction::triggered,
+            this, [this] { m_host.NewFile(QString(), 2); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")), &QAction::triggered, this,
+            [this] { m_host.OpenFile(); });
+    QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), tr("&Save"));
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(save);
     connect(save, &QAction::triggered, this, [this] { SaveFile(1); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save_2"), QStringLiteral("Save &As")),
-            &QAction::triggered, this, [this] { SaveFile(2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Close"), QStringLiteral("&Close")), &QAction::triggered,
-            this, [this] { close(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save_2"), tr("Save &As")), &QAction::triggered, this,
+            [this] { SaveFile(2); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Close"), tr("&Close")), &QAction::triggered, this,
+            [this] { close(); });
     mnuFile->addSeparator();
-    mnuFileProperties = addItem(mnuFile, QStringLiteral("mnuFile_Properties"), QStringLiteral("&Properties"));
+    mnuFileProperties = addItem(mnuFile, QStringLiteral("mnuFile_Properties"), tr("&Properties"));
     connect(mnuFileProperties, &QAction::triggered, this, [this] { EditProperties(); });
     mnuFile->addSeparator();
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), QStringLiteral("&Exit")), &QAction::triggered,
-            this, [this] { m_host.Exit(); });
+    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), tr("&Exit")), &QAction::triggered, this,
+            [this] { m_host.Exit(); });
 
-    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
+    mnuEdit = new QMenu(tr("&Edit"), this);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEditCut = addItem(mnuEdit, QStringLiteral("mnuEditCut"), QStringLiteral("Cut"));
+    mnuEditUndo = m_document->undoStack().createUndoAction(this, tr("&Undo"));
+    mnuEditUndo->setObjectName(QStringLiteral("mnuEditUndo"));
+    mnuEditUndo->setShortcut(QKeySequence::Undo);
+    mnuEditRedo = m_document->undoStack().createRedoAction(this, tr("&Redo"));
+    mnuEditRedo->setObjectName(QStringLiteral("mnuEditRedo"));
+    mnuEditRedo->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    for (QAction *action : { mnuEditUndo, mnuEditRedo }) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        mnuEdit->addAction(action);
+    }
+    mnuEdit->addSeparator();
+    mnuEditCut = addItem(mnuEdit, QStringLiteral("mnuEditCut"), tr("Cut"));
     mnuEditCut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    mnuEditCopy = addItem(mnuEdit, QStringLiteral("mnuEditCopy"), QStringLiteral("Copy"));
+    mnuEditCopy = addItem(mnuEdit, QStringLiteral("mnuEditCopy"), tr("Copy"));
     mnuEditCopy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    mnuEditPaste = addItem(mnuEdit, QStringLiteral("mnuEditPaste"), QStringLiteral("Paste"));
+    mnuEditPaste = addItem(mnuEdit, QStringLiteral("mnuEditPaste"), tr("Paste"));
     mnuEditPaste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
     mnuEdit->addSeparator();
-    mnuEditNew = addItem(mnuEdit, QStringLiteral("mnuEdit_New"), QStringLiteral("&New Entry"));
+    mnuEditNew = addItem(mnuEdit, QStringLiteral("mnuEdit_New"), tr("&New Entry"));
     connect(mnuEditNew, &QAction::triggered, this, [this] { NewStyle(); });
-    mnuEdit_Edit = addItem(mnuEdit, QStringLiteral("mnuEdit_Edit"), QStringLiteral("&Edit entry"));
+    mnuEdit_Edit = addItem(mnuEdit, QStringLiteral("mnuEdit_Edit"), tr("&Edit entry"));
     connect(mnuEdit_Edit, &QAction::triggered, this, [this] { EditStyle(); });
-    mnuEdit_Remove = addItem(mnuEdit, QStringLiteral("mnuEdit_Remove"), QStringLiteral("&Remove entry"));
+    mnuEdit_Remove = addItem(mnuEdit, QStringLiteral("mnuEdit_Remove"), tr("&Remove entry"));
     connect(mnuEdit_Remove, &QAction::triggered, this, [this] { RemoveStyle(); });
     mnuEdit->addSeparator();
-    mnuEditFind = addItem(mnuEdit, QStringLiteral("mnuEditFind"), QStringLiteral("&Find"));
+    mnuEditFind = addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find"));
     connect(mnuEditFind, &QAction::triggered, this, [] { NotDoneYet(); });
     mnuEditStyleInText = addItem(mnuEdit, QStringLiteral("mnuEditStyleInText"),
-                                 QStringLiteral("Edit style in te&xt editor"));
+                                 tr("Edit style in te&xt editor"));
     connect(mnuEditStyleInText, &QAction::triggered, this, [this] { FindEntryInText(); });
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { EnableEditMenu(); });
 
-    mnuView = new QMenu(QStringLiteral("&View"), this);
+    mnuView = new QMenu(tr("&View"), this);
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewToolbar = addCheckItem(mnuView, QStringLiteral("mnuViewToolbar"), QStringLiteral("Tool bar"),
-                                  true);
+    mnuViewToolbar = addCheckItem(mnuView, QStringLiteral("mnuViewToolbar"), tr("Tool bar"), true);
     connect(mnuViewToolbar, &QAction::triggered, this, [this](bool on) { m_host.SetToolbarVisible(on); });
     mnuViewFileSelector = addCheckItem(mnuView, QStringLiteral("mnuViewFileSelector"),
-                                       QStringLiteral("File selector bar"), true);
+                                       tr("File selector bar"), true);
     connect(mnuViewFileSelector, &QAction::triggered, this,
             [this](bool on) { m_host.SetFileBarVisible(on); });
     mnuView->addSeparator();
-    mnuViewList = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_2"), QStringLiteral("&List View"), false);
+    mnuViewList = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_2"), tr("&List View"), false);
     connect(mnuViewList, &QAction::triggered, this, [this] { SetViewMode(2); });
-    mnuViewDetails = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_3"), QStringLiteral("&Details view"),
-                                  true);
+    mnuViewDetails = addCheckItem(mnuView, QStringLiteral("mnuViewOpt_3"), tr("&Details view"), true);
     connect(mnuViewDetails, &QAction::triggered, this, [this] { SetViewMode(3); });
     mnuView->addSeparator();
-    mnuView_Styles = addCheckItem(mnuView, QStringLiteral("mnuView_Styles"),
-                                  QStringLiteral("Show Style list"), true);
+    mnuView_Styles = addCheckItem(mnuView, QStringLiteral("mnuView_Styles"), tr("Show Style list"), true);
     connect(mnuView_Styles, &QAction::triggered, this, [this] { toggleStyleList(); });
-    mnuView_Editor = addCheckItem(mnuView, QStringLiteral("mnuView_Editor"),
-                                  QStringLiteral("Show Text editor"), true);
+    mnuView_Editor = addCheckItem(mnuView, QStringLiteral("mnuView_Editor"), tr("Show Text editor"), true);
     connect(mnuView_Editor, &QAction::triggered, this, [this] { toggleTextEditor(); });
     mnuView->addSeparator();
     auto *layouts = new QActionGroup(this);
-    mnuViewHorizontal = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_1"), QStringLiteral("Horizontal"),
-                                     true);
-    mnuViewVertical = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_2"), QStringLiteral("Vertical"),
-                                   false);
+    mnuViewHorizontal = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_1"), tr("Horizontal"), true);
+    mnuViewVertical = addCheckItem(mnuView, QStringLiteral("mnuViewLayout_2"), tr("Vertical"), false);
     layouts->addAction(mnuViewHorizontal);
     layouts->addAction(mnuViewVertical);
     connect(mnuViewHorizontal, &QAction::triggered, this, [this] { Layout(); });
     connect(mnuViewVertical, &QAction::triggered, this, [this] { Layout(); });
     mnuView->addSeparator();
-    connect(addItem(mnuView, QStringLiteral("mnuView_Options"), QStringLiteral("&Options")),
-            &QAction::triggered, this, [this] { m_host.ShowOptions(); });
+    connect(addItem(mnuView, QStringLiteral("mnuView_Options"), tr("&Options")), &QAction::triggered, this,
+            [this] { m_host.ShowOptions(); });
     connect(mnuView, &QMenu::aboutToShow, this, [this] { UpdateViewMenu(); });
 
-    mnuWindow = new QMenu(QStringLiteral("&Window"), this);
+    mnuWindow = new QMenu(tr("&Window"), this);
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
-    const QString arrangements[] = { QStringLiteral("Cascade"), QStringLiteral("Tile Horizontal"),
-                                     QStringLiteral("Tile Vertical"), QStringLiteral("Arrange icons") };
+    const QString arrangements[] = { tr("Cascade"), tr("Tile Horizontal"), tr("Tile Vertical"),
+                                     tr("Arrange icons") };
     for (int i = 0; i < 4; ++i) {
         connect(addItem(mnuWindow, QStringLiteral("mnuWindowOpt_") + QString::number(i), arrangements[i]),
                 &QAction::triggered, this,
                 [this, i] { m_host.ArrangeWindows(static_cast<WindowArrangement>(i)); });
     }
 
-    mnuHeil = new QMenu(QStringLiteral("&Help"), this);
+    mnuHeil = new QMenu(tr("&Help"), this);
     mnuHeil->setObjectName(QStringLiteral("mnuHeil"));
-    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_Contents"), QStringLiteral("&Contents")),
-            &QAction::triggered, this, [this] { m_host.ShowHelp(); });
+    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_Contents"), tr("&Contents")), &QAction::triggered, this,
+            [this] { m_host.ShowHelp(); });
     mnuHeil->addSeparator();
-    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_About"), QStringLiteral("&About Corvanel")),
-            &QAction::triggered, this, [this] { m_host.ShowAbout(); });
+    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_About"), tr("&About Corvanel")), &QAction::triggered,
+            this, [this] { m_host.ShowAbout(); });
 }
 
 QList<QMenu *> frmFile::Menus() const
@@ -237,89 +279,138 @@ QList<QMenu *> frmFile::Menus() const
 
 QString frmFile::Caption() const
 {
-    return windowTitle();
+    return m_caption;
 }
 
 void frmFile::SetCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    m_caption = caption;
+    // "[*]" stands for the unsaved sign; a caption's own "[*]" is written doubled.
+    QString title = caption;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+QString frmFile::FileName() const
+{
+    return m_document->fileName();
+}
+
+bool frmFile::Saved() const
+{
+    return !m_document->isModified();
+}
+
+bool frmFile::TextChanged() const
+{
+    return m_document->isTextChanged();
 }
 
 IoError frmFile::LoadFile(const QString &fName)
 {
     {
         BusyCursor busy;
-        // The rows are made once, when the list is rebuilt from the composed text below; until
-        // then the style sheet's entries stand for them.
-        const IoError error = lvwStyles->ReadFile(fName);
+        const IoError error = m_document->load(fName);
         if (error) {
             Prompts().beep();
-            Prompts().message(QStringLiteral("A error occurred while loading the file:") + NewLine()
-                                  + error.description,
-                              QStringLiteral("Error # ") + QString::number(error.number),
-                              PromptIcon::Critical, PromptButtons::Ok);
-        }
-        m_encoding = lvwStyles->Encoding();
-        const bool anyEntries = lvwStyles->styleFile().m_Styles.Count() >= 1;
-        const QString text = anyEntries ? lvwStyles->Data() : lvwStyles->RawFileContents();
-        if (!text.isEmpty() && RichTextBox::keepsTextAsIs(text)) {
-            // The box will hold exactly this text: the list is rebuilt from it while the box is
-            // filled.
-            lvwStyles->Initialise();
-            lvwStyles->SetDataWhile(text, [&] { setBoxText(text); });
-            m_textChanged = rchFileData->text() != text; // then it is read once more below
-        } else {
-            setBoxText(text);
+            Prompts().message(tr("A error occurred while loading the file:") + NewLine() + error.description,
+                              tr("Error # ") + QString::number(error.number), PromptIcon::Critical,
+                              PromptButtons::Ok);
+            // The window stays named after the file, and saves to it.
+            m_document->setFileName(fName);
         }
 
         QString caption = GetFileName(fName);
-        if (caption.isEmpty()) {
-            caption = QStringLiteral("New file ") + QString::number(m_host.NextFileIDCounter())
-                + QStringLiteral(" (CSS)");
-        }
+        if (caption.isEmpty())
+            caption = tr("New file %1 (CSS)").arg(m_host.NextFileIDCounter());
         SetCaption(caption);
         EnableEditMenu();
     }
     RebuildListFromText();
     EnableEditMenu(); // the rows now stand
-    m_fileName = fName;
-    m_saved = true;
     return {};
 }
 
 void frmFile::RebuildListFromText()
 {
-    if (!m_textChanged)
-        return;
-    lvwStyles->Initialise();
-    lvwStyles->SetData(rchFileData->text());
-    m_textChanged = false;
+    m_document->rebuildEntriesFromText();
 }
 
-void frmFile::PutListIntoText()
+void frmFile::showDocumentText()
 {
-    // The text box then holds exactly what the list composes: there is nothing to read back, and
-    // reading it back would drop the list's selection and order.
-    setBoxText(lvwStyles->Data());
-    m_textChanged = false;
-    m_saved = false;
+    const QString text = m_document->text();
+    if (rchFileData->textLength() == text.size() && rchFileData->text() == text)
+        return;
+    setBoxText(text);
+    // A text the box cannot hold exactly (lone line breaks) is taken as the box shows it.
+    if (!RichTextBox::keepsTextAsIs(text))
+        m_document->setShownText(rchFileData->text());
+}
+
+void frmFile::showTextChange(const TextChange &change)
+{
+    if (m_updatingBox)
+        return;
+    ++m_updatingBox;
+    if (change.position == 0 && change.removed.size() == rchFileData->textLength()) {
+        setBoxText(change.inserted);
+    } else {
+        rchFileData->setSelection(change.position, change.removed.size());
+        rchFileData->setSelText(change.inserted);
+    }
+    --m_updatingBox;
+}
+
+void frmFile::boxEdited(qsizetype position, qsizetype removedUnits, const QString &inserted)
+{
+    if (m_updatingBox)
+        return;
+    // Told by the next change of the box whether it was the user's (see boxReplaced).
+    rchFileData->setModified(false);
+    ++m_updatingBox;
+    m_document->typeText(TextChangeFromBox(m_document->text(), position, removedUnits, inserted));
+    --m_updatingBox;
+}
+
+void frmFile::boxReplaced()
+{
+    // A change the user makes is reported by textEditedByUser right after; the box is then marked
+    // modified. A change through the box's setters (by another part of the program) is found by
+    // comparing the box with the document.
+    if (m_updatingBox || rchFileData->modified())
+        return;
+    const QString now = rchFileData->text();
+    const QString before = m_document->text();
+    if (now == before)
+        return;
+    qsizetype start = 0;
+    const qsizetype common = std::min(now.size(), before.size());
+    while (start < common && now.at(start) == before.at(start))
+        ++start;
+    qsizetype tail = 0;
+    while (tail < common - start && now.at(now.size() - 1 - tail) == before.at(before.size() - 1 - tail))
+        ++tail;
+    ++m_updatingBox;
+    m_document->typeText({ start, before.mid(start, before.size() - start - tail),
+                           now.mid(start, now.size() - start - tail) });
+    --m_updatingBox;
 }
 
 void frmFile::setBoxText(const QString &text)
 {
+    ++m_updatingBox;
     QTextDocument *document = rchFileData->editor()->document();
     if (text.size() > ColourLimit) {
         delete m_highlighter; // takes its colours off the old text
         m_highlighter = nullptr;
         rchFileData->setText(text);
-        return;
-    }
-    if (m_highlighter) {
+    } else if (m_highlighter) {
         rchFileData->setText(text); // the highlighter colours the new text at once
-        return;
+    } else {
+        rchFileData->setText(text);
+        m_highlighter = new CssHighlighter(document);
     }
-    rchFileData->setText(text);
-    m_highlighter = new CssHighlighter(document);
+    --m_updatingBox;
 }
 
 void frmFile::RefreshCommands()
@@ -335,6 +426,7 @@ void frmFile::RefreshCommands()
 
 void frmFile::EnableEditMenu()
 {
+    // The host's Edit and Remove buttons follow these actions.
     const bool any = lvwStyles->Count() >= 1;
     mnuEdit_Remove->setEnabled(any);
     mnuEdit_Edit->setEnabled(any);
@@ -362,8 +454,8 @@ void frmFile::applySettingsToList()
 
 void frmFile::NewStyle()
 {
-    // Text typed in the box is read into the list first, so that the list's text put back into the
-    // box afterwards holds it.
+    // Text typed in the box is read into the entries first, so that the composed text put back
+    // into the box afterwards holds it.
     RebuildListFromText();
     applySettingsToList();
     lvwStyles->NewStyle();
@@ -392,6 +484,9 @@ int frmFile::ViewMode() const
 void frmFile::SetViewMode(int mode)
 {
     lvwStyles->SetViewMode(mode);
+    // The host's two view buttons follow these marks.
+    mnuViewList->setChecked(mode == 2);
+    mnuViewDetails->setChecked(mode == 3);
     RefreshCommands();
 }
 
@@ -408,36 +503,24 @@ void frmFile::FindEntryInText()
 
 void frmFile::SaveFile(int index)
 {
-    const QString text = rchFileData->text();
-    const QString data = lvwStyles->Data();
-
     PromptAnswer answer = PromptAnswer::Yes;
-    if (text != data) {
+    if (m_document->text() != m_document->composedText()) {
         Prompts().beep();
         answer = Prompts().message(
-            QStringLiteral("The style definitons in the text editor do NOT match those in the list.")
-                + NewLine()
-                + QStringLiteral("Do you want to update the list, and then save the style definitons?  "
-                                 "Answering NO will cause the text in the editor to be saved instead"),
-            QStringLiteral("File inconsistancy"), PromptIcon::Exclamation, PromptButtons::YesNoCancel);
+            tr("The style definitons in the text editor do NOT match those in the list.") + NewLine()
+                + tr("Do you want to update the list, and then save the style definitons?  "
+                     "Answering NO will cause the text in the editor to be saved instead"),
+            tr("File inconsistancy"), PromptIcon::Exclamation, PromptButtons::YesNoCancel);
     }
     if (answer == PromptAnswer::Cancel)
         return;
 
-    const QString path = (index == 1 && !m_fileName.isEmpty()) ? m_fileName : AskSaveAsPath();
+    const QString path = (index == 1 && !FileName().isEmpty()) ? FileName() : AskSaveAsPath();
     if (path.isEmpty())
         return;
 
-    IoError error;
-    if (answer == PromptAnswer::Yes) {
-        lvwStyles->Initialise();
-        lvwStyles->SetData(text);
-        m_textChanged = false;
-        lvwStyles->SetEncoding(m_encoding);
-        error = lvwStyles->Save(path);
-    } else {
-        error = WriteTextAsIs(path);
-    }
+    const IoError error = answer == PromptAnswer::Yes ? m_document->saveEntries(path)
+                                                      : m_document->saveText(path);
     if (error) {
         ReportSaveFailure(error);
         return;
@@ -445,28 +528,23 @@ void frmFile::SaveFile(int index)
 
     const QString name = GetFileName(path);
     m_host.RenameFile(Caption(), name);
-    m_fileName = path;
     SetCaption(name);
-    m_saved = true;
 }
 
 QString frmFile::AskSaveAsPath()
 {
     FileChooserRequest request;
-    request.title = QStringLiteral("Save As");
+    request.title = tr("Save As");
     request.filter = m_host.DialogFilter();
     request.filterIndex = 1;
-    request.fileName = m_fileName;
+    request.fileName = FileName();
     const FileChooserResult chosen = Prompts().chooseSaveFile(request);
     return chosen.accepted ? chosen.path : QString();
 }
 
 IoError frmFile::WriteTextAsIs(const QString &path)
 {
-    QString text = rchFileData->text();
-    if (!text.endsWith(NewLine()))
-        text += NewLine();
-    return WriteTextFile(ToNativeSeparators(path), text, m_encoding);
+    return m_document->writeText(path);
 }
 
 void frmFile::EditProperties()
@@ -474,25 +552,24 @@ void frmFile::EditProperties()
     RebuildListFromText();
     frmFileProperties dialog(m_host.DialogOwner());
     dialog.Intialise(lvwStyles->Count());
-    dialog.SetStyleHeader(lvwStyles->Header());
+    dialog.SetStyleHeader(m_document->header());
     RunModal(dialog);
     if (!dialog.Result())
         return;
-    lvwStyles->SetHeader(dialog.StyleHeader());
-    PutListIntoText();
+    m_document->changeHeader(dialog.StyleHeader());
 }
 
 bool frmFile::QueryClose()
 {
-    if (m_saved)
+    if (Saved())
         return true;
     Prompts().beep();
-    const PromptAnswer answer = Prompts().message(
-        QStringLiteral("This file has not been saved, do you wish to save it?"),
-        QStringLiteral("Save file - ") + GetFileName(m_fileName) + QStringLiteral("?"), PromptIcon::Question,
-        PromptButtons::YesNoCancel);
+    const PromptAnswer answer = Prompts().message(tr("This file has not been saved, do you wish to save it?"),
+                                                  tr("Save file - ") + GetFileName(FileName())
+                                                      + QStringLiteral("?"),
+                                                  PromptIcon::Question, PromptButtons::YesNoCancel);
     switch (answer) {
-    case PromptAnswer::Yes: SaveFile(1); return m_saved;
+    case PromptAnswer::Yes: SaveFile(1); return Saved();
     case PromptAnswer::No: return true;
     default: return false;
     }
@@ -547,7 +624,17 @@ void frmFile::toggleTextEditor()
 void frmFile::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Layout();
+    // The panes share the window evenly at first; later the splitter keeps what the user made of
+    // them.
+    if (!m_laidOut && isVisible())
+        Layout();
+}
+
+void frmFile::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_laidOut)
+        Layout();
 }
 
 bool frmFile::mayTakeFocus() const
@@ -562,33 +649,29 @@ void frmFile::Layout()
 {
     if (window()->isMinimized() || (parentWidget() && parentWidget()->isMinimized()))
         return;
-    const int H = qMax(0, height());
-    const int W = qMax(0, width());
+    m_laidOut = true;
     const bool showList = ShowStyleList();
     const bool showText = ShowTextEditor();
-    const bool both = showList && showText;
 
-    QRect listRect;
-    QRect textRect;
-    if (HorizontalLayout()) {
-        const int h = both ? half(H) : H;
-        listRect = QRect(0, 0, W, h);
-        textRect = QRect(0, showList ? h : 0, W, h);
-    } else {
-        const int w = both ? half(W) : W;
-        listRect = QRect(0, 0, w, H);
-        textRect = QRect(showList ? w : 0, 0, w, H);
+    // Horizontal: the list above the text; vertical: the list left of the text.
+    m_splitter->setOrientation(HorizontalLayout() ? Qt::Vertical : Qt::Horizontal);
+    lvwStyles->setVisible(showList);
+    rchFileData->setVisible(showText);
+    m_splitter->refresh(); // the shown panes take the room at once
+    if (showList && showText) {
+        // The splitter fills the window (it may not have been given the window's new size yet).
+        const int extent = (HorizontalLayout() ? height() : width()) - m_splitter->handleWidth();
+        const int first = half(qMax(0, extent));
+        m_splitter->setSizes({ first, qMax(0, extent - first) });
     }
 
-    const bool takeFocus = mayTakeFocus();
-    lvwStyles->setGeometry(listRect);
-    lvwStyles->setVisible(showList);
-    if (showList && takeFocus)
-        lvwStyles->setFocus();
-    rchFileData->setGeometry(textRect);
-    rchFileData->setVisible(showText);
-    if (showText && takeFocus)
-        rchFileData->setFocus();
+    // The list first, then the text box: the text box ends up with the focus when it is shown.
+    if (mayTakeFocus()) {
+        if (showList)
+            lvwStyles->setFocus();
+        if (showText)
+            rchFileData->setFocus();
+    }
 }
 
 } // namespace corvanel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/IoError.h"
-#include "core/TextFile.h"
 #include "ui/DocumentWindow.h"
 
 #include <QList>
@@ -11,18 +10,23 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QSplitter;
 
 namespace corvanel {
 
 class CssHighlighter;
 class HostServices;
 class RichTextBox;
+class StyleSheetDocument;
 class StyleSheetList;
+struct TextChange;
 
-// The document window of one style sheet: the list of its entries (lvwStyles) and its raw text
-// (rchFileData) side by side or one above the other. Text typed in the box is read into the list
-// before the list is used again; every change made in the list puts the list's composed text into
-// the box. Saving compares the two and asks which one wins when they differ.
+// The document window of one style sheet: a view of its StyleSheetDocument, which it owns. The list
+// of the entries (lvwStyles) and the raw text (rchFileData) stand in a splitter, side by side or one
+// above the other. Text typed in the box is read into the entries before the list is used again;
+// every change of an entry or of the header puts the composed text into the box (both through the
+// document). Saving compares the two and asks which one wins when they differ. Every change is a
+// step of the document's history (Edit, Undo and Redo); the title carries the unsaved sign.
 class frmFile : public QWidget, public DocumentWindow {
     Q_OBJECT
 
@@ -37,8 +41,8 @@ public:
     void SetCaption(const QString &caption) override;
     QString Tag() const override { return m_tag; }
     void SetTag(const QString &tag) override { m_tag = tag; }
-    QString FileName() const override { return m_fileName; }
-    bool Saved() const override { return m_saved; }
+    QString FileName() const override;
+    bool Saved() const override;
     // Loads the style sheet at the path, or starts a new one for an empty path. A read failure is
     // shown here; the window then holds what could be read. Always returns no error.
     IoError LoadFile(const QString &fName) override;
@@ -68,7 +72,7 @@ public:
 
     // Reads the text box into the list when the text changed since the list was last built from it.
     void RebuildListFromText();
-    bool TextChanged() const { return m_textChanged; }
+    bool TextChanged() const;
     // Toolbar, view buttons, the Find / Edit style in text editor pair, and the Edit menu enabling.
     void RefreshCommands();
     // "Edit style in te&xt editor": selects the selected entry's name in the text.
@@ -82,34 +86,45 @@ public:
 
     StyleSheetList *styleList() const { return lvwStyles; }
     RichTextBox *textBox() const { return rchFileData; }
+    StyleSheetDocument &document() const { return *m_document; }
+    QSplitter *splitter() const { return m_splitter; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildMenus();
     void EnableEditMenu();
     void UpdateViewMenu();
-    void PutListIntoText();
     // Replaces the text box's text; colours it when it is short enough to colour at once.
     void setBoxText(const QString &text);
+    // The document's text changed: the box shows the change (unless the box made it).
+    void showTextChange(const TextChange &change);
+    // The document was read anew: the box shows its text.
+    void showDocumentText();
+    // The user changed the box: the change goes to the document.
+    void boxEdited(qsizetype position, qsizetype removedUnits, const QString &inserted);
+    // The box's text was replaced through its setters by someone else than this window.
+    void boxReplaced();
     void applySettingsToList();
     void toggleStyleList();
     void toggleTextEditor();
     bool mayTakeFocus() const;
 
     HostServices &m_host;
+    StyleSheetDocument *m_document;
+    QSplitter *m_splitter;
     StyleSheetList *lvwStyles;
     RichTextBox *rchFileData;
     CssHighlighter *m_highlighter = nullptr; // null while the text is too long to colour
 
-    QString m_fileName;
+    QString m_caption;
     QString m_tag;
-    TextEncoding m_encoding = TextEncoding::Utf8;
-    bool m_saved = false;
-    bool m_textChanged = false;
     bool m_closed = false;
+    bool m_laidOut = false;
+    int m_updatingBox = 0; // > 0 while the window puts the document's text into the box
 
     QMenu *mnuFile = nullptr;
     QMenu *mnuEdit = nullptr;
@@ -118,6 +133,8 @@ private:
     QMenu *mnuHeil = nullptr;
 
     QAction *mnuFileSave = nullptr;
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
     QAction *mnuFileProperties = nullptr;
     QAction *mnuEditNew = nullptr;
     QAction *mnuEditCut = nullptr;

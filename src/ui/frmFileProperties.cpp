@@ -1,7 +1,7 @@
 #include "ui/frmFileProperties.h"
 
-#include "platform/Twips.h"
 #include "css/StyleHeader.h"
+#include "platform/Twips.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -40,7 +40,7 @@ void makeEditable(QComboBox *box)
 frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFileProperties"));
-    setWindowTitle(QStringLiteral("Style Sheet properties"));
+    setWindowTitle(tr("Style Sheet properties"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
@@ -48,8 +48,8 @@ frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
     TabStrip1->setExpanding(false);
     TabStrip1->setDrawBase(false);
-    TabStrip1->setTabData(TabStrip1->addTab(QStringLiteral("Header")), QLatin1String(headerKey));
-    TabStrip1->setTabData(TabStrip1->addTab(QStringLiteral("General information")), QString());
+    TabStrip1->setTabData(TabStrip1->addTab(tr("Header")), QLatin1String(headerKey));
+    TabStrip1->setTabData(TabStrip1->addTab(tr("General information")), QString());
 
     page = new QFrame(this);
     page->setFrameShape(QFrame::StyledPanel);
@@ -57,7 +57,7 @@ frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
     picHeader = new QWidget(page);
     picHeader->setObjectName(QStringLiteral("picHeader"));
 
-    auto *Label1 = new QLabel(QStringLiteral("Type:"), picHeader);
+    auto *Label1 = new QLabel(tr("Type:"), picHeader);
     Label1->setObjectName(QStringLiteral("Label1"));
     cboType = new QComboBox(picHeader);
     cboType->setObjectName(QStringLiteral("cboType"));
@@ -65,14 +65,14 @@ frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
     cboType->addItem(QStringLiteral("text/css"));
     Label1->setBuddy(cboType);
 
-    auto *Label2 = new QLabel(QStringLiteral("Title:"), picHeader);
+    auto *Label2 = new QLabel(tr("Title:"), picHeader);
     Label2->setObjectName(QStringLiteral("Label2"));
     cboTitle = new QComboBox(picHeader);
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
     makeEditable(cboTitle);
     Label2->setBuddy(cboTitle);
 
-    auto *stats = new QGroupBox(QStringLiteral("File Statistics"), picHeader);
+    auto *stats = new QGroupBox(tr("File Statistics"), picHeader);
     lblStats = new QLabel(stats);
     lblStats->setObjectName(QStringLiteral("lblStats"));
     auto *statsLayout = new QVBoxLayout(stats);
@@ -92,10 +92,10 @@ frmFileProperties::frmFileProperties(QWidget *parent) : QDialog(parent)
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(picHeader);
 
-    cmdOK = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOK = new QPushButton(tr("&Ok"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new QPushButton(tr("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto *buttons = new QHBoxLayout;
@@ -125,7 +125,7 @@ void frmFileProperties::Intialise(qsizetype styleCount)
 {
     cboType->setEditText(QString());
     cboTitle->setEditText(QString());
-    lblStats->setText(QStringLiteral("Number of styles: ") + QString::number(styleCount));
+    lblStats->setText(tr("Number of styles: ") + QString::number(styleCount));
 }
 
 QString frmFileProperties::StyleHeader() const

@@ -1,13 +1,15 @@
 #include "ui/frmHTMLHeaderProperties.h"
 
 #include "document/HtmlDocument.h"
+#include "document/StyleSheetDocument.h"
 #include "html/HtmlHeaderModel.h"
 #include "platform/ModalRunner.h"
 #include "platform/WindowHelpers.h"
 #include "ui/HostServices.h"
-#include "ui/StyleSheetList.h"
+#include "ui/frmEditor.h"
 #include "ui/frmLinkEditor.h"
 #include "ui/frmMetaTagProperties.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -290,7 +292,11 @@ QWidget *frmHTMLHeaderProperties::buildStylesPanel()
 {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("picStylesinFile"));
-    lvwStyles = new StyleSheetList(m_host.Editor(), &m_host.Settings(), panel);
+    // The page's STYLE block, a style sheet document of its own.
+    auto *styleSheet = new StyleSheetDocument(panel);
+    styleSheet->setSettings(&m_host.Settings());
+    styleSheet->setCompositionOptions(&m_host.Composition());
+    lvwStyles = new StyleSheetList(*styleSheet, HostEntryEditor(m_host), panel);
     lvwStyles->setObjectName(QStringLiteral("lvwStyles"));
     cmdFStyleAdd = button(panel, QStringLiteral("cmdFStyleAdd"), tr("A&dd"));
     cmdFStyleRemove = button(panel, QStringLiteral("cmdFStyleRemove"), tr("&Remove"));

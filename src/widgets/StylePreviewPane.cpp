@@ -2,6 +2,7 @@
 
 #include "css/StylePreview.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
@@ -19,10 +20,11 @@ QString noteFor(const QStringList &names, qsizetype listed)
 {
     if (names.isEmpty())
         return QString();
-    QString text = QStringLiteral("Not shown in the preview: ")
+    QString text = QCoreApplication::translate("corvanel::StylePreviewPane", "Not shown in the preview: ")
         + names.mid(0, listed).join(QStringLiteral(", "));
     if (listed < names.size())
-        text += QStringLiteral(" and %1 more").arg(names.size() - listed);
+        text += QCoreApplication::translate("corvanel::StylePreviewPane", " and %1 more")
+                    .arg(names.size() - listed);
     return text + QLatin1Char('.');
 }
 
@@ -41,7 +43,7 @@ StylePreviewPane::StylePreviewPane(QWidget *parent) : QWidget(parent)
     m_sample->setOpenExternalLinks(false);
     m_sample->setFocusPolicy(Qt::NoFocus); // the dialog's focus order stays as it was
     m_sample->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_sample->setToolTip(QStringLiteral("How the style looks in a page"));
+    m_sample->setToolTip(tr("How the style looks in a page"));
     // A page's own colours, whatever the desktop's theme.
     QPalette page = m_sample->palette();
     page.setColor(QPalette::Base, Qt::white);

@@ -5,8 +5,8 @@
 #include "core/SettingKeys.h"
 #include "core/colSettings.h"
 #include "platform/ModalRunner.h"
-#include "ui/frmEditor.h"
 #include "ui/HostServices.h"
+#include "ui/frmEditor.h"
 
 #include <QDialog>
 #include <QFile>
@@ -15,7 +15,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -51,15 +53,17 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// A host window stand-in: real settings (in memory) and a real entry editor; it records what the
-// document window asks of it.
+// A host window stand-in: real settings (in memory) and a real entry editor, made when it is first
+// asked for (as the host makes it); it records what the document window asks of it.
 class FakeHost : public HostServices {
 public:
     FakeHost() : settings(store) { }
 
     MemorySettingsStore store;
     colSettings settings;
-    frmEditor editor;
+    std::unique_ptr<frmEditor> editor;
+    // Set by a test in which no entry editor may be made or used.
+    bool editorForbidden = false;
 
     int counter = 1;
     QString filter = QStringLiteral("Cascading Style Sheets (*.css)|*.css|HTML Files (*.html;*.htm)|"
@@ -71,7 +75,14 @@ public:
     bool fileBarVisible = true;
 
     colSettings &Settings() override { return settings; }
-    frmEditor &Editor() override { return editor; }
+    frmEditor &Editor() override
+    {
+        if (editorForbidden)
+            ADD_FAILURE() << "the entry editor was asked for";
+        if (!editor)
+            editor = std::make_unique<frmEditor>(Composition());
+        return *editor;
+    }
     int NextFileIDCounter() const override { return counter; }
     QString DialogFilter() const override { return filter; }
     void NewFile(const QString &fName, int fMode) override

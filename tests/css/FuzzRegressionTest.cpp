@@ -2,8 +2,8 @@
 
 #include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
-#include "css/DefinitionFormatter.h"
 #include "core/TextHelpers.h"
+#include "css/DefinitionFormatter.h"
 #include "css/clsStyleFile.h"
 
 #include <QStringList>
@@ -16,15 +16,12 @@ namespace {
 
 // Composes a definition the way the definition composer does for one whose declarations it does
 // not recognise: to nothing. Every other definition is written as it stands.
-class NothingRecognised : public DefinitionFormatter {
-public:
-    void Initalise() override { m_text.clear(); }
-    void SetStyleText(const QString &definition) override { m_text += definition; }
-    QString StyleText() const override { return m_text == QLatin1String("{ }") ? QString() : m_text; }
-
-private:
-    QString m_text;
-};
+DefinitionFormatter NothingRecognised()
+{
+    return DefinitionFormatter::Rewriting([](const QString &definition) {
+        return definition == QLatin1String("{ }") ? QString() : definition;
+    });
+}
 
 } // namespace
 
@@ -45,14 +42,14 @@ TEST(TextHelpersFuzzRegression, InStrRevFindsNothingPastTheEnd)
 TEST(StyleFileFuzzRegression, EntryWithNothingToWriteKeepsTheNextNameWhole)
 {
     test::InstalledFakePrompts prompts;
-    NothingRecognised formatter;
+    const DefinitionFormatter formatter = NothingRecognised();
     clsStyleFile file;
-    file.SetFormatter(&formatter);
+    file.SetFormatter(formatter);
     file.AcceptStyleEntries(S("<STYLE>\r\n<!--\r\nH1 { }\r\nP { color: red; }\r\n-->\r\n</STYLE>"));
     ASSERT_EQ(file.m_Styles.Count(), 2);
 
     clsStyleFile reopened;
-    reopened.SetFormatter(&formatter);
+    reopened.SetFormatter(formatter);
     reopened.AcceptStyleEntries(file.StyleDefs());
     QStringList names;
     for (const colStyles::Entry &entry : reopened.m_Styles)

@@ -1,10 +1,10 @@
 #include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
-#include "css/DefinitionFormatter.h"
 #include "core/MemorySettingsStore.h"
 #include "core/SettingKeys.h"
-#include "css/clsStyleFile.h"
 #include "core/colSettings.h"
+#include "css/DefinitionFormatter.h"
+#include "css/clsStyleFile.h"
 
 #include <QFile>
 #include <QMap>
@@ -20,23 +20,20 @@ using corvanel::test::writeBytes;
 
 namespace {
 
-// Stands in for the definition parser and composer: it composes the definitions it was given
-// since its last Initalise, through a table of planned results (the text itself when not planned).
-class FakeFormatter : public DefinitionFormatter {
+// Stands in for the definition parser and composer: it writes each definition through a table of
+// planned results (the text itself when not planned), and counts the definitions it wrote.
+class FakeFormatter {
 public:
     QMap<QString, QString> composed;
     int initalised = 0;
 
-    void Initalise() override
+    DefinitionFormatter formatter()
     {
-        ++initalised;
-        m_parsed.clear();
+        return DefinitionFormatter::Rewriting([this](const QString &definition) {
+            ++initalised;
+            return composed.value(definition, definition);
+        });
     }
-    void SetStyleText(const QString &definition) override { m_parsed += definition; }
-    QString StyleText() const override { return composed.value(m_parsed, m_parsed); }
-
-private:
-    QString m_parsed;
 };
 
 const QString kHeader = QStringLiteral("<STYLE type=\"text/css\">");
@@ -45,7 +42,7 @@ const QString kHeader = QStringLiteral("<STYLE type=\"text/css\">");
 
 class StyleFileWrite : public ::testing::Test {
 protected:
-    void SetUp() override { file.SetFormatter(&formatter); }
+    void SetUp() override { file.SetFormatter(formatter.formatter()); }
 
     void useSettings(const char *hidden)
     {
@@ -111,7 +108,7 @@ TEST_F(StyleFileWrite, EntriesAreComposedOneByOne)
 TEST_F(StyleFileWrite, WithoutFormatterTheDefinitionsStandAsTheyAre)
 {
     useSettings("0");
-    file.SetFormatter(nullptr);
+    file.SetFormatter(std::nullopt);
     file.m_Styles.Add(S("P"), S("{ margin: 0 }"), S("c"));
     EXPECT_EQ(file.StyleDefs(),
               kHeader + S("\r\n<!--\r\n\tP\r\n\t{ margin: 0 }/* c */\r\n\r\n-->\r\n</style>\r\n"));
@@ -160,7 +157,7 @@ TEST_F(StyleFileWrite, EntriesKeptAsReadAreWrittenUnchanged)
 
     // Read again, the text gives the same entries and the same text.
     clsStyleFile again;
-    again.SetFormatter(&formatter);
+    again.SetFormatter(formatter.formatter());
     again.SetSettings(settings.get());
     again.AcceptStyleEntries(expected);
     ASSERT_EQ(again.m_Styles.Count(), 4);

@@ -524,7 +524,7 @@ protected:
     void readAndSave(const QString &source, const QString &target)
     {
         clsStyleFile file;
-        file.SetFormatter(&model);
+        file.SetFormatter(model.Formatter());
         file.SetSettings(&settings);
         ASSERT_FALSE(file.LoadFile(source).failed()) << source.toStdString();
         ASSERT_FALSE(file.Save(target).failed()) << target.toStdString();

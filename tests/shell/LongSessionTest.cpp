@@ -9,7 +9,7 @@
 #include "shell/DocumentWindowFactory.h"
 #include "shell/frmHost.h"
 #include "ui/frmEditor.h"
-#include "ui/StyleSheetList.h"
+#include "widgets/StyleSheetList.h"
 #include "ui/frmFile.h"
 
 #include <QCoreApplication>

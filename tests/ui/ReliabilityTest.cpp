@@ -6,7 +6,7 @@
 
 #include "core/TextHelpers.h"
 #include "widgets/RichTextBox.h"
-#include "ui/StyleSheetList.h"
+#include "widgets/StyleSheetList.h"
 #include "ui/frmFile.h"
 
 #include <QDir>

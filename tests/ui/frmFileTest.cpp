@@ -2,10 +2,11 @@
 
 #include "core/TextFile.h"
 #include "core/TextHelpers.h"
-#include "widgets/RichTextBox.h"
-#include "ui/StyleSheetList.h"
+#include "document/StyleSheetDocument.h"
 #include "ui/frmFile.h"
 #include "ui/frmFileProperties.h"
+#include "widgets/RichTextBox.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,12 +15,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -345,7 +349,8 @@ TEST_F(FrmFileTest, SaveAsReplacesAnExistingFileWithoutAskingAndRenamesTheTab)
     EXPECT_EQ(window->FileName(), target);
 
     // Cancelling the dialog changes nothing.
-    window->textBox()->setText(window->styleList()->Data()); // a change that keeps list and text equal
+    ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(0),
+                                                  QStringLiteral("DIV"))); // list and text stay equal
     window->SaveFile(2);
     EXPECT_EQ(window->FileName(), target);
     EXPECT_FALSE(window->Saved());
@@ -461,7 +466,7 @@ TEST_F(FrmFileTest, PropertiesChangeTheTitleAndSaveWithoutQuestion)
     window->EditProperties();
     EXPECT_EQ(shown, 1);
     const QString header = QStringLiteral("<style type=\"text/css\" title=\"Main\">");
-    EXPECT_EQ(window->styleList()->Header(), header);
+    EXPECT_EQ(window->document().header(), header);
     EXPECT_TRUE(window->textBox()->text().startsWith(header + crlf));
     EXPECT_FALSE(window->Saved());
 
@@ -493,13 +498,17 @@ TEST_F(FrmFileTest, LayoutsPlaceTheShownParts)
     QApplication::processEvents();
     QWidget *list = window->styleList();
     QWidget *text = window->textBox();
+    const int handle = window->splitter()->handleWidth();
 
-    EXPECT_EQ(list->geometry(), QRect(0, 0, 601, 200)); // half of 401, a half to the even 200
-    EXPECT_EQ(text->geometry(), QRect(0, 200, 601, 200));
+    // The two panes share the window evenly, the splitter's handle between them.
+    const int h = int(std::nearbyint((401 - handle) / 2.0)); // a half to the even neighbour
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 601, h));
+    EXPECT_EQ(text->geometry(), QRect(0, h + handle, 601, 401 - handle - h));
 
     action("mnuViewLayout_2")->trigger(); // vertical
-    EXPECT_EQ(list->geometry(), QRect(0, 0, 300, 401));
-    EXPECT_EQ(text->geometry(), QRect(300, 0, 300, 401));
+    const int w = int(std::nearbyint((601 - handle) / 2.0));
+    EXPECT_EQ(list->geometry(), QRect(0, 0, w, 401));
+    EXPECT_EQ(text->geometry(), QRect(w + handle, 0, 601 - handle - w, 401));
 
     action("mnuView_Styles")->trigger(); // hide the list
     EXPECT_FALSE(list->isVisible());
@@ -526,6 +535,9 @@ TEST_F(FrmFileTest, EditMenuFollowsTheActivePartAndTheNumberOfEntries)
     EXPECT_FALSE(action("mnuEdit_Edit")->isEnabled());
     EXPECT_FALSE(action("mnuEdit_Remove")->isEnabled());
     EXPECT_FALSE(action("mnuEditStyleInText")->isEnabled());
+    // The host's Edit and Remove buttons follow the window's actions.
+    EXPECT_FALSE(window->CommandAction(DocumentCommand::EditStyle)->isEnabled());
+    EXPECT_FALSE(window->CommandAction(DocumentCommand::RemoveStyle)->isEnabled());
 
     window->LoadFile(copyOf("three.css"));
     window->textBox()->editor()->setFocus();
@@ -534,6 +546,8 @@ TEST_F(FrmFileTest, EditMenuFollowsTheActivePartAndTheNumberOfEntries)
     EXPECT_FALSE(action("mnuEditStyleInText")->isVisible());
     EXPECT_TRUE(action("mnuEdit_Edit")->isEnabled());
     EXPECT_TRUE(action("mnuEdit_Remove")->isEnabled());
+    EXPECT_TRUE(window->CommandAction(DocumentCommand::EditStyle)->isEnabled());
+    EXPECT_TRUE(window->CommandAction(DocumentCommand::RemoveStyle)->isEnabled());
 
     window->styleList()->listView()->setFocus();
     QApplication::processEvents();
@@ -619,6 +633,129 @@ TEST_F(FrmFileTest, ViewMenuMarksAndCommandsReachTheHost)
     action("mnuFile_Open")->trigger();
     action("mnuWindowOpt_2")->trigger();
     EXPECT_EQ(host.calls, L({ "NewFile::1", "NewFile::2", "OpenFile", "Arrange:2" }));
+}
+
+// Every change is a step of the window's Edit > Undo and Redo; the title's unsaved sign and Save
+// follow the document's saved state.
+TEST_F(FrmFileTest, UndoRedoTheUnsavedSignAndSaveFollowTheHistory)
+{
+    const QString path = copyOf("three.css");
+    window->LoadFile(path);
+    QAction *undo = action("mnuEditUndo");
+    QAction *redo = action("mnuEditRedo");
+    QAction *save = action("mnuFile_Save_1");
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(window->CommandAction(DocumentCommand::Undo), undo);
+    EXPECT_EQ(window->CommandAction(DocumentCommand::Redo), redo);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Shift+Z"))));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("[*]")));
+    EXPECT_EQ(window->Caption(), QStringLiteral("sheet.css"));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(undo->isEnabled());
+
+    // Typing, then an entry edit; Undo twice gives the text before the typing.
+    const QString loaded = window->textBox()->text();
+    type(QStringLiteral("/* end */"));
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(save->isEnabled());
+    ScriptedEditor editor;
+    editor.answers = { { true, {}, QStringLiteral("{ color: green; }"), {} } };
+    window->RebuildListFromText(); // the list gets the focus
+    window->styleList()->listView()->topLevelItem(0)->setSelected(true);
+    window->EditStyle();
+    const QString edited = window->textBox()->text();
+    EXPECT_TRUE(edited.contains(QStringLiteral("green")));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Edit BODY"));
+    undo->trigger();
+    EXPECT_EQ(window->textBox()->text(), loaded + QStringLiteral("/* end */"));
+    undo->trigger();
+    EXPECT_EQ(window->textBox()->text(), loaded);
+    EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P", "H1" }));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(window->Saved());
+    redo->trigger();
+    redo->trigger();
+    EXPECT_EQ(window->textBox()->text(), edited);
+
+    // Saved: the clean state. Undoing past it and redoing back to it.
+    window->Save();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(save->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(window->isWindowModified());
+    redo->trigger();
+    EXPECT_FALSE(window->isWindowModified());
+    // Undone back to the saved state, the window closes without the question.
+    prompts.messages.clear();
+    ASSERT_TRUE(
+        window->styleList()->CommitRename(window->styleList()->ListItems().at(2), QStringLiteral("PRE")));
+    EXPECT_TRUE(window->isWindowModified());
+    undo->trigger();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The properties dialog's change and the typing are steps too; the keys reach the actions from the
+// text box.
+TEST_F(FrmFileTest, UndoKeysInTheTextBoxUndoTheDocumentsSteps)
+{
+    window->LoadFile(copyOf("three.css"));
+    showActive();
+    ScopedModalHandler handler([](QDialog &dialog) {
+        dialog.findChild<QComboBox *>(QStringLiteral("cboTitle"))->setEditText(QStringLiteral("Main"));
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return dialog.result();
+    });
+    const QString loaded = window->textBox()->text();
+    window->EditProperties();
+    EXPECT_EQ(action("mnuEditUndo")->text(), QStringLiteral("&Undo Change style sheet header"));
+    const QString withTitle = window->textBox()->text();
+
+    QTextEdit *box = window->textBox()->editor();
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    EXPECT_EQ(window->textBox()->text(), withTitle + QStringLiteral("ab"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->textBox()->text(), withTitle);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->textBox()->text(), loaded);
+    EXPECT_EQ(window->document().header(), QStringLiteral("<STYLE type=\"text/css\">"));
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window->textBox()->text(), withTitle);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->textBox()->text(), withTitle + QStringLiteral("ab"));
+}
+
+// Loading, listing and saving a real style sheet needs no entry editor: none is made.
+TEST_F(FrmFileTest, ARealStyleSheetLoadsListsAndSavesWithoutAnEntryEditor)
+{
+    host.editorForbidden = true;
+    const QString path = dir.filePath(QStringLiteral("bootstrap5.css"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANEL_TEST_DATA "/frameworks/bootstrap5.css"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    prompts.planAnswer(PromptAnswer::Yes); // a bare CSS file: open it
+    window->LoadFile(path);
+    EXPECT_GT(window->styleList()->Count(), 1000);
+    EXPECT_EQ(window->styleList()->Count(), window->document().entryCount());
+    EXPECT_EQ(window->textBox()->text(), window->document().text());
+    EXPECT_TRUE(window->Saved());
+
+    ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(5),
+                                                  QStringLiteral(".renamed-entry")));
+    prompts.messages.clear();
+    window->Save();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(window->Saved());
+    const QString saved = QString::fromUtf8(readBytes(path));
+    EXPECT_TRUE(saved.contains(QStringLiteral("\t.renamed-entry\r\n")));
+    EXPECT_EQ(saved, window->document().composedText() + crlf);
+    EXPECT_EQ(host.editor, nullptr);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "common/FakePrompts.h"
+#include "css/PropertyCatalogue.h"
 #include "platform/ColourChooser.h"
 #include "platform/ModalRunner.h"
 #include "platform/Twips.h"
-#include "ui/EditorHostList.h"
-#include "css/PropertyCatalogue.h"
-#include "widgets/StylePreviewPane.h"
 #include "ui/frmEditor.h"
+#include "widgets/EditorHostList.h"
+#include "widgets/StylePreviewPane.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +53,8 @@ QString S(const char *text)
 class EditorTest : public ::testing::Test {
 protected:
     InstalledFakePrompts prompts;
-    frmEditor editor;
+    CompositionOptions options; // the host's, shared with every style sheet's writer
+    frmEditor editor { options };
 
     template <class T>
     T *child(const char *name)
@@ -336,7 +337,7 @@ TEST_F(EditorTest, ShowingChangesNoValueAndShowsTheSharedRecord)
     editor.SetStyleText(S("{ margin-top: 1px; color: red; cursor: hand }"));
     const QString before = editor.StyleText();
 
-    // The style sheet writer uses the record directly while the editor is hidden.
+    // Whatever the record holds when the dialog is shown is what it shows.
     editor.Model().Initalise();
     editor.Model().SetStyleText(S("{ font-size: 9pt }"));
     show([&] { EXPECT_EQ(combo("cboSize")->currentText(), S("9pt")); });
@@ -511,12 +512,60 @@ TEST_F(EditorTest, OptionsChangedInACancelledShowingApplyToLaterCompositions)
     });
     ASSERT_FALSE(editor.Result());
 
-    // The style sheet writer composes through the same model.
+    // The editor's next composition and every style sheet's writer follow the shared options.
+    EXPECT_FALSE(options.useFontListQuotes);
+    EXPECT_TRUE(options.compositeBackground);
     StyleDefinitionModel &model = editor.Model();
     model.Initalise();
     model.SetStyleText(S("{ background-color: red }"));
     model.Values().fonts << S("Arial");
     EXPECT_EQ(model.StyleText(), S("{ font-family: Arial; background: red;}"));
+    EXPECT_EQ(DefinitionFormatter(3, options).Format(S("{ background-color: red }")),
+              S("{ background: red;}"));
+
+    // Options changed elsewhere reach the dialog's check boxes when it is next used.
+    options.useFontListQuotes = true;
+    editor.Initalise();
+    show([&] { EXPECT_TRUE(child<QCheckBox>("chkUseFontListQuotes")->isChecked()); });
+}
+
+// The one use a style sheet list makes of the editor: filled from the entry, shown, the fields handed
+// back composed in the list's layout; the list is let go of after every showing.
+TEST_F(EditorTest, EditEntryForAListFillsShowsAndHandsBack)
+{
+    FakeHostList list;
+    list.names = { S("H1"), S("P") };
+    list.selected = S("H1");
+    const StyleEntryFields entry { S("H1"), S("{ font-size: 12pt }"), S("/* big */") };
+
+    bool shown = false;
+    ScopedModalHandler handler([&](QDialog &dialog) {
+        shown = true;
+        EXPECT_EQ(editor.HostListRef(), &list);
+        EXPECT_EQ(combo("cboStyleName")->currentText(), S("H1"));
+        EXPECT_EQ(combo("cboSize")->currentText(), S("12pt"));
+        EXPECT_EQ(child<QPlainTextEdit>("txtComment")->toPlainText(), S("big"));
+        type(combo("cboSize"), S("14pt"));
+        button("cmdOK")->click();
+        return dialog.result();
+    });
+    const std::optional<StyleEntryFields> edited = editor.EditEntry(&entry, 3, list, nullptr);
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->name, S("H1"));
+    EXPECT_EQ(edited->definition, S("{ font-size: 14pt;}"));
+    EXPECT_EQ(edited->comment, S("big"));
+    EXPECT_EQ(editor.HostListRef(), nullptr);
+
+    // A new entry starts empty; Cancel gives nothing back.
+    ScopedModalHandler cancel([&](QDialog &dialog) {
+        EXPECT_EQ(combo("cboStyleName")->currentText(), QString());
+        EXPECT_EQ(combo("cboSize")->currentText(), QString());
+        button("cmdCancel")->click();
+        return dialog.result();
+    });
+    EXPECT_FALSE(editor.EditEntry(nullptr, 3, list, nullptr));
+    EXPECT_EQ(editor.HostListRef(), nullptr);
 }
 
 // ---- edge pairs and colour samples -----------------------------------------------------------

@@ -1,12 +1,12 @@
 #include "common/test_frmSupport.h"
 
 #include "platform/ModalRunner.h"
-#include "ui/StyleSheetList.h"
 #include "ui/frmFileEditor.h"
 #include "ui/frmHTMLHeaderProperties.h"
 #include "ui/frmLinkEditor.h"
 #include "ui/frmMetaTagProperties.h"
 #include "widgets/RichTextBox.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QAction>
 #include <QApplication>

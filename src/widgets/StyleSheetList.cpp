@@ -1,8 +1,11 @@
-#include "ui/StyleSheetList.h"
+#include "widgets/StyleSheetList.h"
 
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
-#include "ui/frmEditor.h"
+#include "css/clsStyleFile.h"
+#include "document/StyleSheetDocument.h"
+
+#include <QCoreApplication>
 
 #include <QEvent>
 #include <QHeaderView>
@@ -53,9 +56,20 @@ private:
     QTreeWidget *m_view;
 };
 
-const QString NestedRulesNote = QStringLiteral(
-    "This entry holds nested rules; change it in the text editor.");
-const QString StatementNote = QStringLiteral("This entry is a statement; change it in the text editor.");
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("corvanel::StyleSheetList", text);
+}
+
+QString NestedRulesNote()
+{
+    return tr("This entry holds nested rules; change it in the text editor.");
+}
+
+QString StatementNote()
+{
+    return tr("This entry is a statement; change it in the text editor.");
+}
 
 // True when a block of nested rules written under the name reads back as one entry of exactly that
 // name and definition. Braces, semicolons, comment marks, line breaks and unbalanced parentheses
@@ -91,7 +105,7 @@ bool NestedNameReadsBack(const QString &name, const QString &definition)
 void RefuseRename(const QString &text)
 {
     Prompts().beep();
-    Prompts().message(text, QStringLiteral("User Error"), PromptIcon::Exclamation, PromptButtons::Ok);
+    Prompts().message(text, tr("User Error"), PromptIcon::Exclamation, PromptButtons::Ok);
 }
 
 // The comment as the entry editor shows it: without its first "/*" and first "*/", trimmed.
@@ -103,13 +117,48 @@ QString EditorComment(const QString &comment)
                                         QStringLiteral("*/"), false));
 }
 
+// The 0-based index of the entry a row stands for.
+constexpr int IndexRole = Qt::UserRole + 1;
+
+// What the further columns of one row show.
+struct RowColumns {
+    QString fontFamily;
+    QString fontSize;
+    QString decoration;
+    QString comment;
+};
+
+RowColumns ColumnsOf(const clsStyle &entry, const DefinitionFormatter &formatter, StyleValues &scratch)
+{
+    // Nested blocks and statements have no single font or size: their name alone is listed.
+    if (entry.KeptAsRead())
+        return {};
+    formatter.Parse(entry.StyleText(), scratch);
+    return { scratch.fonts.join(QLatin1String(", ")), scratch.fontSize, scratch.textDecoration,
+             EditorComment(entry.Comment()) };
+}
+
+// Reads the definitions of entries [from, to) for their columns, with a record of its own. Reads the
+// entries only.
+void readColumns(const DefinitionFormatter &formatter, const std::vector<const clsStyle *> &entries,
+                 std::vector<RowColumns> &columns, size_t from, size_t to)
+{
+    StyleValues scratch;
+    for (size_t i = from; i < to; ++i)
+        columns[i] = ColumnsOf(*entries[i], formatter, scratch);
+}
+
+// Entries per reading thread below which one more thread does not pay for itself.
+constexpr size_t EntriesPerThread = 2000;
+
 } // namespace
 
-StyleSheetList::StyleSheetList(frmEditor &editor, colSettings *settings, QWidget *parent)
-    : QWidget(parent), m_editor(editor), m_settings(settings)
+StyleSheetList::StyleSheetList(StyleSheetDocument &document, StyleEntryEditor editor, QWidget *parent)
+    : QWidget(parent), m_document(document), m_editor(std::move(editor))
 {
     lvwStyles = new QTreeWidget(this);
     lvwStyles->setObjectName(QStringLiteral("lvwStyles"));
+    lvwStyles->setAccessibleName(tr("Style list"));
     lvwStyles->setRootIsDecorated(false);
     lvwStyles->setUniformRowHeights(true);
     lvwStyles->setAllColumnsShowFocus(true);
@@ -120,11 +169,11 @@ StyleSheetList::StyleSheetList(frmEditor &editor, colSettings *settings, QWidget
     lvwStyles->setColumnCount(ColumnCount);
 
     auto *heading = new QTreeWidgetItem;
-    heading->setText(ColName, QStringLiteral("Style Name"));
-    heading->setText(ColFontFamily, QStringLiteral("Font Family"));
-    heading->setText(ColFontSize, QStringLiteral("Font Size"));
-    heading->setText(ColDecoration, QStringLiteral("Decoration"));
-    heading->setText(ColComment, QStringLiteral("Comments"));
+    heading->setText(ColName, tr("Style Name"));
+    heading->setText(ColFontFamily, tr("Font Family"));
+    heading->setText(ColFontSize, tr("Font Size"));
+    heading->setText(ColDecoration, tr("Decoration"));
+    heading->setText(ColComment, tr("Comments"));
     heading->setData(ColComment, Qt::UserRole, QStringLiteral("colComment")); // the column's key
     lvwStyles->setHeaderItem(heading);
 
@@ -148,144 +197,77 @@ StyleSheetList::StyleSheetList(frmEditor &editor, colSettings *settings, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lvwStyles);
     setFocusProxy(lvwStyles);
+
+    connect(&m_document, &StyleSheetDocument::reset, this, [this] { FillList(); });
+    connect(&m_document, &StyleSheetDocument::entriesInserted, this, &StyleSheetList::entriesInserted);
+    connect(&m_document, &StyleSheetDocument::entriesRemoved, this, &StyleSheetList::entriesRemoved);
+    connect(&m_document, &StyleSheetDocument::entryChanged, this, &StyleSheetList::entryChanged);
+    FillList();
 }
 
 StyleSheetList::~StyleSheetList() = default;
 
-clsStyleFile &StyleSheetList::styleFile()
+qint16 StyleSheetList::FormatStyle() const
 {
-    return const_cast<clsStyleFile &>(static_cast<const StyleSheetList *>(this)->styleFile());
-}
-
-const clsStyleFile &StyleSheetList::styleFile() const
-{
-    if (!m_styleFile) {
-        m_styleFile = std::make_unique<clsStyleFile>();
-        m_styleFile->SetFormatter(&m_editor.Model());
-        m_styleFile->SetSettings(m_settings);
-    }
-    return *m_styleFile;
+    return m_document.formatStyle();
 }
 
 void StyleSheetList::SetFormatStyle(qint16 layout)
 {
-    m_formatStyle = layout;
-    m_editor.SetFlag_FormatStyle(layout);
+    m_document.setFormatStyle(layout);
 }
 
 QString StyleSheetList::Data() const
 {
-    return styleFile().StyleDefs();
+    return m_document.composedText();
 }
 
 void StyleSheetList::SetData(const QString &text)
 {
-    SetDataWhile(text, {});
+    m_document.readFromText(text);
 }
 
-void StyleSheetList::SetDataWhile(const QString &text, const std::function<void()> &meanwhile)
+void StyleSheetList::FillList()
 {
-    if (text.isEmpty()) {
-        if (meanwhile)
-            meanwhile();
-        return;
-    }
-    styleFile().AcceptStyleEntries(text);
-    FillList(meanwhile);
-}
-
-namespace {
-
-// What the further columns of one row show.
-struct RowColumns {
-    QString fontFamily;
-    QString fontSize;
-    QString decoration;
-    QString comment;
-};
-
-// Reads the definitions of entries [from, to) for their columns, with a parser of its own made like
-// the editor's. Reads the entries only.
-void readColumns(const StyleDefinitionModel &like, const std::vector<const clsStyle *> &entries,
-                 std::vector<RowColumns> &columns, size_t from, size_t to)
-{
-    StyleDefinitionModel model = like;
-    for (size_t i = from; i < to; ++i) {
-        const clsStyle &entry = *entries[i];
-        // Nested blocks and statements have no single font or size: their name alone is listed.
-        if (entry.KeptAsRead())
-            continue;
-        model.Initalise();
-        model.SetStyleText(entry.StyleText());
-        RowColumns &row = columns[i];
-        row.fontFamily = model.Font_Name();
-        row.fontSize = model.Font_Size();
-        row.decoration = model.Text_Decoration();
-        row.comment = EditorComment(entry.Comment());
-    }
-}
-
-// Entries per reading thread below which one more thread does not pay for itself.
-constexpr size_t EntriesPerThread = 2000;
-
-} // namespace
-
-void StyleSheetList::FillList(const std::function<void()> &meanwhile)
-{
-    // The columns come from the editor's parser alone: the hidden dialog's controls are not
-    // refreshed for every entry (the editor refreshes them whenever it is prepared for a use).
-    StyleDefinitionModel &model = m_editor.Model();
-    m_editor.SetHostFileRef(QString());
-    m_editor.SetFlag_FormatStyle(m_formatStyle);
-    const colStyles &styles = styleFile().m_Styles;
+    const DefinitionFormatter formatter = m_document.formatter();
     std::vector<const clsStyle *> entries;
-    entries.reserve(size_t(styles.Count()));
-    for (const colStyles::Entry &entry : styles)
+    entries.reserve(size_t(m_document.entryCount()));
+    for (const colStyles::Entry &entry : m_document.entries())
         entries.push_back(entry.get());
 
-    // The definitions are read on other threads, in slices, while meanwhile runs here. Reading a
-    // definition touches nothing but the entry and the slice's own parser and columns.
+    // The definitions are read on other threads, in slices. Reading a definition touches nothing but
+    // the entry and the slice's own record and columns.
     std::vector<RowColumns> columns(entries.size());
-    const size_t slices = std::clamp<size_t>(entries.size() / EntriesPerThread, meanwhile ? 1 : 0,
+    const size_t slices = std::clamp<size_t>(entries.size() / EntriesPerThread, 0,
                                              size_t(std::max(QThread::idealThreadCount(), 1)));
     std::vector<std::unique_ptr<QThread>> readers;
     for (size_t s = 0; s < slices; ++s) {
         const size_t from = entries.size() * s / slices;
         const size_t to = entries.size() * (s + 1) / slices;
-        readers.emplace_back(QThread::create(
-            [&model, &entries, &columns, from, to] { readColumns(model, entries, columns, from, to); }));
+        readers.emplace_back(QThread::create([&formatter, &entries, &columns, from, to] {
+            readColumns(formatter, entries, columns, from, to);
+        }));
         readers.back()->start();
     }
-    if (meanwhile)
-        meanwhile();
     if (readers.empty())
-        readColumns(model, entries, columns, 0, entries.size());
+        readColumns(formatter, entries, columns, 0, entries.size());
     for (const std::unique_ptr<QThread> &reader : readers)
         reader->wait();
 
-    // The editor's parser is left as reading the entries one by one here would leave it.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (!(*it)->KeptAsRead()) {
-            model.Initalise();
-            model.SetStyleText((*it)->StyleText());
-            break;
-        }
-    }
-
     lvwStyles->setUpdatesEnabled(false);
+    lvwStyles->clear();
     QList<QTreeWidgetItem *> rows;
     rows.reserve(qsizetype(entries.size()));
     for (size_t i = 0; i < entries.size(); ++i) {
         auto *row = new QTreeWidgetItem;
         row->setFlags(row->flags() | Qt::ItemIsEditable);
         row->setText(ColName, entries[i]->StyleName());
-        if (!entries[i]->KeptAsRead()) {
-            const RowColumns &values = columns[i];
-            row->setText(ColFontFamily, values.fontFamily);
-            row->setText(ColFontSize, values.fontSize);
-            row->setText(ColDecoration, values.decoration);
-            row->setText(ColComment, values.comment);
-        }
+        row->setData(ColName, IndexRole, qsizetype(i));
+        const RowColumns &values = columns[i];
+        row->setText(ColFontFamily, values.fontFamily);
+        row->setText(ColFontSize, values.fontSize);
+        row->setText(ColDecoration, values.decoration);
+        row->setText(ColComment, values.comment);
         rows.append(row);
     }
     // One insertion for all rows: the view hears of them once.
@@ -294,42 +276,84 @@ void StyleSheetList::FillList(const std::function<void()> &meanwhile)
     lvwStyles->setUpdatesEnabled(true);
 }
 
-QTreeWidgetItem *StyleSheetList::appendRow(const QString &name)
+void StyleSheetList::setRowColumns(QTreeWidgetItem *row, qsizetype index) const
 {
-    auto *row = new QTreeWidgetItem(lvwStyles);
+    const colStyles::Entry entry = m_document.entryAt(index);
+    if (!entry)
+        return;
+    StyleValues scratch;
+    const RowColumns values = ColumnsOf(*entry, m_document.formatter(), scratch);
+    row->setText(ColName, entry->StyleName());
+    row->setData(ColName, IndexRole, index);
+    row->setText(ColFontFamily, values.fontFamily);
+    row->setText(ColFontSize, values.fontSize);
+    row->setText(ColDecoration, values.decoration);
+    row->setText(ColComment, values.comment);
+}
+
+QTreeWidgetItem *StyleSheetList::makeRow(qsizetype index) const
+{
+    auto *row = new QTreeWidgetItem;
     row->setFlags(row->flags() | Qt::ItemIsEditable);
-    row->setText(ColName, name);
+    setRowColumns(row, index);
     return row;
 }
 
-void StyleSheetList::setRowFromEditor(QTreeWidgetItem *row)
+QTreeWidgetItem *StyleSheetList::rowOf(qsizetype index) const
 {
-    row->setText(ColFontFamily, m_editor.Font_Name());
-    row->setText(ColFontSize, m_editor.Font_Size());
-    row->setText(ColDecoration, m_editor.Text_Decoration());
-    row->setText(ColComment, m_editor.StyleComment());
+    const int count = lvwStyles->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *row = lvwStyles->topLevelItem(i);
+        if (row->data(ColName, IndexRole).toLongLong() == index)
+            return row;
+    }
+    return nullptr;
+}
+
+void StyleSheetList::entriesInserted(qsizetype first, qsizetype count)
+{
+    const int rows = lvwStyles->topLevelItemCount();
+    for (int i = 0; i < rows; ++i) {
+        QTreeWidgetItem *row = lvwStyles->topLevelItem(i);
+        const qsizetype index = row->data(ColName, IndexRole).toLongLong();
+        if (index >= first)
+            row->setData(ColName, IndexRole, index + count);
+    }
+    // Unsorted, the rows stand in the order of the entries.
+    for (qsizetype k = 0; k < count; ++k)
+        lvwStyles->insertTopLevelItem(int(std::min<qsizetype>(first + k, lvwStyles->topLevelItemCount())),
+                                      makeRow(first + k));
+    resortIfSorted();
+}
+
+void StyleSheetList::entriesRemoved(qsizetype first, qsizetype count)
+{
+    for (int i = lvwStyles->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *row = lvwStyles->topLevelItem(i);
+        const qsizetype index = row->data(ColName, IndexRole).toLongLong();
+        if (index >= first + count)
+            row->setData(ColName, IndexRole, index - count);
+        else if (index >= first)
+            delete row;
+    }
+}
+
+void StyleSheetList::entryChanged(qsizetype index)
+{
+    if (QTreeWidgetItem *row = rowOf(index))
+        setRowColumns(row, index);
+    resortIfSorted();
 }
 
 void StyleSheetList::NewStyle()
 {
-    m_editor.Initalise();
-    m_editor.SetHostListRef(this);
-    m_editor.ShowModal(window());
-    // The editor is shared and outlives this list: it must not keep pointing at it.
-    m_editor.ReleaseHostListRef(this);
-    if (!m_editor.Result())
+    m_document.rebuildEntriesFromText();
+    if (!m_editor)
         return;
-
-    auto entry = std::make_shared<clsStyle>();
-    entry->SetStyleName(m_editor.StyleName());
-    entry->SetStyleText(m_editor.StyleText());
-    entry->SetComment(m_editor.StyleComment());
-    styleFile().m_Styles.Add(entry);
-
-    setRowFromEditor(appendRow(entry->StyleName()));
-    resortIfSorted();
-
-    m_fileSaved = false;
+    const std::optional<StyleEntryFields> made = m_editor(nullptr, m_document.formatter(), *this, window());
+    if (!made)
+        return;
+    m_document.newEntry(made->name, made->definition, made->comment);
     emit NewStyleCreated();
 }
 
@@ -337,38 +361,29 @@ void StyleSheetList::EditStyle()
 {
     if (Count() == 0)
         return;
-    QTreeWidgetItem *row = SelectedItem();
+    const QTreeWidgetItem *row = SelectedItem();
     if (!row)
         return;
-    colStyles::Entry entry = styleFile().m_Styles.Item(row->text(ColName));
+    const QString name = row->text(ColName);
+    m_document.rebuildEntriesFromText();
+    const qsizetype index = m_document.indexOfName(name);
+    const colStyles::Entry entry = m_document.entryAt(index);
     if (!entry)
         return;
     if (entry->KeptAsRead()) {
         // Written back as read: the editor's fields cannot hold it, so it is changed in the text.
-        Prompts().message(entry->IsStatement() ? StatementNote : NestedRulesNote,
-                          QStringLiteral("Edit entry"), PromptIcon::Information, PromptButtons::Ok);
+        Prompts().message(entry->IsStatement() ? StatementNote() : NestedRulesNote(), tr("Edit entry"),
+                          PromptIcon::Information, PromptButtons::Ok);
         emit EditInTextRequested();
         return;
     }
-
-    m_editor.Initalise();
-    m_editor.SetHostListRef(this);
-    m_editor.SetStyleName(entry->StyleName());
-    m_editor.SetStyleText(entry->StyleText());
-    m_editor.SetStyleComment(entry->Comment());
-    m_editor.ShowModal(window());
-    m_editor.ReleaseHostListRef(this);
-    if (!m_editor.Result())
+    if (!m_editor)
         return;
-
-    entry->SetStyleName(m_editor.StyleName());
-    entry->SetStyleText(m_editor.StyleText());
-    entry->SetComment(m_editor.StyleComment());
-    row->setText(ColName, entry->StyleName());
-    setRowFromEditor(row);
-    resortIfSorted();
-
-    m_fileSaved = false;
+    const StyleEntryFields fields { entry->StyleName(), entry->StyleText(), entry->Comment() };
+    const std::optional<StyleEntryFields> edited = m_editor(&fields, m_document.formatter(), *this, window());
+    if (!edited)
+        return;
+    m_document.editEntry(index, edited->name, edited->definition, edited->comment);
     emit StyleEdited();
 }
 
@@ -376,20 +391,21 @@ void StyleSheetList::RemoveStyle()
 {
     if (Count() == 0)
         return;
-    QTreeWidgetItem *row = SelectedItem();
+    const QTreeWidgetItem *row = SelectedItem();
     if (!row)
         return;
     const QString name = row->text(ColName);
     Prompts().beep();
     const PromptAnswer answer = Prompts().message(
-        QStringLiteral("Are you sure you wish to remove this style entry : \"") + name + QStringLiteral("\""),
-        QStringLiteral("Remove Style"), PromptIcon::Question, PromptButtons::YesNo);
+        tr("Are you sure you wish to remove this style entry : \"%1\"").arg(name), tr("Remove Style"),
+        PromptIcon::Question, PromptButtons::YesNo);
     if (answer != PromptAnswer::Yes)
         return;
-    delete row;
-    styleFile().m_Styles.Remove(name);
-
-    m_fileSaved = false;
+    m_document.rebuildEntriesFromText();
+    const qsizetype index = m_document.indexOfName(name);
+    if (index < 0)
+        return;
+    m_document.removeEntry(index);
     emit StyleEdited();
 }
 
@@ -397,30 +413,28 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
 {
     if (!row)
         return false;
-    colStyles &styles = styleFile().m_Styles;
-    if (styles.StyleListPosition(newText) != -1) {
+    // The row may go when the entries are read from the text: its name is taken first.
+    const QString oldName = row->text(ColName);
+    m_document.rebuildEntriesFromText();
+    if (m_document.indexOfName(newText) != -1) {
         Prompts().beep();
-        Prompts().message(
-            QStringLiteral("Sorry, the style name you entered has already be entered into the list."),
-            QStringLiteral("User Error"), PromptIcon::Exclamation, PromptButtons::Ok);
+        Prompts().message(tr("Sorry, the style name you entered has already be entered into the list."),
+                          tr("User Error"), PromptIcon::Exclamation, PromptButtons::Ok);
         return false;
     }
-    colStyles::Entry entry = styles.Item(row->text(ColName));
+    const qsizetype index = m_document.indexOfName(oldName);
+    const colStyles::Entry entry = m_document.entryAt(index);
     if (!entry)
         return false;
     if (entry->IsStatement()) {
-        RefuseRename(StatementNote);
+        RefuseRename(StatementNote());
         return false;
     }
     if (entry->HoldsNestedRules() && !NestedNameReadsBack(newText, entry->StyleText())) {
-        RefuseRename(NestedRulesNote);
+        RefuseRename(NestedRulesNote());
         return false;
     }
-    entry->SetStyleName(newText);
-    row->setText(ColName, newText);
-    resortIfSorted();
-
-    m_fileSaved = false;
+    m_document.renameEntry(index, newText);
     emit StyleEdited();
     return true;
 }
@@ -440,34 +454,6 @@ qsizetype StyleSheetList::Count() const
     return lvwStyles->topLevelItemCount();
 }
 
-IoError StyleSheetList::LoadFile(const QString &path)
-{
-    const IoError error = styleFile().LoadFile(path);
-    FillList();
-    return error;
-}
-
-IoError StyleSheetList::ReadFile(const QString &path)
-{
-    m_editor.SetFlag_FormatStyle(m_formatStyle);
-    return styleFile().LoadFile(path);
-}
-
-QString StyleSheetList::Header() const
-{
-    return styleFile().Header();
-}
-
-void StyleSheetList::SetHeader(const QString &header)
-{
-    styleFile().SetHeader(header);
-}
-
-IoError StyleSheetList::Save(const QString &path)
-{
-    return styleFile().Save(path);
-}
-
 QTreeWidgetItem *StyleSheetList::SelectedItem() const
 {
     const QList<QTreeWidgetItem *> selected = lvwStyles->selectedItems();
@@ -484,36 +470,10 @@ QList<QTreeWidgetItem *> StyleSheetList::ListItems() const
     return rows;
 }
 
-void StyleSheetList::Initialise()
-{
-    lvwStyles->clear();
-    styleFile().Initialise();
-}
-
 QString StyleSheetList::StyleDef(const QString &name) const
 {
-    const colStyles::Entry entry = styleFile().m_Styles.Item(name);
+    const colStyles::Entry entry = m_document.entryAt(m_document.indexOfName(name));
     return entry ? entry->StyleText() : QString();
-}
-
-QString StyleSheetList::RawFileContents() const
-{
-    return styleFile().RawFileContents();
-}
-
-QString StyleSheetList::FileName() const
-{
-    return styleFile().FileName();
-}
-
-TextEncoding StyleSheetList::Encoding() const
-{
-    return styleFile().Encoding();
-}
-
-void StyleSheetList::SetEncoding(TextEncoding encoding)
-{
-    styleFile().SetEncoding(encoding);
 }
 
 void StyleSheetList::SortByColumn(int column)

@@ -1,6 +1,7 @@
-#include "common/StylesheetTestSupport.h"
-
-#include "ui/StyleSheetList.h"
+#include "widgets/StyleSheetList.h"
+#include "common/CoreTestSupport.h"
+#include "common/FakePrompts.h"
+#include "document/StyleSheetDocument.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -8,14 +9,30 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 
 using namespace corvanel;
 using namespace corvanel::test;
 
 namespace {
+
+QString sheetPath(const char *fixture)
+{
+    return dataPath("stylesheet/") + QString::fromUtf8(fixture);
+}
+
+QStringList L(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list << QString::fromUtf8(item);
+    return list;
+}
 
 // A statement, a plain rule and a block of nested rules, each with its comment.
 const QString keptFixture = QStringLiteral(
@@ -27,10 +44,51 @@ const QString keptFixture = QStringLiteral(
 const QString nestedNote = QStringLiteral("This entry holds nested rules; change it in the text editor.");
 const QString statementNote = QStringLiteral("This entry is a statement; change it in the text editor.");
 
+// What the user does in the entry editor when it is shown: fills in name, definition and comment
+// and presses OK, or presses Cancel. A null field keeps what the entry held.
+struct EditorAnswer {
+    bool ok = true;
+    QString name;
+    QString definition;
+    QString comment;
+};
+
+// Stands in for the entry editor: answers every showing from a queue, composing the definition with
+// the formatter it is given, and counts the showings.
+class ScriptedEntryEditor {
+public:
+    std::vector<EditorAnswer> answers;
+    int shown = 0;
+    QStringList seenNames; // the entry's name when it was shown (empty for a new one)
+    const EditorHostList *names = nullptr;
+
+    StyleEntryEditor editor()
+    {
+        return [this](const StyleEntryFields *entry, const DefinitionFormatter &formatter,
+                      const EditorHostList &list, QWidget *) -> std::optional<StyleEntryFields> {
+            ++shown;
+            seenNames << (entry ? entry->name : QString());
+            names = &list;
+            if (answers.empty())
+                return std::nullopt;
+            const EditorAnswer answer = answers.front();
+            answers.erase(answers.begin());
+            if (!answer.ok)
+                return std::nullopt;
+            const StyleEntryFields kept = entry ? *entry : StyleEntryFields();
+            return StyleEntryFields { answer.name.isNull() ? kept.name : answer.name,
+                                      formatter.Format(answer.definition.isNull() ? kept.definition
+                                                                                  : answer.definition),
+                                      answer.comment.isNull() ? kept.comment : answer.comment };
+        };
+    }
+};
+
 class StyleSheetListTest : public ::testing::Test {
 protected:
-    StyleSheetListTest() : list(host.editor, &host.settings) { list.resize(600, 300); }
+    StyleSheetListTest() : list(document, editor.editor()) { list.resize(600, 300); }
 
+    void load(const char *fixture) { ASSERT_FALSE(document.load(sheetPath(fixture)).failed()); }
     QStringList rowNames() const
     {
         QStringList names;
@@ -38,23 +96,24 @@ protected:
             names << row->text(0);
         return names;
     }
-    QStringList entryNames()
+    QStringList entryNames() const
     {
         QStringList names;
-        for (const auto &entry : list.styleFile().m_Styles)
+        for (const auto &entry : document.entries())
             names << entry->StyleName();
         return names;
     }
     void select(int row) { list.listView()->topLevelItem(row)->setSelected(true); }
 
     InstalledFakePrompts prompts;
-    FakeHost host;
+    ScriptedEntryEditor editor;
+    StyleSheetDocument document;
     StyleSheetList list;
 };
 
 TEST_F(StyleSheetListTest, LoadFileShowsOneRowPerEntryWithItsColumns)
 {
-    ASSERT_FALSE(list.LoadFile(dataPath("three.css")).failed());
+    load("three.css");
 
     const QTreeWidgetItem *heading = list.listView()->headerItem();
     EXPECT_EQ(heading->text(0), QStringLiteral("Style Name"));
@@ -70,11 +129,10 @@ TEST_F(StyleSheetListTest, LoadFileShowsOneRowPerEntryWithItsColumns)
     EXPECT_EQ(p->text(2), QStringLiteral("9pt"));
     EXPECT_EQ(p->text(4), QStringLiteral("para")); // the comment without its marks
     EXPECT_EQ(list.ListItems().at(1)->text(3), QStringLiteral("underline"));
-    EXPECT_EQ(list.FileName(), dataPath("three.css"));
-    EXPECT_FALSE(list.FileSaved());
+    EXPECT_EQ(document.fileName(), sheetPath("three.css"));
+    EXPECT_FALSE(document.isModified());
     // The hidden placeholder the writer adds never becomes a row.
     EXPECT_FALSE(list.Data().isEmpty());
-    list.Initialise();
     list.SetData(QStringLiteral("<STYLE>\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; }\r\n\r\n"
                                 "\tB\r\n\t{ color: red; }\r\n-->\r\n</style>"));
     EXPECT_EQ(rowNames(), L({ "B" }));
@@ -82,7 +140,7 @@ TEST_F(StyleSheetListTest, LoadFileShowsOneRowPerEntryWithItsColumns)
 
 TEST_F(StyleSheetListTest, AFileThatCannotBeReadIsReturnedAsAnError)
 {
-    const IoError error = list.LoadFile(dataPath("no-such-file.css"));
+    const IoError error = document.load(sheetPath("no-such-file.css"));
     EXPECT_TRUE(error.failed());
     EXPECT_FALSE(error.description.isEmpty());
     EXPECT_EQ(list.Count(), 0);
@@ -90,7 +148,7 @@ TEST_F(StyleSheetListTest, AFileThatCannotBeReadIsReturnedAsAnError)
 
 TEST_F(StyleSheetListTest, ViewModeTwoShowsNamesOnlyAndThreeAllColumns)
 {
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     EXPECT_EQ(list.ViewMode(), 3);
     list.SetViewMode(2);
     EXPECT_EQ(list.ViewMode(), 2);
@@ -104,11 +162,9 @@ TEST_F(StyleSheetListTest, ViewModeTwoShowsNamesOnlyAndThreeAllColumns)
 
 TEST_F(StyleSheetListTest, NewStyleAddsEntryAndRowOnOkOnly)
 {
-    list.LoadFile(dataPath("three.css"));
-    list.SetFileSaved(true);
+    load("three.css");
     int created = 0;
     QObject::connect(&list, &StyleSheetList::NewStyleCreated, [&] { ++created; });
-    ScriptedEditor editor;
     editor.answers = { { false, {}, {}, {} },
                        { true, QStringLiteral("EM"), QStringLiteral("{ font-size: 14pt; }"),
                          QStringLiteral("new") } };
@@ -116,50 +172,49 @@ TEST_F(StyleSheetListTest, NewStyleAddsEntryAndRowOnOkOnly)
     list.NewStyle(); // cancelled
     EXPECT_EQ(list.Count(), 4);
     EXPECT_EQ(created, 0);
-    EXPECT_TRUE(list.FileSaved());
+    EXPECT_FALSE(document.isModified());
 
     list.NewStyle();
     EXPECT_EQ(editor.shown, 2);
-    EXPECT_FALSE(editor.shownWithoutHostList);
+    EXPECT_EQ(editor.names, &list);
     EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P", "H1", "EM" }));
     EXPECT_EQ(list.ListItems().at(4)->text(2), QStringLiteral("14pt"));
     EXPECT_EQ(list.ListItems().at(4)->text(4), QStringLiteral("new"));
-    ASSERT_EQ(list.styleFile().m_Styles.Count(), 5);
-    EXPECT_EQ(list.styleFile().m_Styles.Item(5)->Comment(), QStringLiteral("/* new */"));
+    ASSERT_EQ(document.entryCount(), 5);
+    EXPECT_EQ(document.entryAt(4)->Comment(), QStringLiteral("/* new */"));
     EXPECT_TRUE(list.Data().contains(QStringLiteral("\tEM\r\n")));
     EXPECT_EQ(created, 1);
-    EXPECT_FALSE(list.FileSaved());
+    EXPECT_TRUE(document.isModified());
 }
 
 TEST_F(StyleSheetListTest, EditAndRenameOfEitherDuplicateRowActOnTheFirstEntry)
 {
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     int edited = 0;
     QObject::connect(&list, &StyleSheetList::StyleEdited, [&] { ++edited; });
-    ScriptedEditor editor;
     editor.answers = { { true, QStringLiteral("H2"), QStringLiteral("{ font-size: 30pt; }"), {} } };
 
     select(3); // the second "H1" row
     list.EditStyle();
     ASSERT_EQ(editor.seenNames, L({ "H1" }));
     EXPECT_EQ(entryNames(), L({ "BODY", "H2", "P", "H1" }));
-    EXPECT_TRUE(list.styleFile().m_Styles.Item(2)->StyleText().contains(QStringLiteral("30pt")));
-    EXPECT_TRUE(list.styleFile().m_Styles.Item(4)->StyleText().contains(QStringLiteral("blue")));
-    EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P", "H2" })); // the selected row shows it
+    EXPECT_TRUE(document.entryAt(1)->StyleText().contains(QStringLiteral("30pt")));
+    EXPECT_TRUE(document.entryAt(3)->StyleText().contains(QStringLiteral("blue")));
+    EXPECT_EQ(rowNames(), entryNames()); // the rows show the entries
     EXPECT_EQ(edited, 1);
 
-    // The renamed row now finds "H2"; the other "H1" row finds the remaining "H1" entry.
-    ASSERT_TRUE(list.CommitRename(list.ListItems().at(1), QStringLiteral("H3")));
+    // The remaining "H1" row finds the remaining "H1" entry.
+    ASSERT_TRUE(list.CommitRename(list.ListItems().at(3), QStringLiteral("H3")));
     EXPECT_EQ(entryNames(), L({ "BODY", "H2", "P", "H3" }));
+    EXPECT_EQ(rowNames(), entryNames());
     EXPECT_EQ(edited, 2);
 }
 
 TEST_F(StyleSheetListTest, EditAndRemoveOnAnEmptyListOrWithoutSelectionDoNothing)
 {
-    ScriptedEditor editor;
     list.EditStyle();
     list.RemoveStyle();
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     list.EditStyle(); // no row selected
     list.RemoveStyle();
     EXPECT_EQ(editor.shown, 0);
@@ -169,22 +224,22 @@ TEST_F(StyleSheetListTest, EditAndRemoveOnAnEmptyListOrWithoutSelectionDoNothing
 
 TEST_F(StyleSheetListTest, CancelledEditChangesNothing)
 {
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     const QString before = list.Data();
     int edited = 0;
     QObject::connect(&list, &StyleSheetList::StyleEdited, [&] { ++edited; });
-    ScriptedEditor editor;
     editor.answers = { { false, {}, {}, {} } };
     select(0);
     list.EditStyle();
     EXPECT_EQ(editor.shown, 1);
     EXPECT_EQ(list.Data(), before);
     EXPECT_EQ(edited, 0);
+    EXPECT_EQ(document.undoStack().count(), 0);
 }
 
 TEST_F(StyleSheetListTest, RemoveAsksAndTakesTheSelectedRowButTheFirstEntryOfItsName)
 {
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     int edited = 0;
     QObject::connect(&list, &StyleSheetList::StyleEdited, [&] { ++edited; });
     prompts.planAnswer(PromptAnswer::No);
@@ -203,17 +258,16 @@ TEST_F(StyleSheetListTest, RemoveAsksAndTakesTheSelectedRowButTheFirstEntryOfIts
     EXPECT_EQ(edited, 0);
 
     list.RemoveStyle(); // Yes
-    EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P" }));
+    EXPECT_EQ(rowNames(), L({ "BODY", "P", "H1" })); // the rows show the entries
     EXPECT_EQ(entryNames(), L({ "BODY", "P", "H1" }));
     EXPECT_TRUE(list.StyleDef(QStringLiteral("H1")).contains(QStringLiteral("blue")));
     EXPECT_EQ(edited, 1);
-    EXPECT_FALSE(list.FileSaved());
+    EXPECT_TRUE(document.isModified());
 }
 
 TEST_F(StyleSheetListTest, RenameIsRefusedForAnyNameAnEntryHas)
 {
-    list.LoadFile(dataPath("three.css"));
-    list.SetFileSaved(true);
+    load("three.css");
     int edited = 0;
     QObject::connect(&list, &StyleSheetList::StyleEdited, [&] { ++edited; });
     QTreeWidgetItem *body = list.ListItems().at(0);
@@ -228,7 +282,7 @@ TEST_F(StyleSheetListTest, RenameIsRefusedForAnyNameAnEntryHas)
         const QString name = QString::fromLatin1(c.newName);
         EXPECT_EQ(list.CommitRename(body, name), c.accepted) << c.newName;
         EXPECT_EQ(body->text(0), c.accepted ? name : before) << c.newName;
-        EXPECT_EQ(list.styleFile().m_Styles.Item(1)->StyleName(), c.accepted ? name : before) << c.newName;
+        EXPECT_EQ(document.entryAt(0)->StyleName(), c.accepted ? name : before) << c.newName;
         if (!c.accepted) {
             ++messages;
             ASSERT_EQ(int(prompts.messages.size()), messages);
@@ -240,13 +294,14 @@ TEST_F(StyleSheetListTest, RenameIsRefusedForAnyNameAnEntryHas)
         }
     }
     EXPECT_EQ(edited, 2);
-    EXPECT_FALSE(list.FileSaved());
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(document.undoStack().text(1), QStringLiteral("Rename body to DIV"));
 }
 
 TEST_F(StyleSheetListTest, InPlaceEditorCommitsThroughTheRenameCheck)
 {
     list.show();
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     QTreeWidget *view = list.listView();
     QTreeWidgetItem *row = view->topLevelItem(2);
 
@@ -266,34 +321,24 @@ TEST_F(StyleSheetListTest, InPlaceEditorCommitsThroughTheRenameCheck)
     EXPECT_EQ(prompts.messages.size(), 1u);
     editTo(QStringLiteral("PRE"));
     EXPECT_EQ(row->text(0), QStringLiteral("PRE"));
-    EXPECT_EQ(list.styleFile().m_Styles.Item(3)->StyleName(), QStringLiteral("PRE"));
+    EXPECT_EQ(document.entryAt(2)->StyleName(), QStringLiteral("PRE"));
 }
 
-TEST_F(StyleSheetListTest, DataWrittenTwiceKeepsBothRowsButOnlyTheSecondEntries)
+TEST_F(StyleSheetListTest, DataWrittenAgainReplacesTheRowsAndEmptyTextDoesNothing)
 {
     list.SetData(QStringLiteral("<STYLE>\r\n<!--\r\nA { color: red; }\r\n-->\r\n</STYLE>"));
     list.SetData(QString()); // empty text does nothing
+    EXPECT_EQ(rowNames(), L({ "A" }));
     list.SetData(
         QStringLiteral("<STYLE>\r\n<!--\r\nB { color: red; }\r\nC { color: blue; }\r\n-->\r\n</STYLE>"));
-    EXPECT_EQ(rowNames(), L({ "A", "B", "C" }));
-    EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(entryNames(), L({ "B", "C" }));
-
-    // The row of "A" matches no entry: it is neither edited nor renamed; removing takes the row only.
-    ScriptedEditor editor;
-    select(0);
-    list.EditStyle();
-    EXPECT_EQ(editor.shown, 0);
-    EXPECT_FALSE(list.CommitRename(list.ListItems().at(0), QStringLiteral("Z")));
-    EXPECT_TRUE(prompts.messages.empty());
-    list.RemoveStyle();
     EXPECT_EQ(rowNames(), L({ "B", "C" }));
+    EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(entryNames(), L({ "B", "C" }));
 }
 
 TEST_F(StyleSheetListTest, StyleDefFindsTheFirstEntryByExactName)
 {
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     EXPECT_TRUE(list.StyleDef(QStringLiteral("H1")).contains(QStringLiteral("20pt")));
     EXPECT_TRUE(list.StyleDef(QStringLiteral("h1")).isEmpty());
     EXPECT_TRUE(list.StyleDef(QStringLiteral("EM")).isEmpty());
@@ -301,7 +346,7 @@ TEST_F(StyleSheetListTest, StyleDefFindsTheFirstEntryByExactName)
 
 TEST_F(StyleSheetListTest, SortingByFontSizeTogglesAndLeavesTheFileOrder)
 {
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     const QString fileOrder = list.Data();
     auto sizes = [&] {
         QStringList out;
@@ -323,7 +368,7 @@ TEST_F(StyleSheetListTest, SortingByFontSizeTogglesAndLeavesTheFileOrder)
 TEST_F(StyleSheetListTest, FirstClickOnStyleNameSortsDescendingThroughTheHeading)
 {
     list.show();
-    list.LoadFile(dataPath("three.css"));
+    load("three.css");
     EXPECT_FALSE(list.Sorted());
     QHeaderView *header = list.listView()->header();
     const QPointF at(header->sectionViewportPosition(0) + 5, header->height() / 2);
@@ -340,14 +385,12 @@ TEST_F(StyleSheetListTest, FormatStyleThreeWritesEveryDefinitionCondensedAlsoAft
 {
     QTemporaryDir dir;
     list.SetFormatStyle(3);
-    EXPECT_EQ(host.editor.Flag_FormatStyle(), 3);
-    list.LoadFile(dataPath("three.css"));
-    host.editor.SetFlag_FormatStyle(1); // someone else used the composer meanwhile
-    list.Initialise();
-    list.SetData(QString::fromUtf8(readBytes(dataPath("three.css"))));
+    EXPECT_EQ(document.formatStyle(), 3);
+    load("three.css");
+    list.SetData(QString::fromUtf8(readBytes(sheetPath("three.css"))));
 
     const QString path = dir.filePath(QStringLiteral("out.css"));
-    ASSERT_FALSE(list.Save(path).failed());
+    ASSERT_FALSE(document.saveEntries(path).failed());
     const QString written = QString::fromUtf8(readBytes(path));
     EXPECT_TRUE(
         written.contains(QStringLiteral("\tH1\r\n\t{ font-size: 20pt; text-decoration: underline;}\r\n")));
@@ -386,7 +429,7 @@ TEST_F(StyleSheetListTest, EntriesKeptAsReadAreListedByNameAndChangedInTheTextOn
         const int editedBefore = edited;
         const int inTextBefore = inText;
         const QString before = list.Data();
-        ScriptedEditor editor;
+        editor.shown = 0;
         editor.answers = { { false, {}, {}, {} } };
         list.listView()->clearSelection();
         row->setSelected(true);
@@ -449,35 +492,54 @@ TEST_F(StyleSheetListTest, ANestedBlockTakesOnlyANameThatReadsBackAsTheSameBlock
     // Nested rules under a selector are a block of the same kind; the saved text reads back as it.
     EXPECT_TRUE(list.CommitRename(media, QStringLiteral(".card > .body")));
     const QString saved = list.Data();
-    list.Initialise();
     list.SetData(saved);
     EXPECT_EQ(rowNames(), L({ "@import url(x.css);", "P", ".card > .body" }));
-    EXPECT_TRUE(list.styleFile().m_Styles.Item(3)->HoldsNestedRules());
+    EXPECT_TRUE(document.entryAt(2)->HoldsNestedRules());
     EXPECT_EQ(list.Data(), saved);
 }
 
-TEST_F(StyleSheetListTest, TheEditorLetsGoOfTheListAfterEveryShowing)
+// The rows follow every step of the document's history, also while they are sorted: each row keeps
+// showing its own entry's columns.
+TEST_F(StyleSheetListTest, RowsFollowTheDocumentThroughUndoAndRedo)
 {
-    ScriptedEditor editor;
-    auto gone = std::make_unique<StyleSheetList>(host.editor, &host.settings);
-    gone->LoadFile(dataPath("three.css"));
-    editor.answers = { { false, {}, {}, {} }, { true, {}, QStringLiteral("{ color: green; }"), {} } };
-    gone->NewStyle(); // cancelled
-    EXPECT_EQ(host.editor.HostListRef(), nullptr);
-    gone->listView()->topLevelItem(0)->setSelected(true);
-    gone->EditStyle();
-    ASSERT_EQ(editor.shown, 2);
-    EXPECT_FALSE(editor.shownWithoutHostList);
-    EXPECT_EQ(host.editor.HostListRef(), nullptr);
-    gone.reset();
-
-    // Shown for this list, the editor consults this list alone: "BODY" is taken only in the
-    // destroyed one.
-    editor.answers = { { true, QStringLiteral("BODY"), QStringLiteral("{ color: red; }"), {} } };
+    load("three.css");
+    list.SortByColumn(0); // descending
+    list.SortByColumn(0); // ascending
+    const auto rows = [&] {
+        QStringList out;
+        for (QTreeWidgetItem *row : list.ListItems())
+            out << row->text(0) + QLatin1Char('=') + row->text(2);
+        return out;
+    };
+    const QStringList atStart = rows();
+    editor.answers = { { true, QStringLiteral("A"), QStringLiteral("{ font-size: 7pt; }"), {} },
+                       { true, {}, QStringLiteral("{ font-size: 8pt; }"), {} } };
     list.NewStyle();
-    EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(rowNames(), L({ "BODY" }));
-    EXPECT_EQ(host.editor.HostListRef(), nullptr);
+    select(0); // "A", sorted first
+    list.EditStyle();
+    prompts.planAnswer(PromptAnswer::Yes);
+    list.listView()->clearSelection();
+    select(4); // "P"
+    list.RemoveStyle();
+    const QStringList atEnd = rows();
+    EXPECT_EQ(atEnd, L({ "A=8pt", "BODY=", "H1=20pt", "H1=" }));
+
+    QUndoStack &stack = document.undoStack();
+    ASSERT_EQ(stack.count(), 3);
+    EXPECT_EQ(stack.text(0), QStringLiteral("New style A"));
+    EXPECT_EQ(stack.text(1), QStringLiteral("Edit A"));
+    EXPECT_EQ(stack.text(2), QStringLiteral("Remove P"));
+    stack.undo();
+    EXPECT_EQ(rows(), L({ "A=8pt", "BODY=", "H1=20pt", "H1=", "P=9pt" }));
+    stack.undo();
+    EXPECT_EQ(rows(), L({ "A=7pt", "BODY=", "H1=20pt", "H1=", "P=9pt" }));
+    stack.undo();
+    EXPECT_EQ(rows(), atStart);
+    EXPECT_EQ(rowNames().size(), document.entryCount());
+    stack.redo();
+    stack.redo();
+    stack.redo();
+    EXPECT_EQ(rows(), atEnd);
 }
 
 } // namespace

@@ -1,60 +1,66 @@
 #pragma once
 
-#include "core/IoError.h"
-#include "core/TextFile.h"
-#include "css/clsStyleFile.h"
-#include "ui/EditorHostList.h"
+#include "css/DefinitionFormatter.h"
+#include "widgets/EditorHostList.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace corvanel {
 
-class colSettings;
-class frmEditor;
+class StyleSheetDocument;
 
-// The list of a style sheet's entries: one row per entry with its name, font family, font size,
-// decoration and comment, in details or list view. It owns the style sheet, and creates, edits,
-// renames (in place) and removes entries through the one style entry editor, which also reads each
-// definition for the columns.
+// An entry as the style entry editor shows it and gives it back: name, definition ("{ ... }") and
+// comment (the editor drops and the entry restores its "/*" and "*/").
+struct StyleEntryFields {
+    QString name;
+    QString definition;
+    QString comment;
+};
+
+// Shows the style entry editor for an entry, or for a new one when entry is null. The definition it
+// gives back is composed with the formatter; names is what it consults to refuse a taken name, owner
+// the window it is shown above. Returns what the user confirmed with OK; nothing when cancelled.
+using StyleEntryEditor = std::function<std::optional<StyleEntryFields>(
+    const StyleEntryFields *entry, const DefinitionFormatter &formatter, const EditorHostList &names,
+    QWidget *owner)>;
+
+// The list of a style sheet's entries: a view of a StyleSheetDocument, one row per entry with its name,
+// font family, font size, decoration and comment, in details or list view. The rows follow the
+// document's signals; the list holds no copy of the style sheet. New, Edit, Remove and the in-place
+// rename ask the user (the entry editor, a question) and send the document one command each.
 //
-// Rows and entries are tied by name only: a row stands for the first entry whose StyleName equals
-// the row's text. Sorting reorders the rows, never the entries.
+// A command on a row acts on the first entry whose StyleName equals the row's text. Sorting
+// reorders the rows, never the entries.
 class StyleSheetList : public QWidget, public EditorHostList {
     Q_OBJECT
 
 public:
-    // The editor must outlive the list. settings (may be null) is what the style sheet writer reads
-    // "Use Hidden Style entry" from.
-    StyleSheetList(frmEditor &editor, colSettings *settings, QWidget *parent = nullptr);
+    // The document must outlive the list.
+    StyleSheetList(StyleSheetDocument &document, StyleEntryEditor editor, QWidget *parent = nullptr);
     ~StyleSheetList() override;
+
+    StyleSheetDocument &document() const { return m_document; }
 
     // Kept for the owner; the list itself does not use it.
     bool UseHiddenStyle() const { return m_useHiddenStyle; }
     void SetUseHiddenStyle(bool use) { m_useHiddenStyle = use; }
 
-    // The definition layout (1, 2 or 3); writing it selects the layout in the composer at once.
-    qint16 FormatStyle() const { return m_formatStyle; }
+    // The document's definition layout (1, 2 or 3).
+    qint16 FormatStyle() const;
     void SetFormatStyle(qint16 layout);
 
-    // Reading: the whole style sheet composed as text. Writing a non-empty text reads the entries
-    // from it and appends their rows; rows already there stay (call Initialise first to replace).
+    // The document's whole style sheet composed as text.
     QString Data() const;
+    // Makes the document read its entries from a non-empty text, as a new content.
     void SetData(const QString &text);
-    // SetData, with meanwhile run on this thread while the definitions are read for the columns on
-    // others. meanwhile must leave the list, its style sheet and the entry editor alone.
-    void SetDataWhile(const QString &text, const std::function<void()> &meanwhile);
-
-    // False after every change the list makes; only the owner sets it true.
-    bool FileSaved() const { return m_fileSaved; }
-    void SetFileSaved(bool saved) { m_fileSaved = saved; }
 
     void NewStyle();
     // Edits the selected row's entry in the entry editor. An entry kept as read (one that holds
@@ -67,18 +73,8 @@ public:
     int ViewMode() const { return m_viewMode; }
     void SetViewMode(int mode);
 
-    // The number of rows (not entries).
+    // The number of rows.
     qsizetype Count() const;
-
-    // Reads the style sheet from a file, then appends its rows. A read failure is returned.
-    IoError LoadFile(const QString &path);
-    // Reads the style sheet from a file and selects the list's layout in the composer, without
-    // adding rows: for an owner that rebuilds the list from the composed text at once.
-    IoError ReadFile(const QString &path);
-    QString Header() const;
-    void SetHeader(const QString &header);
-    // Writes the style sheet; a failure is returned and the file on disk is as it was.
-    IoError Save(const QString &path);
 
     // The selected row; nullptr when none is.
     QTreeWidgetItem *SelectedItem() const;
@@ -86,20 +82,11 @@ public:
     // Every row, in display order.
     QList<QTreeWidgetItem *> ListItems() const;
 
-    // Removes every row and resets the style sheet.
-    void Initialise();
-
     // The StyleText of the first entry whose name equals the name exactly; empty when none does.
     QString StyleDef(const QString &name) const;
-    QString RawFileContents() const;
-    QString FileName() const;
-
-    // The encoding the style sheet is written in (the one it was read in).
-    TextEncoding Encoding() const;
-    void SetEncoding(TextEncoding encoding);
 
     // The in-place rename of a row: refused (with the "User Error" message when the name is taken)
-    // or carried into the entry. Returns true when the row took the new text. The list view's editor
+    // or sent to the document. Returns true when the entry took the new name. The list view's editor
     // commits through here. A statement is never renamed here; a block of nested rules only to a
     // name that reads back as the same block (no braces, semicolons, comments or line breaks).
     bool CommitRename(QTreeWidgetItem *row, const QString &newText);
@@ -113,9 +100,6 @@ public:
 
     // The list view itself, lvwStyles.
     QTreeWidget *listView() const { return lvwStyles; }
-    // The style sheet itself.
-    clsStyleFile &styleFile();
-    const clsStyleFile &styleFile() const;
 
     // EditorHostList: what the editor consults to refuse a taken name.
     qsizetype EntryCount() const override;
@@ -140,20 +124,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FillList(const std::function<void()> &meanwhile = {});
-    // Reads the editor's current values into the four further columns of a row.
-    void setRowFromEditor(QTreeWidgetItem *row);
-    QTreeWidgetItem *appendRow(const QString &name);
+    // The rows made anew from the document's entries.
+    void FillList();
+    QTreeWidgetItem *makeRow(qsizetype index) const;
+    void setRowColumns(QTreeWidgetItem *row, qsizetype index) const;
+    QTreeWidgetItem *rowOf(qsizetype index) const;
+    void entriesInserted(qsizetype first, qsizetype count);
+    void entriesRemoved(qsizetype first, qsizetype count);
+    void entryChanged(qsizetype index);
     void resortIfSorted();
     void sizeColumns();
 
-    frmEditor &m_editor;
-    colSettings *m_settings;
-    mutable std::unique_ptr<clsStyleFile> m_styleFile; // created on first use
+    StyleSheetDocument &m_document;
+    StyleEntryEditor m_editor;
     QTreeWidget *lvwStyles;
     bool m_useHiddenStyle = true;
-    qint16 m_formatStyle = 1;
-    bool m_fileSaved = false;
     int m_viewMode = 3;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
