@@ -1,5 +1,7 @@
 #include "css/StylePreview.h"
 
+#include <QCoreApplication>
+
 #include "css/PropertyCatalogue.h"
 
 #include <QColor>
@@ -281,7 +283,7 @@ QString StylePreview::safeCssValue(const QString &value)
 
 QString StylePreview::headingText()
 {
-    return QStringLiteral("Sample heading");
+    return QCoreApplication::translate("StylePreview", "Sample heading");
 }
 
 QString StylePreview::paragraphText()

@@ -1,5 +1,7 @@
 #include "html/SelectStyleModel.h"
 
+#include <QCoreApplication>
+
 #include "core/TextHelpers.h"
 #include "html/HtmlText.h"
 
@@ -7,15 +9,15 @@ namespace corvanel {
 
 QString SelectStyleModel::NoStylesText()
 {
-    return QStringLiteral("Sorry, no styles found!");
+    return QCoreApplication::translate("SelectStyleModel", "Sorry, no styles found!");
 }
 QString SelectStyleModel::NotSelectedText()
 {
-    return QStringLiteral("Style not selected") + NewLine();
+    return QCoreApplication::translate("SelectStyleModel", "Style not selected") + NewLine();
 }
 QString SelectStyleModel::NotFoundText()
 {
-    return QStringLiteral("Style definition not found");
+    return QCoreApplication::translate("SelectStyleModel", "Style definition not found");
 }
 
 void SelectStyleModel::BuildTagList(const StyleLookup &styles)

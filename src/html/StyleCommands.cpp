@@ -1,5 +1,7 @@
 #include "html/StyleCommands.h"
 
+#include <QCoreApplication>
+
 #include "core/TextHelpers.h"
 #include "html/HtmlText.h"
 
@@ -22,8 +24,8 @@ std::optional<TagRange> FindTagAtCaret(const QString &text, qsizetype caret)
 QString StyleBoxNotice(bool namesCollected, qsizetype styleCount)
 {
     if (namesCollected && styleCount == 0)
-        return QStringLiteral("No style names found!");
-    return QStringLiteral("Select a style");
+        return QCoreApplication::translate("StyleCommands", "No style names found!");
+    return QCoreApplication::translate("StyleCommands", "Select a style");
 }
 
 QString ApplyStyleToTag(const QString &tag, bool namesCollected, qsizetype styleCount,

@@ -1,5 +1,7 @@
 #include "html/StyleSheetEntry.h"
 
+#include <QCoreApplication>
+
 #include "core/UserPrompts.h"
 #include "css/clsStyleFile.h"
 
@@ -11,7 +13,9 @@ bool LoadStyleSheetEntries(const QString &path, std::vector<StyleSheetEntry> &en
     const IoError error = sheet.LoadFile(path);
     if (error) {
         Prompts().beep();
-        Prompts().message(error.description, QStringLiteral("Error # ") + QString::number(error.number),
+        Prompts().message(error.description,
+                          QCoreApplication::translate("StyleSheetLoading", "Error # ")
+                              + QString::number(error.number),
                           PromptIcon::Critical, PromptButtons::Ok);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/WindowHelpers.h"
 
+#include <QCoreApplication>
+
 #include "core/UserPrompts.h"
 
 #include <QGuiApplication>
@@ -47,8 +49,10 @@ void NotDoneYet()
 {
     Prompts().beep();
     Prompts().message(
-        QStringLiteral("Not done yet - Let me know if you REALLY want this in the next release"),
-        QStringLiteral("Unfinished feature"), PromptIcon::Information, PromptButtons::Ok);
+        QCoreApplication::translate("WindowHelpers",
+                                    "Not done yet - Let me know if you REALLY want this in the next release"),
+        QCoreApplication::translate("WindowHelpers", "Unfinished feature"), PromptIcon::Information,
+        PromptButtons::Ok);
 }
 
 } // namespace corvanel
