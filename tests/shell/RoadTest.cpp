@@ -5,8 +5,9 @@
 #include "shell/DocumentWindowFactory.h"
 #include "shell/frmHost.h"
 #include "ui/frmEditor.h"
-#include "widgets/StyleSheetList.h"
 #include "ui/frmFile.h"
+#include "widgets/RichTextBox.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -80,6 +81,25 @@ TEST(Road, OpenEditSaveReadBack)
     EXPECT_EQ(saved.m_Styles.Item(2)->StyleName(), QStringLiteral("H1"));
     EXPECT_TRUE(saved.m_Styles.Item(2)->StyleText().contains(QStringLiteral("font-size: 20pt;")));
     EXPECT_TRUE(saved.m_Styles.Item(2)->StyleText().contains(QStringLiteral("color: navy;")));
+
+    // The host's Undo and Redo take the edit back and forth; the tab and Save follow the saved state.
+    QAction *undo = host.ToolButton(QStringLiteral("btnUndo"));
+    QAction *redo = host.ToolButton(QStringLiteral("btnRedo"));
+    QAction *save = host.ToolButton(QStringLiteral("btnSave"));
+    EXPECT_TRUE(undo->isVisible() && undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    const QString editedText = sheet->textBox()->text();
+    undo->trigger();
+    EXPECT_FALSE(sheet->Saved());
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(host.tabFiles()->tabText(0), QStringLiteral("road.css*"));
+    EXPECT_FALSE(sheet->textBox()->text().contains(QStringLiteral("20pt")));
+    redo->trigger();
+    EXPECT_TRUE(sheet->Saved());
+    EXPECT_EQ(host.tabFiles()->tabText(0), QStringLiteral("road.css"));
+    EXPECT_EQ(sheet->textBox()->text(), editedText);
 
     // Closing the host closes the saved document without a question and stores the settings.
     EXPECT_TRUE(host.close());
