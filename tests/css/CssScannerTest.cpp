@@ -1,9 +1,13 @@
 #include "css/CssScanner.h"
 #include "common/CoreTestSupport.h"
+#include "common/FakePrompts.h"
+#include "css/clsStyle.h"
+#include "css/clsStyleFile.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace corvanel;
 using corvanel::test::S;
@@ -194,6 +198,52 @@ TEST(CssScanner, StartsAndGoesOnWhereItIsTold)
     EXPECT_EQ(scanner.next(), Token::End);
     EXPECT_EQ(scanner.start(), text.size());
     EXPECT_EQ(scanner.next(), Token::End);
+}
+
+// The readers that share the scanner see escapes and line breaks in strings the way it does. Each of
+// these texts used to lose or mix up rules: the escaped brace opened a block that never closed, the
+// escaped quote and the escaped CR LF line break started strings that hid the braces after them.
+struct ReadCase {
+    const char *what;
+    const char *text;
+    std::vector<std::pair<const char *, const char *>> entries;
+};
+
+TEST(CssScanner, TheReaderTakesEscapesAsPartsOfNames)
+{
+    const ReadCase readCases[] = {
+        { "an escaped brace in a selector",
+          "<STYLE>\n<!--\n.a\\{ { color: red }\n.b { margin: 0 }\n-->\n</STYLE>",
+          { { ".a\\{", "{ color: red }" }, { ".b", "{ margin: 0 }" } } },
+        { "an escaped quote in a selector",
+          "<STYLE>\n<!--\n.it\\'s { color: red }\n.b { margin: 0 }\n-->\n</STYLE>",
+          { { ".it\\'s", "{ color: red }" }, { ".b", "{ margin: 0 }" } } },
+        { "an escaped CR LF line break inside a string",
+          "<STYLE>\r\n<!--\r\nA { content: \"a\\\r\nb\" }\r\nB { color: red }\r\n-->\r\n</STYLE>",
+          { { "A", "{ content: \"a\\\r\nb\" }" }, { "B", "{ color: red }" } } },
+        { "an escaped comment start in a selector is no comment",
+          "<STYLE>\n<!--\nH1 \\/* x */ { color: red }\n-->\n</STYLE>",
+          { { "H1 \\/* x */", "{ color: red }" } } },
+    };
+    for (const ReadCase &c : readCases) {
+        test::InstalledFakePrompts prompts;
+        clsStyleFile sheet;
+        sheet.AcceptStyleEntries(S(c.text));
+        EXPECT_TRUE(prompts.messages.empty()) << c.what;
+        ASSERT_EQ(sheet.m_Styles.Count(), qsizetype(c.entries.size())) << c.what;
+        for (qsizetype i = 0; i < sheet.m_Styles.Count(); ++i) {
+            EXPECT_EQ(sheet.m_Styles.Item(i + 1)->StyleName(), S(c.entries[size_t(i)].first)) << c.what;
+            EXPECT_EQ(sheet.m_Styles.Item(i + 1)->StyleText(), S(c.entries[size_t(i)].second)) << c.what;
+            EXPECT_FALSE(sheet.m_Styles.Item(i + 1)->HoldsNestedRules()) << c.what;
+        }
+    }
+}
+
+TEST(CssScanner, TheNestedRuleCheckPassesOverEscapedBraces)
+{
+    EXPECT_FALSE(clsStyle::DefinitionHoldsNestedRules(S("{ content: a\\{b; }")));
+    EXPECT_FALSE(clsStyle::DefinitionHoldsNestedRules(S("{ content: \"a\\\r\n{\"; }")));
+    EXPECT_TRUE(clsStyle::DefinitionHoldsNestedRules(S("{ \\} a { color: red } }")));
 }
 
 } // namespace
