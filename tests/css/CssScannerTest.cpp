@@ -1,6 +1,8 @@
 #include "css/CssScanner.h"
 #include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
+#include "css/DefinitionParser.h"
+#include "css/StyleValues.h"
 #include "css/clsStyle.h"
 #include "css/clsStyleFile.h"
 
@@ -244,6 +246,19 @@ TEST(CssScanner, TheNestedRuleCheckPassesOverEscapedBraces)
     EXPECT_FALSE(clsStyle::DefinitionHoldsNestedRules(S("{ content: a\\{b; }")));
     EXPECT_FALSE(clsStyle::DefinitionHoldsNestedRules(S("{ content: \"a\\\r\n{\"; }")));
     EXPECT_TRUE(clsStyle::DefinitionHoldsNestedRules(S("{ \\} a { color: red } }")));
+}
+
+// A string left open at its line's end ends there, so the declarations on the lines after it are read:
+// taking them into the string would write them back as part of its value, where no browser reads them.
+TEST(CssScanner, TheParserEndsAnOpenStringAtItsLineBreak)
+{
+    StyleValues values;
+    ParseDefinition(values, S("{ content: \"a\n; color: red; font-family: \"x\" }"));
+    EXPECT_EQ(values.color, S("red"));
+    EXPECT_EQ(values.fonts, QStringList { S("x") });
+    ASSERT_EQ(values.other.size(), 1);
+    EXPECT_EQ(values.other.at(0).name, S("content"));
+    EXPECT_EQ(values.other.at(0).value, S("\"a"));
 }
 
 } // namespace
