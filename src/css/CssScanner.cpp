@@ -1,7 +1,5 @@
 #include "css/CssScanner.h"
 
-#include "core/AsciiSearch.h"
-
 namespace corvanel {
 
 namespace {
@@ -70,64 +68,6 @@ CssScanner::Token CssScanner::scanString(qsizetype from)
         m_closed = true;
         m_state = Normal;
         return Token::String;
-    }
-}
-
-CssScanner::Token CssScanner::next()
-{
-    m_closed = true;
-    if (m_pos >= m_size) {
-        // The state a text ends in stays, so that the walk over the text after it can go on.
-        m_start = m_end = m_size;
-        return Token::End;
-    }
-    m_escapeAtEnd = false;
-    if (m_state == InComment) {
-        m_start = m_pos;
-        return scanComment(m_pos);
-    }
-    if (isString(m_state)) {
-        m_start = m_pos;
-        return scanString(m_pos);
-    }
-
-    const char16_t *const text = m_text;
-    const char16_t *const end = text + m_size;
-    const char16_t *p = text + m_pos;
-    while (true) {
-        p = FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')', u'[', u']', u'{', u'}', u';'>(p, end);
-        if (p >= end) {
-            m_start = m_end = m_pos = m_size;
-            return Token::End;
-        }
-        const qsizetype at = p - text;
-        m_start = at;
-        m_end = m_pos = at + 1;
-        switch (*p) {
-        case u'/':
-            if (p + 1 < end && p[1] == u'*') {
-                m_state = InComment;
-                return scanComment(at + 2);
-            }
-            ++p; // a "/" alone is no mark
-            continue;
-        case u'"': m_state = InDoubleString; return scanString(at + 1);
-        case u'\'': m_state = InSingleString; return scanString(at + 1);
-        case u'\\':
-            if (p + 1 < end && !isLineBreak(p[1]))
-                m_end = m_pos = at + 2;
-            return Token::Escape;
-        case u'(': ++m_parens; return Token::OpenParen;
-        case u')':
-            if (m_parens > 0)
-                --m_parens;
-            return Token::CloseParen;
-        case u'[': return Token::OpenBracket;
-        case u']': return Token::CloseBracket;
-        case u'{': return Token::OpenBrace;
-        case u'}': return Token::CloseBrace;
-        default: return Token::Semicolon;
-        }
     }
 }
 

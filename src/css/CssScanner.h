@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AsciiSearch.h"
+
 #include <QStringView>
 
 namespace corvanel {
@@ -21,6 +23,10 @@ namespace corvanel {
 //   scanner counts the parentheses open at each point (a ")" without its "(" changes nothing), since
 //   a ";" or a brace inside them ends nothing.
 //
+// A caller names the marks it reads besides comments, strings and escapes (which every walk must
+// find to know where it stands) with each call of next(); the others are passed over with the
+// ordinary characters, which keeps a walk that needs few of them fast.
+//
 // A walk can stop anywhere and go on later from a saved state: the state at a position is whether it
 // lies inside a comment, a double-quoted or a single-quoted string, and fits in two bits of an int
 // (the parenthesis count is not part of it).
@@ -35,6 +41,15 @@ public:
     };
     static constexpr int StateBits = 2;
     static constexpr int StateMask = (1 << StateBits) - 1;
+
+    // The marks a walk reports besides comments, strings and escapes.
+    enum Mark : unsigned {
+        Parentheses = 1 << 0, // and their count
+        Brackets = 1 << 1,
+        Braces = 1 << 2,
+        Semicolons = 1 << 3,
+        AllMarks = Parentheses | Brackets | Braces | Semicolons,
+    };
 
     enum class Token : unsigned char {
         End, // no further mark; start() and end() are the text's size
@@ -58,7 +73,9 @@ public:
         seek(from, state);
     }
 
-    // The next mark, from the end of the last one on.
+    // The next mark, from the end of the last one on: a comment, string or escape, or one of Marks.
+    // Each call may name other marks.
+    template <unsigned Marks = AllMarks>
     Token next();
 
     // Goes on at pos (clamped to the text), which lies in state. The parenthesis count stays.
@@ -112,5 +129,111 @@ private:
     bool m_closed = true;
     bool m_escapeAtEnd = false; // the text ended inside a string right after an escaping backslash
 };
+
+namespace detail {
+
+// The first character at or after p that starts a comment, a string or an escape, or is one of the
+// marks asked for.
+template <unsigned Marks>
+Q_ALWAYS_INLINE const char16_t *findMark(const char16_t *p, const char16_t *end)
+{
+    constexpr unsigned marks = Marks & CssScanner::AllMarks;
+    // Parentheses 1, Brackets 2, Braces 4, Semicolons 8.
+    if constexpr (marks == 0)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\'>(p, end);
+    else if constexpr (marks == 1)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')'>(p, end);
+    else if constexpr (marks == 2)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'[', u']'>(p, end);
+    else if constexpr (marks == 3)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')', u'[', u']'>(p, end);
+    else if constexpr (marks == 4)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'{', u'}'>(p, end);
+    else if constexpr (marks == 5)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')', u'{', u'}'>(p, end);
+    else if constexpr (marks == 6)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'[', u']', u'{', u'}'>(p, end);
+    else if constexpr (marks == 7)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')', u'[', u']', u'{', u'}'>(p, end);
+    else if constexpr (marks == 8)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u';'>(p, end);
+    else if constexpr (marks == 9)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')', u';'>(p, end);
+    else if constexpr (marks == 10)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'[', u']', u';'>(p, end);
+    else if constexpr (marks == 11)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')', u'[', u']', u';'>(p, end);
+    else if constexpr (marks == 12)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'{', u'}', u';'>(p, end);
+    else if constexpr (marks == 13)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')', u'{', u'}', u';'>(p, end);
+    else if constexpr (marks == 14)
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'[', u']', u'{', u'}', u';'>(p, end);
+    else
+        return FindFirstOf<u'/', u'"', u'\'', u'\\', u'(', u')', u'[', u']', u'{', u'}', u';'>(p, end);
+}
+
+} // namespace detail
+
+// Passes over the ordinary characters in the caller's own loop: a walk meets a mark every few dozen
+// characters.
+template <unsigned Marks>
+Q_ALWAYS_INLINE CssScanner::Token CssScanner::next()
+{
+    m_closed = true;
+    if (m_pos >= m_size) {
+        // The state a text ends in stays, so that the walk over the text after it can go on.
+        m_start = m_end = m_size;
+        return Token::End;
+    }
+    m_escapeAtEnd = false;
+    if (m_state == InComment) {
+        m_start = m_pos;
+        return scanComment(m_pos);
+    }
+    if (isString(m_state)) {
+        m_start = m_pos;
+        return scanString(m_pos);
+    }
+
+    const char16_t *const text = m_text;
+    const char16_t *const end = text + m_size;
+    const char16_t *p = text + m_pos;
+    while (true) {
+        p = detail::findMark<Marks>(p, end);
+        if (p >= end) {
+            m_start = m_end = m_pos = m_size;
+            return Token::End;
+        }
+        const qsizetype at = p - text;
+        m_start = at;
+        m_end = m_pos = at + 1;
+        switch (*p) {
+        case u'/':
+            if (p + 1 < end && p[1] == u'*') {
+                m_state = InComment;
+                return scanComment(at + 2);
+            }
+            ++p; // a "/" alone is no mark
+            continue;
+        case u'"': m_state = InDoubleString; return scanString(at + 1);
+        case u'\'': m_state = InSingleString; return scanString(at + 1);
+        case u'\\':
+            if (p + 1 < end && p[1] != u'\n' && p[1] != u'\r')
+                m_end = m_pos = at + 2;
+            return Token::Escape;
+        case u'(': ++m_parens; return Token::OpenParen;
+        case u')':
+            if (m_parens > 0)
+                --m_parens;
+            return Token::CloseParen;
+        case u'[': return Token::OpenBracket;
+        case u']': return Token::CloseBracket;
+        case u'{': return Token::OpenBrace;
+        case u'}': return Token::CloseBrace;
+        default: return Token::Semicolon;
+        }
+    }
+}
 
 } // namespace corvanel

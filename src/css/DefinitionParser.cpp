@@ -1381,8 +1381,10 @@ void ParseDefinition(StyleValues &values, const QString &definition)
     // Declarations end at the semicolons outside comments, strings and parentheses; the definition
     // at the first "}" outside them.
     qsizetype end = text.size();
+    constexpr unsigned marks = CssScanner::Parentheses | CssScanner::Braces | CssScanner::Semicolons;
     CssScanner scanner(text, start);
-    for (CssScanner::Token token = scanner.next(); token != CssScanner::Token::End; token = scanner.next()) {
+    for (CssScanner::Token token = scanner.next<marks>(); token != CssScanner::Token::End;
+         token = scanner.next<marks>()) {
         if (scanner.parenDepth() > 0)
             continue;
         if (token == CssScanner::Token::Semicolon) {

@@ -70,9 +70,11 @@ void clsStyle::SetComment(const QString &comment)
 bool clsStyle::DefinitionHoldsNestedRules(const QString &definition)
 {
     // Braces in comments, strings and parentheses, and escaped ones, do not count.
+    constexpr unsigned marks = CssScanner::Parentheses | CssScanner::Braces;
     CssScanner scanner(definition);
     int depth = 0;
-    for (CssScanner::Token token = scanner.next(); token != CssScanner::Token::End; token = scanner.next()) {
+    for (CssScanner::Token token = scanner.next<marks>(); token != CssScanner::Token::End;
+         token = scanner.next<marks>()) {
         if (scanner.parenDepth() > 0)
             continue;
         if (token == CssScanner::Token::OpenBrace) {

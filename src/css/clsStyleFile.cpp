@@ -52,7 +52,7 @@ QString removeComments(QStringView text)
     qsizetype copied = 0; // the text before this is in out or removed
     qsizetype markEnd = -1; // out's size just after its last string or escape
     while (true) {
-        const Token token = scanner.next();
+        const Token token = scanner.next<0>();
         if (token != Token::Comment && token != Token::End) {
             if (token == Token::String || token == Token::Escape) {
                 out += text.mid(copied, scanner.end() - copied);
@@ -88,9 +88,7 @@ QString removeHtmlMarks(QStringView text)
     qsizetype i = 0;
     while (i < n) {
         // Strings and escapes are kept whole; the marks are sought in the text before them.
-        Token token = scanner.next();
-        while (token != Token::End && token != Token::String && token != Token::Escape)
-            token = scanner.next();
+        const Token token = scanner.next<0>();
         const qsizetype kept = token == Token::End ? n : scanner.start();
         while (i < kept) {
             const QChar ch = text.at(i);
@@ -350,7 +348,16 @@ void clsStyleFile::ReadStyleEntries()
         qsizetype pieceStart = begin;
         bool nested = false;
         CssScanner scanner(r, begin);
-        for (Token token = scanner.next(); token != Token::End; token = scanner.next()) {
+        // Inside a block a semicolon ends nothing the walk looks for, and is passed over.
+        constexpr unsigned outside = CssScanner::Parentheses | CssScanner::Braces | CssScanner::Semicolons;
+        constexpr unsigned inside = CssScanner::Parentheses | CssScanner::Braces;
+        const auto next = [&] {
+            if (parensHide)
+                return depth > 0 ? scanner.next<inside>() : scanner.next<outside>();
+            return depth > 0 ? scanner.next<inside & ~CssScanner::Parentheses>()
+                             : scanner.next<outside & ~CssScanner::Parentheses>();
+        };
+        for (Token token = next(); token != Token::End; token = next()) {
             if (token == Token::Comment) {
                 comments.push_back({ scanner.start(), scanner.closed() ? scanner.end() - 2 : -1 });
                 continue;

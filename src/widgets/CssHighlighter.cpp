@@ -84,8 +84,9 @@ bool startsWith(const QString &text, qsizetype at, QLatin1String what)
 qsizetype nextClosingStyleTag(const QString &text, qsizetype from)
 {
     const QLatin1String mark("</style");
-    for (qsizetype at = text.indexOf(mark, from, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(mark, at + 1, Qt::CaseInsensitive)) {
+    for (qsizetype at = IndexOfFirst<u'<'>(text, from); at >= 0; at = IndexOfFirst<u'<'>(text, at + 1)) {
+        if (!QStringView(text).mid(at).startsWith(mark, Qt::CaseInsensitive))
+            continue;
         const qsizetype after = at + mark.size();
         if (after >= text.size() || !isNameChar(text.at(after)))
             return at;
@@ -300,12 +301,9 @@ void CssHighlighter::highlightBlock(const QString &text)
                 scanner.seek(i);
                 continue;
             }
-            // Braces, brackets and semicolons are the highlighter's to read; the scanner finds the
-            // comments, strings and escapes.
-            CssScanner::Token token = scanner.next();
-            while (token != CssScanner::Token::End && token != CssScanner::Token::Comment
-                   && token != CssScanner::Token::String && token != CssScanner::Token::Escape)
-                token = scanner.next();
+            // Braces, brackets and semicolons are the highlighter's to read; the scanner finds only
+            // the comments, strings and escapes.
+            const CssScanner::Token token = scanner.next<0>();
             const qsizetype plainEnd = token == CssScanner::Token::End ? pieceEnd : scanner.start();
             i = colourPlain(i, plainEnd);
             if (flags & InTag)

@@ -47,11 +47,12 @@ const char *stateName(CssScanner::State state)
 // ("~" after the kind for a comment or string that is not closed), parentheses and semicolons with
 // the parentheses open after them, the other marks bare; then "|" and the state a following line
 // starts in.
+template <unsigned Marks = CssScanner::AllMarks>
 std::string scanned(const QString &text, CssScanner::State state = CssScanner::Normal, qsizetype from = 0)
 {
     CssScanner scanner(text, from, state);
     std::string out;
-    for (Token token = scanner.next(); token != Token::End; token = scanner.next()) {
+    for (Token token = scanner.next<Marks>(); token != Token::End; token = scanner.next<Marks>()) {
         const QStringView piece = QStringView(text).mid(scanner.start(), scanner.end() - scanner.start());
         const std::string open = scanner.closed() ? ":" : "~:";
         std::string item;
@@ -200,6 +201,24 @@ TEST(CssScanner, StartsAndGoesOnWhereItIsTold)
     EXPECT_EQ(scanner.next(), Token::End);
     EXPECT_EQ(scanner.start(), text.size());
     EXPECT_EQ(scanner.next(), Token::End);
+}
+
+// A walk reports the marks it asks for, and always the comments, strings and escapes that tell where it
+// stands; each step can ask for other marks.
+TEST(CssScanner, ReportsTheMarksAskedFor)
+{
+    const QString text = S("a(b[c]{d;e}) \\; \"(\" /* ; */ }");
+    EXPECT_EQ(scanned<0>(text), "escape:\\; string:\"(\" comment:/* ; */ | normal");
+    EXPECT_EQ(scanned<CssScanner::Braces | CssScanner::Semicolons>(text),
+              "{ ;0 } escape:\\; string:\"(\" comment:/* ; */ } | normal");
+    EXPECT_EQ(scanned<CssScanner::Parentheses | CssScanner::Brackets>(text),
+              "(1 [ ] )0 escape:\\; string:\"(\" comment:/* ; */ | normal");
+
+    CssScanner scanner(text);
+    EXPECT_EQ(scanner.next<CssScanner::Braces>(), Token::OpenBrace);
+    EXPECT_EQ(scanner.next<CssScanner::Semicolons>(), Token::Semicolon);
+    EXPECT_EQ(scanner.start(), 8);
+    EXPECT_EQ(scanner.next<CssScanner::Semicolons>(), Token::Escape);
 }
 
 // The readers that share the scanner see escapes and line breaks in strings the way it does. Each of
