@@ -2,15 +2,6 @@
 
 namespace corvanel {
 
-namespace {
-
-inline bool isLineBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\r';
-}
-
-} // namespace
-
 CssScanner::Token CssScanner::scanComment(qsizetype from)
 {
     // from is the first character that may begin the closing "*/".
@@ -19,13 +10,13 @@ CssScanner::Token CssScanner::scanComment(qsizetype from)
     for (const char16_t *p = FindFirstOf<u'*'>(text + from, end); p < end;
          p = FindFirstOf<u'*'>(p + 1, end)) {
         if (p + 1 < end && p[1] == u'/') {
-            m_end = m_pos = (p - text) + 2;
+            m_pos = (p - text) + 2;
             m_closed = true;
             m_state = Normal;
             return Token::Comment;
         }
     }
-    m_end = m_pos = m_size;
+    m_pos = m_size;
     m_closed = false;
     m_state = InComment;
     return Token::Comment;
@@ -39,11 +30,12 @@ CssScanner::Token CssScanner::scanString(qsizetype from)
     const char16_t *const end = text + m_size;
     const bool doubleQuoted = m_state == InDoubleString;
     const char16_t *p = text + from;
+    m_escapeAtEnd = false;
     while (true) {
         p = doubleQuoted ? FindFirstOf<u'"', u'\\', u'\n', u'\r'>(p, end)
                          : FindFirstOf<u'\'', u'\\', u'\n', u'\r'>(p, end);
         if (p >= end) {
-            m_end = m_pos = m_size;
+            m_pos = m_size;
             m_closed = false;
             return Token::String; // still open: m_state stays
         }
@@ -51,24 +43,36 @@ CssScanner::Token CssScanner::scanString(qsizetype from)
         if (c == u'\\') {
             if (p + 1 >= end) {
                 m_escapeAtEnd = true;
-                m_end = m_pos = m_size;
+                m_pos = m_size;
                 m_closed = false;
                 return Token::String;
             }
             p += (p[1] == u'\r' && p + 2 < end && p[2] == u'\n') ? 3 : 2;
             continue;
         }
-        if (isLineBreak(c)) {
-            m_end = m_pos = p - text;
+        if (c == u'\n' || c == u'\r') {
+            m_pos = p - text;
             m_closed = false;
             m_state = Normal;
             return Token::String;
         }
-        m_end = m_pos = (p - text) + 1;
+        m_pos = (p - text) + 1;
         m_closed = true;
         m_state = Normal;
         return Token::String;
     }
+}
+
+CssScanner::Token CssScanner::resume()
+{
+    m_start = m_pos;
+    if (m_pos >= m_size) {
+        // The state a text ends in stays, so that the walk over the text after it can go on.
+        return Token::End;
+    }
+    if (m_state == InComment)
+        return scanComment(m_pos);
+    return scanString(m_pos);
 }
 
 } // namespace corvanel

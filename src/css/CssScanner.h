@@ -83,7 +83,7 @@ public:
     {
         m_pos = pos < 0 ? 0 : pos > m_size ? m_size : pos;
         m_state = state;
-        m_start = m_end = m_pos;
+        m_start = m_pos;
         m_closed = true;
         m_escapeAtEnd = false;
     }
@@ -92,8 +92,9 @@ public:
 
     // The last token: its first position and the position after it (0-based).
     qsizetype start() const { return m_start; }
-    qsizetype end() const { return m_end; }
-    // For a Comment, ended by its "*/"; for a String, by its closing quote. True for other tokens.
+    qsizetype end() const { return m_pos; }
+    // For a Comment, ended by its "*/"; for a String, by its closing quote. Meaningless for other
+    // tokens.
     bool closed() const { return m_closed; }
     // The parentheses open after the last token.
     int parenDepth() const { return m_parens; }
@@ -116,6 +117,7 @@ public:
     static bool isString(State state) { return state == InDoubleString || state == InSingleString; }
 
 private:
+    Token resume();
     Token scanComment(qsizetype from);
     Token scanString(qsizetype from);
 
@@ -123,7 +125,6 @@ private:
     qsizetype m_size;
     qsizetype m_pos = 0;
     qsizetype m_start = 0;
-    qsizetype m_end = 0;
     State m_state = Normal;
     int m_parens = 0;
     bool m_closed = true;
@@ -180,21 +181,9 @@ Q_ALWAYS_INLINE const char16_t *findMark(const char16_t *p, const char16_t *end)
 template <unsigned Marks>
 Q_ALWAYS_INLINE CssScanner::Token CssScanner::next()
 {
-    m_closed = true;
-    if (m_pos >= m_size) {
-        // The state a text ends in stays, so that the walk over the text after it can go on.
-        m_start = m_end = m_size;
-        return Token::End;
-    }
-    m_escapeAtEnd = false;
-    if (m_state == InComment) {
-        m_start = m_pos;
-        return scanComment(m_pos);
-    }
-    if (isString(m_state)) {
-        m_start = m_pos;
-        return scanString(m_pos);
-    }
+    // Within a comment or a string, or at the end, the walk goes on out of line.
+    if (m_state != Normal || m_pos >= m_size)
+        return resume();
 
     const char16_t *const text = m_text;
     const char16_t *const end = text + m_size;
@@ -202,12 +191,12 @@ Q_ALWAYS_INLINE CssScanner::Token CssScanner::next()
     while (true) {
         p = detail::findMark<Marks>(p, end);
         if (p >= end) {
-            m_start = m_end = m_pos = m_size;
+            m_start = m_pos = m_size;
             return Token::End;
         }
         const qsizetype at = p - text;
         m_start = at;
-        m_end = m_pos = at + 1;
+        m_pos = at + 1;
         switch (*p) {
         case u'/':
             if (p + 1 < end && p[1] == u'*') {
@@ -220,7 +209,7 @@ Q_ALWAYS_INLINE CssScanner::Token CssScanner::next()
         case u'\'': m_state = InSingleString; return scanString(at + 1);
         case u'\\':
             if (p + 1 < end && p[1] != u'\n' && p[1] != u'\r')
-                m_end = m_pos = at + 2;
+                m_pos = at + 2;
             return Token::Escape;
         case u'(': ++m_parens; return Token::OpenParen;
         case u')':
