@@ -87,9 +87,6 @@ public:
         m_closed = true;
         m_escapeAtEnd = false;
     }
-    // Forgets the open parentheses.
-    void resetDepth() { m_parens = 0; }
-
     // The last token: its first position and the position after it (0-based).
     qsizetype start() const { return m_start; }
     qsizetype end() const { return m_pos; }

@@ -1385,12 +1385,10 @@ void ParseDefinition(StyleValues &values, const QString &definition)
     CssScanner scanner(text, start);
     for (CssScanner::Token token = scanner.next<marks>(); token != CssScanner::Token::End;
          token = scanner.next<marks>()) {
-        if (scanner.parenDepth() > 0)
-            continue;
-        if (token == CssScanner::Token::Semicolon) {
+        if (scanner.isStatementEnd(token)) {
             readDeclaration(values, ctx, text.mid(start, scanner.start() - start));
             start = scanner.end();
-        } else if (token == CssScanner::Token::CloseBrace) {
+        } else if (token == CssScanner::Token::CloseBrace && scanner.parenDepth() == 0) {
             end = scanner.start();
             break;
         }

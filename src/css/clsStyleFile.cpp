@@ -381,7 +381,7 @@ void clsStyleFile::ReadStyleEntries()
                     pieces.push_back({ pieceStart, open, i, false, nested });
                     pieceStart = i + 1;
                 }
-            } else if (token == Token::Semicolon && depth == 0) {
+            } else if (depth == 0 && scanner.isStatementEnd(token)) {
                 pieces.push_back({ pieceStart, i, i, true, false });
                 pieceStart = i + 1;
             }
