@@ -5,6 +5,7 @@
 #include "core/AsciiSearch.h"
 #include "core/TextHelpers.h"
 
+#include "css/CssScanner.h"
 #include "css/DefinitionComposer.h"
 
 #include <QHash>
@@ -1377,60 +1378,18 @@ void ParseDefinition(StyleValues &values, const QString &definition)
         return;
     ParseContext ctx(rules().size());
     ctx.spares.swap(values.m_spareOther.items);
-    // Declarations end at the semicolons outside comments, quoted strings and brackets; the definition
+    // Declarations end at the semicolons outside comments, strings and parentheses; the definition
     // at the first "}" outside them.
-    QChar quote;
-    bool comment = false;
-    int depth = 0;
     qsizetype end = text.size();
-    const char16_t *const chars = text.utf16();
-    const qsizetype size = text.size();
-    for (qsizetype i = start; i < size; ++i) {
-        // Most characters change nothing; they are passed over in a tight loop.
-        if (comment) {
-            while (i < size && chars[i] != u'*')
-                ++i;
-        } else if (!quote.isNull()) {
-            while (i < size && chars[i] != u'\\' && chars[i] != u'"' && chars[i] != u'\'')
-                ++i;
-        } else {
-            i = FindFirstOf<u'\\', u'/', u'"', u'\'', u'(', u')', u';', u'}'>(chars + i, chars + size)
-                - chars;
-        }
-        if (i >= size)
-            break;
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (comment) {
-            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                comment = false;
-                ++i;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\\')) {
-            ++i;
-            continue;
-        }
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            comment = true;
-            ++i;
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            depth = qMax(0, depth - 1);
-        } else if (depth == 0 && c == QLatin1Char(';')) {
-            readDeclaration(values, ctx, text.mid(start, i - start));
-            start = i + 1;
-        } else if (depth == 0 && c == QLatin1Char('}')) {
-            end = i;
+    constexpr unsigned marks = CssScanner::Parentheses | CssScanner::Braces | CssScanner::Semicolons;
+    CssScanner scanner(text, start);
+    for (CssScanner::Token token = scanner.next<marks>(); token != CssScanner::Token::End;
+         token = scanner.next<marks>()) {
+        if (scanner.isStatementEnd(token)) {
+            readDeclaration(values, ctx, text.mid(start, scanner.start() - start));
+            start = scanner.end();
+        } else if (token == CssScanner::Token::CloseBrace && scanner.parenDepth() == 0) {
+            end = scanner.start();
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "css/clsStyle.h"
 
 #include "core/TextHelpers.h"
+#include "css/CssScanner.h"
 
 #include <utility>
 
@@ -68,39 +69,18 @@ void clsStyle::SetComment(const QString &comment)
 
 bool clsStyle::DefinitionHoldsNestedRules(const QString &definition)
 {
-    // The same lexical rules as the style sheet reader: comments, quoted strings (ended by their
-    // quote or a line break, a backslash escaping the next character) and parentheses hide braces.
-    const qsizetype n = definition.size();
+    // Braces in comments, strings and parentheses, and escaped ones, do not count.
+    constexpr unsigned marks = CssScanner::Parentheses | CssScanner::Braces;
+    CssScanner scanner(definition);
     int depth = 0;
-    qsizetype parens = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = definition.at(i);
-        if (!quote.isNull()) {
-            if (ch == QLatin1Char('\\'))
-                ++i;
-            else if (ch == quote || ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
-                quote = QChar();
+    for (CssScanner::Token token = scanner.next<marks>(); token != CssScanner::Token::End;
+         token = scanner.next<marks>()) {
+        if (scanner.parenDepth() > 0)
             continue;
-        }
-        if (ch == QLatin1Char('/') && i + 1 < n && definition.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype close = definition.indexOf(QLatin1String("*/"), i + 2);
-            if (close < 0)
-                return false;
-            i = close + 1;
-        } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('(')) {
-            ++parens;
-        } else if (ch == QLatin1Char(')')) {
-            if (parens > 0)
-                --parens;
-        } else if (parens > 0) {
-            continue;
-        } else if (ch == QLatin1Char('{')) {
+        if (token == CssScanner::Token::OpenBrace) {
             if (++depth > 1)
                 return true;
-        } else if (ch == QLatin1Char('}')) {
+        } else if (token == CssScanner::Token::CloseBrace) {
             if (depth > 0)
                 --depth;
         }

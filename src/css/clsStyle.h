@@ -55,7 +55,7 @@ public:
 
     static QString NormaliseComment(const QString &comment);
     // True when a "{" stands inside the outer braces of a definition, braces in comments, quoted
-    // strings and parentheses not counted.
+    // strings and parentheses, and escaped braces, not counted.
     static bool DefinitionHoldsNestedRules(const QString &definition);
 
 private:

@@ -5,6 +5,8 @@
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
 #include "core/colSettings.h"
+#include "css/CssScanner.h"
+#include "css/DefinitionFormatter.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -31,120 +33,95 @@ void appendParts(QString &out, std::initializer_list<QStringView> parts)
     }
 }
 
-bool isQuote(QChar ch)
-{
-    return ch == QLatin1Char('"') || ch == QLatin1Char('\'');
-}
-
-bool isLineBreak(QChar ch)
-{
-    return ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
-}
-
 bool isEdgeSpace(QChar ch)
 {
-    return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || isLineBreak(ch);
+    return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n')
+        || ch == QLatin1Char('\r');
 }
 
-// Copies a quoted string that starts at `i` into `out` and returns the position after it. A string
-// ends at its closing quote or before an unescaped line break; a backslash escapes the next character.
-qsizetype copyString(QStringView text, qsizetype i, QString &out)
-{
-    const QChar quote = text.at(i);
-    const qsizetype n = text.size();
-    out.append(quote);
-    ++i;
-    while (i < n) {
-        const QChar ch = text.at(i);
-        if (isLineBreak(ch))
-            return i;
-        out.append(ch);
-        ++i;
-        if (ch == quote)
-            return i;
-        if (ch == QLatin1Char('\\') && i < n) {
-            out.append(text.at(i));
-            ++i;
-        }
-    }
-    return i;
-}
+using Token = CssScanner::Token;
 
-// Removes every comment, "/*" through its "*/", outside quoted strings. Text before a removed
-// comment holds no "/*", but its last character and the first one after the comment may form a new
-// "/*", which is then removed in turn. A "/*" without a later "*/" drops everything from it on.
+// Removes every comment, "/*" through its "*/", outside strings. Removing one can join a "/" before
+// it and a "*" after it into a new "/*", which is removed in turn. A comment never closed drops
+// everything from it on.
 QString removeComments(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    const qsizetype n = text.size();
-    bool slashJoins = false; // out ends with a "/" that stands outside a string
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar ch = text.at(i);
-        if (isQuote(ch)) {
-            i = copyString(text, i, out);
-            slashJoins = false;
+    CssScanner scanner(text);
+    qsizetype copied = 0; // the text before this is in out or removed
+    qsizetype markEnd = -1; // out's size just after its last string or escape
+    while (true) {
+        const Token token = scanner.next<0>();
+        if (token != Token::Comment && token != Token::End) {
+            if (token == Token::String || token == Token::Escape) {
+                out += text.mid(copied, scanner.end() - copied);
+                copied = scanner.end();
+                markEnd = out.size();
+            }
             continue;
         }
-        qsizetype closeFrom = -1;
-        if (ch == QLatin1Char('*') && slashJoins) {
-            out.chop(1);
-            closeFrom = i + 1;
-        } else if (ch == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
-            closeFrom = i + 2;
-        }
-        if (closeFrom < 0) {
-            out.append(ch);
-            slashJoins = ch == QLatin1Char('/');
-            ++i;
-            continue;
-        }
-        const qsizetype close = text.indexOf(QLatin1String("*/"), closeFrom);
-        if (close < 0)
+        out += text.mid(copied, scanner.start() - copied);
+        copied = scanner.end();
+        if (token == Token::End || !scanner.closed())
             break;
-        i = close + 2;
-        slashJoins = !out.isEmpty() && out.back() == QLatin1Char('/');
+        // out ends with a "/" of its own, not one inside a string or escape: with a "*" after the
+        // comment it opens the next one.
+        if (copied < text.size() && text.at(copied) == QLatin1Char('*') && !out.isEmpty()
+            && out.back() == QLatin1Char('/') && out.size() != markEnd) {
+            out.chop(1);
+            ++copied;
+            scanner.seek(copied, CssScanner::InComment);
+        }
     }
     return out;
 }
 
 // Removes the HTML comment marks "<!--" and "-->" and tags ("<" and a letter, "/", "!" or "?"
-// through the next ">") outside quoted strings.
+// through the next ">") outside strings.
 QString removeHtmlMarks(QStringView text)
 {
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
+    CssScanner scanner(text);
     qsizetype i = 0;
     while (i < n) {
-        const QChar ch = text.at(i);
-        if (isQuote(ch)) {
-            i = copyString(text, i, out);
-            continue;
-        }
-        const QStringView rest = text.mid(i);
-        if (rest.startsWith(QLatin1String("<!--"))) {
-            i += 4;
-            continue;
-        }
-        if (rest.startsWith(QLatin1String("-->"))) {
-            i += 3;
-            continue;
-        }
-        if (ch == QLatin1Char('<') && i + 1 < n) {
-            const QChar next = text.at(i + 1);
-            if (next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!')
-                || next == QLatin1Char('?')) {
-                const qsizetype gt = text.indexOf(QLatin1Char('>'), i + 1);
-                if (gt >= 0) {
-                    i = gt + 1;
-                    continue;
+        // Strings and escapes are kept whole; the marks are sought in the text before them.
+        const Token token = scanner.next<0>();
+        const qsizetype kept = token == Token::End ? n : scanner.start();
+        while (i < kept) {
+            const QChar ch = text.at(i);
+            const QStringView rest = text.mid(i);
+            if (rest.startsWith(QLatin1String("<!--"))) {
+                i += 4;
+                continue;
+            }
+            if (rest.startsWith(QLatin1String("-->"))) {
+                i += 3;
+                continue;
+            }
+            if (ch == QLatin1Char('<') && i + 1 < n) {
+                const QChar next = text.at(i + 1);
+                if (next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!')
+                    || next == QLatin1Char('?')) {
+                    const qsizetype gt = text.indexOf(QLatin1Char('>'), i + 1);
+                    if (gt >= 0) {
+                        i = gt + 1;
+                        continue;
+                    }
                 }
             }
+            out.append(ch);
+            ++i;
         }
-        out.append(ch);
-        ++i;
+        if (i > kept) {
+            // A tag ran over the string or escape: the walk goes on after the tag.
+            scanner.seek(i);
+            continue;
+        }
+        out += text.mid(i, scanner.end() - i);
+        i = scanner.end();
     }
     return out;
 }
@@ -179,22 +156,6 @@ QString cleanStyleName(QStringView namePiece)
     if (plain)
         return trimEdgeSpaces(namePiece).toString();
     return trimEdgeSpaces(removeHtmlMarks(removeComments(namePiece))).toString();
-}
-
-// The characters the walk over the rules acts on outside strings: comment starts, quotes,
-// brackets, braces and semicolons. Every other character is passed over; inside a block, where a
-// semicolon ends nothing the walk looks for, semicolons too.
-inline qsizetype nextInRules(const char16_t *text, qsizetype i, qsizetype n, bool inBlock)
-{
-    if (inBlock)
-        return FindFirstOf<u'/', u'"', u'\'', u'(', u')', u'{', u'}'>(text + i, text + n) - text;
-    return FindFirstOf<u'/', u'"', u'\'', u'(', u')', u'{', u'}', u';'>(text + i, text + n) - text;
-}
-
-// The characters that end or escape inside a quoted string: quotes, backslashes, line breaks.
-inline qsizetype nextInString(const char16_t *text, qsizetype i, qsizetype n)
-{
-    return FindFirstOf<u'"', u'\'', u'\\', u'\n', u'\r'>(text + i, text + n) - text;
 }
 
 // One top-level piece of the rules: a block (name piece, "{" ... matching "}") or a statement
@@ -365,17 +326,14 @@ void clsStyleFile::ReadHeader()
 void clsStyleFile::ReadStyleEntries()
 {
     const QString &r = m_rawFileContents;
-    const qsizetype n = r.size();
-    const char16_t *const text = QStringView(r).utf16();
-
     // The rules start after the opening STYLE tag (R starts with it, see IsolateStyleBlock).
     const qsizetype tagEnd = r.indexOf(QLatin1Char('>'));
     const qsizetype begin = tagEnd >= 0 ? tagEnd + 1 : 0;
 
     // The walk over the text: braces are matched and counted, statements found, comments noted.
-    // Braces and semicolons inside comments, quoted strings and parentheses do not count. A "("
-    // that is never closed would hide every brace after it, so then the text is walked once more
-    // with parentheses hiding nothing.
+    // Braces and semicolons inside comments, strings and parentheses, and escaped ones, do not
+    // count. A "(" that is never closed would hide every brace after it, so then the text is walked
+    // once more with parentheses hiding nothing.
     std::vector<Piece> pieces;
     std::vector<Comment> comments;
     qsizetype opening = 0;
@@ -387,43 +345,27 @@ void clsStyleFile::ReadStyleEntries()
         comments.clear();
         opening = closing = depth = 0;
         open = -1;
-        qsizetype parens = 0;
         qsizetype pieceStart = begin;
         bool nested = false;
-        QChar quote;
-        for (qsizetype i = begin; i < n; ++i) {
-            if (!quote.isNull()) {
-                // Inside a string only the quote, a backslash and a line break count.
-                i = nextInString(text, i, n);
-                if (i >= n)
-                    break;
-                const QChar ch = r.at(i);
-                if (ch == QLatin1Char('\\'))
-                    ++i;
-                else if (ch == quote || isLineBreak(ch))
-                    quote = QChar();
+        CssScanner scanner(r, begin);
+        // Inside a block a semicolon ends nothing the walk looks for, and is passed over.
+        constexpr unsigned outside = CssScanner::Parentheses | CssScanner::Braces | CssScanner::Semicolons;
+        constexpr unsigned inside = CssScanner::Parentheses | CssScanner::Braces;
+        const auto next = [&] {
+            if (parensHide)
+                return depth > 0 ? scanner.next<inside>() : scanner.next<outside>();
+            return depth > 0 ? scanner.next<inside & ~CssScanner::Parentheses>()
+                             : scanner.next<outside & ~CssScanner::Parentheses>();
+        };
+        for (Token token = next(); token != Token::End; token = next()) {
+            if (token == Token::Comment) {
+                comments.push_back({ scanner.start(), scanner.closed() ? scanner.end() - 2 : -1 });
                 continue;
             }
-            i = nextInRules(text, i, n, depth > 0);
-            if (i >= n)
-                break;
-            const QChar ch = r.at(i);
-            if (ch == QLatin1Char('/') && i + 1 < n && r.at(i + 1) == QLatin1Char('*')) {
-                const qsizetype close = r.indexOf(QLatin1String("*/"), i + 2);
-                comments.push_back({ i, close });
-                if (close < 0)
-                    break;
-                i = close + 1;
-            } else if (isQuote(ch)) {
-                quote = ch;
-            } else if (ch == QLatin1Char('(')) {
-                parens += parensHide ? 1 : 0;
-            } else if (ch == QLatin1Char(')')) {
-                if (parens > 0)
-                    --parens;
-            } else if (parens > 0) {
+            if (parensHide && scanner.parenDepth() > 0)
                 continue;
-            } else if (ch == QLatin1Char('{')) {
+            const qsizetype i = scanner.start();
+            if (token == Token::OpenBrace) {
                 ++opening;
                 if (depth == 0) {
                     open = i;
@@ -432,19 +374,19 @@ void clsStyleFile::ReadStyleEntries()
                     nested = true;
                 }
                 ++depth;
-            } else if (ch == QLatin1Char('}')) {
+            } else if (token == Token::CloseBrace) {
                 ++closing;
                 // A "}" without its "{" stays in the next name piece.
                 if (depth > 0 && --depth == 0) {
                     pieces.push_back({ pieceStart, open, i, false, nested });
                     pieceStart = i + 1;
                 }
-            } else if (ch == QLatin1Char(';') && depth == 0) {
+            } else if (depth == 0 && scanner.isStatementEnd(token)) {
                 pieces.push_back({ pieceStart, i, i, true, false });
                 pieceStart = i + 1;
             }
         }
-        return parens == 0;
+        return !parensHide || scanner.parenDepth() == 0;
     };
     if (!walk(true))
         walk(false);

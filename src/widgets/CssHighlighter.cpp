@@ -1,5 +1,8 @@
 #include "widgets/CssHighlighter.h"
 
+#include "core/AsciiSearch.h"
+#include "css/CssScanner.h"
+
 #include <QFont>
 #include <QSizeF>
 #include <QStringView>
@@ -11,22 +14,20 @@ namespace corvanel {
 
 namespace {
 
-// The state a line ends in, kept as the block state of the line: flags in the low byte, the number
-// of open grouping blocks (@media ...) above them.
+// The state a line ends in, kept as the block state of the line: where the scanner stands (inside a
+// comment or string) in the lowest bits, the highlighter's own flags above them, and the number of
+// open grouping blocks (@media ...) above those.
 enum : int {
-    InComment = 1 << 0,
-    InTag = 1 << 1,
-    InAtRule = 1 << 2, // the prelude of an at-rule, up to its ";" or "{"
-    AtRuleGroups = 1 << 3, // that at-rule's block holds rules, not declarations
-    InBlock = 1 << 4, // a declaration block
-    InValue = 1 << 5, // a property's value inside a declaration block
-    InDoubleString = 1 << 6,
-    InSingleString = 1 << 7,
-    InString = InDoubleString | InSingleString,
-    FlagMask = 0xFF,
+    InTag = 1 << 2,
+    InAtRule = 1 << 3, // the prelude of an at-rule, up to its ";" or "{"
+    AtRuleGroups = 1 << 4, // that at-rule's block holds rules, not declarations
+    InBlock = 1 << 5, // a declaration block
+    InValue = 1 << 6, // a property's value inside a declaration block
+    FlagMask = 0xFF & ~CssScanner::StateMask,
     DepthShift = 8,
     MaxDepth = 0xFFFF,
 };
+static_assert(CssScanner::StateMask < InTag, "the scanner's state lies below the highlighter's flags");
 
 using Kind = CssHighlighter::Kind;
 constexpr int KindCount = int(Kind::String) + 1;
@@ -74,19 +75,23 @@ bool groupsRules(QStringView name)
     return false;
 }
 
-bool startsWith(const QString &text, qsizetype at, QLatin1String what,
-                Qt::CaseSensitivity cs = Qt::CaseSensitive)
+bool startsWith(const QString &text, qsizetype at, QLatin1String what)
 {
-    return QStringView(text).mid(at).startsWith(what, cs);
+    return QStringView(text).mid(at).startsWith(what);
 }
 
-// "</style" as a whole tag name, in any letter case.
-bool isClosingStyleTag(const QString &text, qsizetype at)
+// The next "</style", as a whole tag name in any letter case, at or after from; -1 when there is none.
+qsizetype nextClosingStyleTag(const QString &text, qsizetype from)
 {
-    if (!startsWith(text, at, QLatin1String("</style"), Qt::CaseInsensitive))
-        return false;
-    const qsizetype after = at + 7;
-    return after >= text.size() || !isNameChar(text.at(after));
+    const QLatin1String mark("</style");
+    for (qsizetype at = IndexOfFirst<u'<'>(text, from); at >= 0; at = IndexOfFirst<u'<'>(text, at + 1)) {
+        if (!QStringView(text).mid(at).startsWith(mark, Qt::CaseInsensitive))
+            continue;
+        const qsizetype after = at + mark.size();
+        if (after >= text.size() || !isNameChar(text.at(after)))
+            return at;
+    }
+    return -1;
 }
 
 bool startsTag(const QString &text, qsizetype at)
@@ -177,6 +182,7 @@ QColor CssHighlighter::colour(Kind kind)
 void CssHighlighter::highlightBlock(const QString &text)
 {
     const int previous = previousBlockState();
+    auto lexical = CssScanner::State(previous < 0 ? 0 : previous & CssScanner::StateMask);
     int flags = previous < 0 ? 0 : previous & FlagMask;
     int depth = previous < 0 ? 0 : previous >> DepthShift;
 
@@ -188,155 +194,139 @@ void CssHighlighter::highlightBlock(const QString &text)
     auto mark = [&](qsizetype from, qsizetype length, Kind kind) {
         runs.add(from, length, kind, setFormatRun);
     };
+    // The kind of a character that belongs to a name or value where it stands.
+    auto wordKind = [&flags] {
+        if (flags & InBlock)
+            return (flags & InValue) ? Kind::Value : Kind::Property;
+        return (flags & InAtRule) ? Kind::Value : Kind::Selector;
+    };
 
-    const qsizetype n = text.size();
-    bool escapedLineEnd = false;
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
-
-        // The style block ends here, whatever was left open before.
-        if (c == QLatin1Char('<') && isClosingStyleTag(text, i)) {
-            flags = InTag;
-            depth = 0;
-            mark(i, 1, Kind::Markup);
-            ++i;
-            continue;
-        }
-
-        if (flags & InComment) {
-            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                mark(i, 2, Kind::Comment);
-                i += 2;
-                flags &= ~InComment;
-            } else {
-                mark(i, 1, Kind::Comment);
+    // Colours the text between the scanner's comments, strings and escapes, from i up to end. Stops
+    // early after the "<" of a tag, which then runs to its ">" whatever stands in it.
+    auto colourPlain = [&](qsizetype i, qsizetype end) {
+        while (i < end) {
+            const QChar c = text.at(i);
+            if (isSpace(c)) {
                 ++i;
-            }
-            continue;
-        }
-
-        if (flags & InString) {
-            if (c == QLatin1Char('\\')) {
-                if (i + 1 >= n)
-                    escapedLineEnd = true;
-                const qsizetype length = std::min<qsizetype>(2, n - i);
-                mark(i, length, Kind::String);
-                i += length;
                 continue;
             }
-            mark(i, 1, Kind::String);
-            ++i;
-            if (c == QLatin1Char((flags & InDoubleString) ? '"' : '\''))
-                flags &= ~InString;
-            continue;
-        }
-
-        if (flags & InTag) {
-            mark(i, 1, Kind::Markup);
-            ++i;
-            if (c == QLatin1Char('>'))
-                flags &= ~InTag;
-            continue;
-        }
-
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            mark(i, 2, Kind::Comment);
-            i += 2;
-            flags |= InComment;
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            mark(i, 1, Kind::String);
-            ++i;
-            flags |= c == QLatin1Char('"') ? InDoubleString : InSingleString;
-            continue;
-        }
-        if (isSpace(c)) {
-            ++i;
-            continue;
-        }
-
-        if (flags & InBlock) {
-            if (c == QLatin1Char('}'))
-                flags &= ~(InBlock | InValue);
-            else if (c == QLatin1Char(';'))
-                flags &= ~InValue;
-            else if (flags & InValue)
-                mark(i, 1, Kind::Value);
-            else if (c == QLatin1Char(':'))
-                flags |= InValue;
-            else
-                mark(i, 1, Kind::Property);
-            ++i;
-            continue;
-        }
-
-        if (flags & InAtRule) {
-            if (c == QLatin1Char(';')) {
-                flags &= ~(InAtRule | AtRuleGroups);
-            } else if (c == QLatin1Char('{')) {
-                if (flags & AtRuleGroups)
-                    depth = std::min<int>(depth + 1, MaxDepth);
+            if (flags & InBlock) {
+                if (c == QLatin1Char('}'))
+                    flags &= ~(InBlock | InValue);
+                else if (c == QLatin1Char(';'))
+                    flags &= ~InValue;
+                else if (!(flags & InValue) && c == QLatin1Char(':'))
+                    flags |= InValue;
                 else
-                    flags |= InBlock;
-                flags &= ~(InAtRule | AtRuleGroups);
-            } else if (c == QLatin1Char('}')) {
-                // An at-rule cut short by the end of its group.
-                flags &= ~(InAtRule | AtRuleGroups);
-                if (depth > 0)
-                    --depth;
-            } else {
-                mark(i, 1, Kind::Value);
+                    mark(i, 1, wordKind());
+                ++i;
+                continue;
             }
-            ++i;
-            continue;
-        }
-
-        // Between rules: markup, at-rules, selectors.
-        if (c == QLatin1Char('<') && startsTag(text, i)) {
-            if (startsWith(text, i, QLatin1String("<!--"))) {
-                mark(i, 4, Kind::Markup);
-                i += 4;
-            } else {
+            if (flags & InAtRule) {
+                if (c == QLatin1Char(';')) {
+                    flags &= ~(InAtRule | AtRuleGroups);
+                } else if (c == QLatin1Char('{')) {
+                    if (flags & AtRuleGroups)
+                        depth = std::min<int>(depth + 1, MaxDepth);
+                    else
+                        flags |= InBlock;
+                    flags &= ~(InAtRule | AtRuleGroups);
+                } else if (c == QLatin1Char('}')) {
+                    // An at-rule cut short by the end of its group.
+                    flags &= ~(InAtRule | AtRuleGroups);
+                    if (depth > 0)
+                        --depth;
+                } else {
+                    mark(i, 1, Kind::Value);
+                }
+                ++i;
+                continue;
+            }
+            // Between rules: markup, at-rules, selectors.
+            if (c == QLatin1Char('<') && startsTag(text, i)) {
+                if (startsWith(text, i, QLatin1String("<!--"))) {
+                    mark(i, 4, Kind::Markup);
+                    i += 4;
+                    continue;
+                }
                 flags |= InTag;
                 mark(i, 1, Kind::Markup);
-                ++i;
+                return i + 1;
             }
-            continue;
+            if (c == QLatin1Char('-') && startsWith(text, i, QLatin1String("-->"))) {
+                mark(i, 3, Kind::Markup);
+                i += 3;
+                continue;
+            }
+            if (c == QLatin1Char('@')) {
+                qsizetype nameEnd = i + 1;
+                while (nameEnd < end && isNameChar(text.at(nameEnd)))
+                    ++nameEnd;
+                mark(i, nameEnd - i, Kind::AtRule);
+                flags |= InAtRule;
+                if (groupsRules(QStringView(text).mid(i + 1, nameEnd - i - 1)))
+                    flags |= AtRuleGroups;
+                i = nameEnd;
+                continue;
+            }
+            if (c == QLatin1Char('{'))
+                flags |= InBlock;
+            else if (c == QLatin1Char('}')) {
+                if (depth > 0)
+                    --depth;
+            } else if (c != QLatin1Char(';'))
+                mark(i, 1, Kind::Selector);
+            ++i;
         }
-        if (c == QLatin1Char('-') && startsWith(text, i, QLatin1String("-->"))) {
-            mark(i, 3, Kind::Markup);
-            i += 3;
-            continue;
+        return i;
+    };
+
+    // The line in pieces that end at a closing STYLE tag: the style block ends there, whatever was
+    // left open before it, and what follows starts afresh.
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype close = nextClosingStyleTag(text, from);
+        const qsizetype pieceEnd = close < 0 ? n : close;
+        CssScanner scanner(QStringView(text).left(pieceEnd), from, lexical);
+        qsizetype i = from;
+        while (i < pieceEnd) {
+            if (flags & InTag) {
+                const qsizetype gt = IndexOfFirst<u'>'>(QStringView(text).left(pieceEnd), i);
+                const qsizetype tagEnd = gt < 0 ? pieceEnd : gt + 1;
+                mark(i, tagEnd - i, Kind::Markup);
+                if (gt >= 0)
+                    flags &= ~InTag;
+                i = tagEnd;
+                scanner.seek(i);
+                continue;
+            }
+            // Braces, brackets and semicolons are the highlighter's to read; the scanner finds only
+            // the comments, strings and escapes.
+            const CssScanner::Token token = scanner.next<0>();
+            const qsizetype plainEnd = token == CssScanner::Token::End ? pieceEnd : scanner.start();
+            i = colourPlain(i, plainEnd);
+            if (flags & InTag)
+                continue;
+            if (token == CssScanner::Token::Comment)
+                mark(scanner.start(), scanner.end() - scanner.start(), Kind::Comment);
+            else if (token == CssScanner::Token::String)
+                mark(scanner.start(), scanner.end() - scanner.start(), Kind::String);
+            else if (token == CssScanner::Token::Escape)
+                mark(scanner.start(), scanner.end() - scanner.start(), wordKind());
+            i = scanner.end();
         }
-        if (c == QLatin1Char('@')) {
-            qsizetype end = i + 1;
-            while (end < n && isNameChar(text.at(end)))
-                ++end;
-            mark(i, end - i, Kind::AtRule);
-            flags |= InAtRule;
-            if (groupsRules(QStringView(text).mid(i + 1, end - i - 1)))
-                flags |= AtRuleGroups;
-            i = end;
-            continue;
-        }
-        if (c == QLatin1Char('{'))
-            flags |= InBlock;
-        else if (c == QLatin1Char('}')) {
-            if (depth > 0)
-                --depth;
-        } else if (c != QLatin1Char(';'))
-            mark(i, 1, Kind::Selector);
-        ++i;
+        lexical = (flags & InTag) ? CssScanner::Normal : scanner.stateAfterLineBreak();
+        if (close < 0)
+            break;
+        flags = InTag;
+        depth = 0;
+        lexical = CssScanner::Normal;
+        mark(close, 1, Kind::Markup);
+        from = close + 1;
     }
     runs.flush(setFormatRun);
-
-    // A string ends with its line unless the line break is escaped.
-    if ((flags & InString) && !escapedLineEnd)
-        flags &= ~InString;
-    setCurrentBlockState(flags | (depth << DepthShift));
+    setCurrentBlockState(lexical | flags | (depth << DepthShift));
 }
 
 } // namespace corvanel

@@ -19,16 +19,20 @@ namespace corvanel {
 // they never reach the text or the undo history, and they are not saved.
 //
 // Reading rules:
+// - Comments, strings and escapes are those of the CSS scanner that the style sheet reader and the
+//   definition parser read with (CssScanner): a comment runs from "/*" to the next "*/"; a string
+//   ends at its closing quote or with its line, unless the line ends in an escaping "\"; a "\"
+//   outside strings makes the character after it part of the name or value it stands in.
 // - "<" followed by a letter, "/" or "!" outside a declaration block starts a tag, which ends at the
-//   first ">" (it may span lines). A closing "</style" tag ends the style block wherever it stands,
-//   even inside an unclosed comment, string or block: what follows starts afresh.
-// - "/*" starts a comment outside strings and tags; it ends at the next "*/".
+//   first ">" (it may span lines); comments and strings mean nothing inside it. A closing "</style"
+//   tag ends the style block wherever it stands, even inside an unclosed comment, string or block:
+//   what follows starts afresh.
 // - "@name" outside a declaration block is an at-rule; its prelude, up to ";" or "{", is coloured as
 //   a value. The blocks of @media, @supports, @document, @layer, @container and @keyframes hold
 //   rules; the block of any other at-rule holds declarations.
 // - Inside a declaration block, a property name runs up to ":", its value up to ";" or "}".
-// - A string ends at its closing quote; "\" escapes the next character. A string left open at the end
-//   of a line ends there, unless the line ends in an escaping "\", which carries it to the next line.
+//   Parentheses hide nothing here: a line is coloured before the lines after it are known, and a
+//   "(" left open would otherwise colour the rest of the text as one value.
 class CssHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 

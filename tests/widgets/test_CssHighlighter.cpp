@@ -1,5 +1,5 @@
-#include "widgets/RichTextBox.h"
 #include "widgets/CssHighlighter.h"
+#include "widgets/RichTextBox.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -147,6 +147,16 @@ const Case cases[] = {
       "mmmmmmmm\n"
       "s" },
     { "a \">\" outside a tag is part of a selector", "A > B {}", "s.s.s..." },
+    // The reader takes an escaped character as part of the name it stands in, so the colours do too.
+    { "an escaped quote in a selector starts no string", ".it\\'s { color: red }", "ssssss...ppppp..vvv.." },
+    { "an escaped colon in a property name ends no name", "A { a\\:b: c }", "s...pppp..v.." },
+    { "an escaped brace in a selector opens no block",
+      ".a\\{ { color: red }\n"
+      "B {}",
+      "ssss...ppppp..vvv..\n"
+      "s..." },
+    { "a closing STYLE tag ends the block even after a backslash in a string", "A { content: \"\\</style> B",
+      "s...ppppppp..qqmmmmmmmm.s" },
 };
 
 void PrintTo(const Case &c, std::ostream *os)
