@@ -318,6 +318,8 @@ void Document::pushReloadStep(std::function<void()> undo, std::function<void()> 
 
 IoError Document::writeFile(const QString &path, const QString &text, const SaveQuestions &ask)
 {
+    // The watcher's events about this very save are not looked at while it asks and writes.
+    const QScopedValueRollback<bool> saving(m_checking, true);
     const IoError cancelled { IoErrorNumber::Cancelled, tr("The save was cancelled.") };
     if (fileChangedOnDisk(path) && !(ask.overwriteChangedFile && ask.overwriteChangedFile(path)))
         return cancelled;
