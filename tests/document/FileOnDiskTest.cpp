@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace corvanel;
 using corvanel::test::readBytes;
 using corvanel::test::S;
@@ -306,6 +308,21 @@ TYPED_TEST(FileOnDisk, UnicodeWithAByteOrderMarkIsSavedAsItWasRead)
         this->document->setModifiedWithoutHistory();
         ASSERT_FALSE(TypeParam::Save(*this->document, this->path, {}).failed());
         EXPECT_EQ(readBytes(this->path), bytes);
+    }
+}
+
+TYPED_TEST(FileOnDisk, AFifoOrAFolderIsRefusedAtOnceAndTheDocumentStaysAsItWas)
+{
+    const QString fifo = this->dir.filePath(QStringLiteral("pipe.css"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &target : { fifo, this->dir.path() }) {
+        SCOPED_TRACE(target.toStdString());
+        // Nobody writes the FIFO: reading it would wait for ever.
+        const IoError error = TypeParam::Load(*this->document, target);
+        EXPECT_EQ(error.number, IoErrorNumber::PathFileAccess);
+        EXPECT_TRUE(this->shows("old"));
+        EXPECT_EQ(this->document->fileName(), this->path);
+        EXPECT_EQ(TypeParam::Save(*this->document, target, {}).number, IoErrorNumber::PathFileAccess);
     }
 }
 
