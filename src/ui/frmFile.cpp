@@ -138,8 +138,10 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
 
 frmFile::~frmFile()
 {
-    // The box's signals must not reach the document while the window is taken apart.
+    // The box's signals must not reach the document while the window is taken apart, nor the
+    // document's (its history is cleared as it goes) the window.
     rchFileData->disconnect(this);
+    m_document->disconnect(this);
 }
 
 QAction *frmFile::CommandAction(DocumentCommand command) const
