@@ -2,13 +2,20 @@
 
 #include "core/PathHelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvanel {
 
@@ -76,6 +83,52 @@ QString decodeWindows1252(const QByteArray &bytes)
     return out;
 }
 
+// The encodings that a byte-order mark announces, the mark, and Qt's converter for the rest.
+struct BomEncoding {
+    TextEncoding encoding;
+    QByteArrayView bom;
+    QStringConverter::Encoding converter;
+};
+
+// UTF-32 LE first: its mark begins with UTF-16 LE's.
+const BomEncoding kBomEncodings[] = {
+    { TextEncoding::Utf32LeBom, QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE },
+    { TextEncoding::Utf32BeBom, QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE },
+    { TextEncoding::Utf16LeBom, QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE },
+    { TextEncoding::Utf16BeBom, QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE },
+};
+
+const BomEncoding *bomEncoding(TextEncoding encoding)
+{
+    for (const BomEncoding &e : kBomEncodings)
+        if (e.encoding == encoding)
+            return &e;
+    return nullptr;
+}
+
+QByteArray encodeWithBom(const QString &text, const BomEncoding &e)
+{
+    // The mark is written here; a U+FEFF at the start of the text is the text's own.
+    QStringEncoder encoder(e.converter, QStringConverter::Flag::Stateless);
+    QByteArray out = e.bom.toByteArray();
+    out += QByteArray(encoder.encode(text));
+    return out;
+}
+
+// Decodes the bytes after a mark; false when they would not come back unchanged.
+bool decodeWithBom(const QByteArray &bytes, const BomEncoding &e, QString &out)
+{
+    if (!bytes.startsWith(e.bom))
+        return false;
+    QStringDecoder decoder(e.converter,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(QByteArrayView(bytes).sliced(e.bom.size()));
+    if (decoder.hasError() || encodeWithBom(text, e) != bytes)
+        return false;
+    out = std::move(text);
+    return true;
+}
+
 QString describe(const QString &what, const QString &path, const QString &reason)
 {
     if (reason.isEmpty())
@@ -83,22 +136,349 @@ QString describe(const QString &what, const QString &path, const QString &reason
     return QStringLiteral("%1: %2 (%3)").arg(what, path, reason);
 }
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray encodedPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    stamp.takenNs = qint64(now.tv_sec) * 1000000000 + qint64(now.tv_nsec);
+    return stamp;
+}
+
+// What a file is, for the message that refuses anything but a regular file; empty for a regular one.
+QString notAFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a FIFO, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a file");
+    return QStringLiteral("it is not a regular file");
+}
+
+IoError accessError(const QString &path, const QString &reason)
+{
+    return { IoErrorNumber::PathFileAccess,
+             describe(QStringLiteral("Path/File access error"), path, reason) };
+}
+
+IoError deviceError(const QString &path, const QString &reason)
+{
+    return { IoErrorNumber::DeviceIo, describe(QStringLiteral("Device I/O error"), path, reason) };
+}
+
+// Reads everything from a descriptor; the error number on failure, 0 on success.
+int readAll(int fd, QByteArray &out, qint64 sizeHint)
+{
+    QByteArray bytes;
+    if (sizeHint > 0)
+        bytes.reserve(qsizetype(sizeHint) + 1);
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, qsizetype(n));
+    }
+    out = std::move(bytes);
+    return 0;
+}
+
+// Writes all bytes from the current position; the error number on failure, 0 on success.
+int writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        left -= qsizetype(n);
+    }
+    return 0;
+}
+
+// Reads a regular file whole without ever blocking on something that is not one. Returns the
+// error number (0 on success); `kind` receives the refusal for something that is not a file.
+int readRegularFile(const QString &native, QByteArray &bytes, FileStamp &stamp, QString &kind)
+{
+    const QByteArray name = encodedPath(native);
+    struct stat st;
+    // Looked at before it is opened: opening a FIFO for reading waits for a writer, and opening
+    // some devices does something.
+    if (::stat(name.constData(), &st) != 0)
+        return errno;
+    kind = notAFile(st.st_mode);
+    if (!kind.isEmpty())
+        return 0;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else {
+        kind = notAFile(st.st_mode); // replaced in between
+        if (kind.isEmpty())
+            error = readAll(fd, bytes, qint64(st.st_size));
+    }
+    ::close(fd);
+    if (!error && kind.isEmpty()) {
+        stamp = stampOf(st);
+        stamp.hash = HashBytes(bytes);
+    }
+    return error;
+}
+
+// The file that writing to the path writes: the path itself, or, for a symbolic link, the file it
+// names at the end of its chain (also when that file does not exist yet).
+QString writeTarget(const QString &native)
+{
+    QFileInfo info(native);
+    if (!info.isSymLink())
+        return native;
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    QString target = native;
+    for (int i = 0; i < 40 && QFileInfo(target).isSymLink(); ++i)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+// A new file beside the target, opened for writing with the given permission bits (the process's
+// umask applies). Returns the descriptor, or -1 with errno set.
+int createBeside(const QString &target, mode_t mode, QString &tempPath)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = info.absolutePath() + QLatin1Char('/') + info.fileName()
+            + QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16,
+                                            QLatin1Char('0'));
+        const int fd = ::open(encodedPath(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              mode);
+        if (fd >= 0) {
+            tempPath = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes the bytes into the new file and makes it what the old one was: permission bits, owner and
+// group where the process may. Closes the descriptor. Returns the error number, 0 on success.
+int fillNewFile(int fd, const QByteArray &bytes, const struct stat *old)
+{
+    int error = writeAll(fd, bytes);
+    // The data must be on the disk before the file takes the old one's place: a disk that fills
+    // shows here, not after the old file is gone.
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (!error && old) {
+        // The owner first: changing it may clear the set-user-ID bits that fchmod then puts back.
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0)
+            (void)!::fchown(fd, uid_t(-1), old->st_gid); // a group of the user's own may still be kept
+        if (::fchmod(fd, old->st_mode & 07777) != 0)
+            error = errno;
+    }
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    return error;
+}
+
+void syncFolderOf(const QString &path)
+{
+    const int fd = ::open(encodedPath(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Copies the bytes over the file in place (its inode, links, owner and mode stay). Returns the
+// error number, 0 on success; `touched` tells whether the file may have been changed by then.
+int overwriteInPlace(const QString &target, const QByteArray &bytes, bool &touched)
+{
+    touched = false;
+    const int fd = ::open(encodedPath(target).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    // Room for a longer text is asked for before anything is written over, so that a full disk
+    // leaves the old text whole. A file system that cannot reserve room says so, and the copy goes on.
+    if (!error && bytes.size() > st.st_size) {
+        const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+            error = reserved;
+    }
+    if (!error) {
+        touched = true;
+        error = writeAll(fd, bytes);
+    }
+    if (!error && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        error = errno;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    return error;
+}
+
+// The error of a failed write: a full disk or a failing device is a device error, the rest is access.
+IoError writeError(const QString &path, int error, const QString &extra = QString())
+{
+    QString reason = systemReason(error);
+    if (!extra.isEmpty())
+        reason += QStringLiteral("; ") + extra;
+    if (error == ENOSPC || error == EFBIG || error == EIO || error == EDQUOT)
+        return deviceError(path, reason);
+    return accessError(path, reason);
+}
+
 } // namespace
+
+QString EncodingName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
+    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8 with byte order mark");
+    case TextEncoding::Windows1252: return QStringLiteral("Windows-1252");
+    case TextEncoding::Utf16LeBom: return QStringLiteral("UTF-16 LE");
+    case TextEncoding::Utf16BeBom: return QStringLiteral("UTF-16 BE");
+    case TextEncoding::Utf32LeBom: return QStringLiteral("UTF-32 LE");
+    case TextEncoding::Utf32BeBom: return QStringLiteral("UTF-32 BE");
+    }
+    return QString();
+}
+
+quint64 HashBytes(const QByteArray &bytes)
+{
+    // FNV-1a, 64 bits: one pass, no seed, the same in every run.
+    quint64 hash = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        hash ^= quint64(static_cast<unsigned char>(c));
+        hash *= 1099511628211ULL;
+    }
+    return hash == 0 ? 1 : hash;
+}
+
+FileStamp StatFile(const QString &path)
+{
+    struct stat st;
+    if (::stat(encodedPath(ToNativeSeparators(path)).constData(), &st) != 0)
+        return {};
+    return stampOf(st);
+}
+
+bool FileDiffersFrom(const QString &path, const FileStamp &stamp, FileStamp *now)
+{
+    FileStamp current = StatFile(path);
+    if (current.sameStat(stamp) && (!stamp.recent() || !stamp.exists)) {
+        current.hash = stamp.hash;
+        if (now)
+            *now = current;
+        return false;
+    }
+    bool differs = current.exists != stamp.exists;
+    if (current.exists) {
+        QByteArray bytes;
+        QString kind;
+        FileStamp read;
+        if (readRegularFile(ToNativeSeparators(path), bytes, read, kind) == 0 && kind.isEmpty()) {
+            current = read;
+            differs = !stamp.exists || read.size != stamp.size || read.hash != stamp.hash;
+        } else {
+            differs = true; // no longer a file that can be read
+        }
+    }
+    if (now)
+        *now = current;
+    return differs;
+}
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(ToNativeSeparators(a));
+    const QFileInfo second(ToNativeSeparators(b));
+    const QString canonicalA = first.canonicalFilePath();
+    const QString canonicalB = second.canonicalFilePath();
+    if (!canonicalA.isEmpty() && canonicalA == canonicalB)
+        return true;
+    if (canonicalA.isEmpty() != canonicalB.isEmpty())
+        return false;
+    if (canonicalA.isEmpty())
+        return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+    const FileStamp stampA = StatFile(canonicalA);
+    const FileStamp stampB = StatFile(canonicalB);
+    return stampA.exists && stampB.exists && stampA.device == stampB.device && stampA.inode == stampB.inode;
+}
 
 TextEncoding EncodingFor(const QString &text, TextEncoding wanted)
 {
     if (wanted != TextEncoding::Windows1252)
         return wanted;
-    for (QChar c : text)
-        if (windows1252Byte(c.unicode()) < 0)
-            return TextEncoding::Utf8;
-    return TextEncoding::Windows1252;
+    return FirstCharacterOutside(text, wanted).isEmpty() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+QString FirstCharacterOutside(const QString &text, TextEncoding encoding)
+{
+    if (encoding != TextEncoding::Windows1252)
+        return QString();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        if (windows1252Byte(text.at(i).unicode()) >= 0)
+            continue;
+        // A character beyond U+FFFF is both halves of its pair.
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return QString();
 }
 
 QString DecodeText(const QByteArray &bytes, TextEncoding *encoding)
 {
     QString text;
     TextEncoding found = TextEncoding::Windows1252;
+    for (const BomEncoding &e : kBomEncodings) {
+        if (decodeWithBom(bytes, e, text)) {
+            if (encoding)
+                *encoding = e.encoding;
+            return text;
+        }
+    }
     if (startsWithBom(bytes)) {
         if (decodeUtf8(QByteArrayView(bytes).sliced(3), text))
             found = TextEncoding::Utf8Bom;
@@ -114,10 +494,13 @@ QString DecodeText(const QByteArray &bytes, TextEncoding *encoding)
 
 QByteArray EncodeText(const QString &text, TextEncoding encoding)
 {
-    switch (EncodingFor(text, encoding)) {
+    const TextEncoding used = EncodingFor(text, encoding);
+    if (const BomEncoding *e = bomEncoding(used))
+        return encodeWithBom(text, *e);
+    switch (used) {
     case TextEncoding::Utf8: return text.toUtf8();
     case TextEncoding::Utf8Bom: return QByteArray(kBom, 3) + text.toUtf8();
-    case TextEncoding::Windows1252: break;
+    default: break;
     }
     QByteArray out(text.size(), Qt::Uninitialized);
     char *p = out.data();
@@ -129,35 +512,31 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding)
 IoError ReadTextFile(const QString &path, TextFileContents &out)
 {
     const QString native = ToNativeSeparators(path);
-    if (QFileInfo(native).isDir())
-        return { IoErrorNumber::PathFileAccess,
-                 describe(QStringLiteral("Path/File access error"), path, QStringLiteral("it is a folder")) };
-    QFile file(native);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(native))
-            return { IoErrorNumber::FileNotFound,
-                     describe(QStringLiteral("File not found"), path, file.errorString()) };
-        return { IoErrorNumber::PathFileAccess,
-                 describe(QStringLiteral("Path/File access error"), path, file.errorString()) };
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { IoErrorNumber::DeviceIo,
-                 describe(QStringLiteral("Device I/O error"), path, file.errorString()) };
-    file.close();
+    QByteArray bytes;
+    FileStamp stamp;
+    QString kind;
+    const int error = readRegularFile(native, bytes, stamp, kind);
+    if (!kind.isEmpty())
+        return accessError(path, kind);
+    if (error == ENOENT)
+        return { IoErrorNumber::FileNotFound,
+                 describe(QStringLiteral("File not found"), path, systemReason(error)) };
+    if (error == EACCES || error == EPERM || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG)
+        return accessError(path, systemReason(error));
+    if (error)
+        return deviceError(path, systemReason(error));
     TextFileContents read;
     read.text = DecodeText(bytes, &read.encoding);
+    read.stamp = stamp;
     out = std::move(read);
     return {};
 }
 
-IoError WriteTextFile(const QString &path, const QString &text, TextEncoding encoding)
+IoError WriteTextFile(const QString &path, const QString &text, TextEncoding encoding, FileStamp *written)
 {
     const QString native = ToNativeSeparators(path);
-    const QFileInfo info(native);
-    if (info.isDir())
-        return { IoErrorNumber::PathFileAccess,
-                 describe(QStringLiteral("Path/File access error"), path, QStringLiteral("it is a folder")) };
+    const QString target = writeTarget(native);
+    const QFileInfo info(target);
     const QFileInfo folder(info.absolutePath());
     if (!folder.exists())
         return { IoErrorNumber::PathNotFound,
@@ -168,21 +547,52 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
                  describe(QStringLiteral("Path not found"), path,
                           QStringLiteral("%1 is not a folder").arg(info.absolutePath())) };
 
-    QSaveFile file(native);
-    if (!file.open(QIODevice::WriteOnly))
-        return { IoErrorNumber::PathFileAccess,
-                 describe(QStringLiteral("Path/File access error"), path, file.errorString()) };
-    const QByteArray bytes = EncodeText(text, encoding);
-    // The flush is checked here: QSaveFile's commit() does not notice a flush that fails (a disk that
-    // fills), and would put a cut-off file in place of the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return { IoErrorNumber::DeviceIo, describe(QStringLiteral("Device I/O error"), path, reason) };
+    struct stat old;
+    const bool exists = ::stat(encodedPath(target).constData(), &old) == 0;
+    if (exists) {
+        const QString kind = notAFile(old.st_mode);
+        if (!kind.isEmpty())
+            return accessError(path, kind);
+        // A file the user may not write is not replaced either, although its folder would allow it.
+        if (::access(encodedPath(target).constData(), W_OK) != 0)
+            return accessError(path, systemReason(errno));
     }
-    if (!file.commit())
-        return { IoErrorNumber::DeviceIo,
-                 describe(QStringLiteral("Device I/O error"), path, file.errorString()) };
+
+    const QByteArray bytes = EncodeText(text, encoding);
+    QString temp;
+    // A new file gets the usual permission bits (less the umask); a copy gets the old file's.
+    const int fd = createBeside(target, exists ? (old.st_mode & 0777) | S_IWUSR : 0666, temp);
+    if (fd < 0)
+        return accessError(path, systemReason(errno));
+    const QByteArray tempName = encodedPath(temp);
+    const bool severalLinks = exists && old.st_nlink > 1;
+    if (const int error = fillNewFile(fd, bytes, exists && !severalLinks ? &old : nullptr)) {
+        ::unlink(tempName.constData());
+        return writeError(path, error);
+    }
+
+    if (severalLinks) {
+        // Every link must see the new text: the file is written in place, from the whole copy.
+        bool touched = false;
+        if (const int error = overwriteInPlace(target, bytes, touched)) {
+            if (!touched) {
+                ::unlink(tempName.constData());
+                return writeError(path, error);
+            }
+            return writeError(path, error, QStringLiteral("the new text is kept in %1").arg(temp));
+        }
+        ::unlink(tempName.constData());
+    } else if (::rename(tempName.constData(), encodedPath(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(tempName.constData());
+        return writeError(path, error);
+    }
+    syncFolderOf(target);
+
+    if (written) {
+        *written = StatFile(target);
+        written->hash = HashBytes(bytes);
+    }
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/IoError.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace corvanel {
@@ -11,26 +12,84 @@ enum class TextEncoding {
     Utf8, // valid UTF-8 without a byte-order mark (also new files)
     Utf8Bom, // valid UTF-8 that began with a byte-order mark
     Windows1252, // anything else: the Western ANSI code page, every byte kept
+    Utf16LeBom, // UTF-16, little-endian, after the byte-order mark FF FE
+    Utf16BeBom, // UTF-16, big-endian, after FE FF
+    Utf32LeBom, // UTF-32, little-endian, after FF FE 00 00
+    Utf32BeBom, // UTF-32, big-endian, after 00 00 FE FF
 };
+
+// The name of an encoding as the user knows it ("Windows-1252", "UTF-16 LE").
+QString EncodingName(TextEncoding encoding);
+
+// What a file on disk was when it was read or written, to tell later whether someone else changed
+// it: its size and modification time (cheap to compare), its identity, and a hash of its bytes (for
+// the times when the size or time differ but the bytes do not).
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 modifiedNs = 0; // nanoseconds since the epoch
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint64 hash = 0; // of the bytes; 0 when not known
+    qint64 takenNs = 0; // when the stamp was taken
+
+    bool sameStat(const FileStamp &other) const
+    {
+        return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs
+            && device == other.device && inode == other.inode;
+    }
+    // A file changed again within the clock's resolution of the time it was stamped may show the
+    // same time: such a stamp is checked by the bytes' hash.
+    bool recent() const { return modifiedNs + 2000000000LL >= takenNs; }
+};
+
+// A cheap hash of a file's bytes (not for security).
+quint64 HashBytes(const QByteArray &bytes);
+// The stamp of the file at the path (following symbolic links), without its hash.
+FileStamp StatFile(const QString &path);
+// True when the file at the path holds other bytes than the ones `stamp` was taken of (or is gone
+// while it existed then). Reads the file only when its size and time differ from the stamp's.
+// `now`, when given, receives the file's stamp as it is now (with its hash when it was read).
+bool FileDiffersFrom(const QString &path, const FileStamp &stamp, FileStamp *now = nullptr);
+// True when both paths name the same file (the same canonical path, or the same device and inode,
+// as two hard links are). Paths of files that do not exist compare by their absolute, clean form.
+bool IsSameFile(const QString &a, const QString &b);
 
 struct TextFileContents {
     QString text;
     TextEncoding encoding = TextEncoding::Utf8;
+    FileStamp stamp; // the file as it was read
 };
 
-// Reads a whole file. On failure returns an error and leaves `out` untouched.
+// Reads a whole file. A folder, a FIFO, a device or a socket is refused at once (a FIFO is never
+// opened for reading). On failure returns an error and leaves `out` untouched.
 IoError ReadTextFile(const QString &path, TextFileContents &out);
-// Writes a whole file atomically in the given encoding (UTF-8 when the encoding cannot hold the text).
-// On failure the file on disk is as it was.
-IoError WriteTextFile(const QString &path, const QString &text, TextEncoding encoding);
 
-// Decodes bytes: UTF-8 when they are valid UTF-8 (after a byte-order mark, which sets Utf8Bom), else
-// Windows-1252. `encoding` (may be null) receives the encoding found.
+// Writes a whole file in the given encoding (UTF-8 when the encoding cannot hold the text; callers
+// that must not change the encoding silently check EncodingFor first). On failure the file on disk
+// is as it was, and the error says why.
+//
+// What the file was stays: a symbolic link keeps pointing to the file it names and that file is
+// written; the permission bits, and the owner and group where the process may set them, are kept.
+// A file with one link is replaced atomically by a complete new copy written beside it. A file with
+// several hard links is written in place, so that every link sees the new text: the complete new
+// text is first written beside it, then copied over it, and removed when that succeeded; a failure
+// while copying over leaves the new copy beside the file and says where it is. A folder, a FIFO, a
+// device or a socket is refused. `written`, when given, receives the stamp of the file written.
+IoError WriteTextFile(const QString &path, const QString &text, TextEncoding encoding,
+                      FileStamp *written = nullptr);
+
+// Decodes bytes: after a UTF-32 or UTF-16 byte-order mark in that encoding, when the bytes come
+// back unchanged from it; else UTF-8 when they are valid UTF-8 (after a byte-order mark, which sets
+// Utf8Bom); else Windows-1252. `encoding` (may be null) receives the encoding found.
 QString DecodeText(const QByteArray &bytes, TextEncoding *encoding);
-// Encodes text; a text that Windows-1252 cannot hold is encoded as UTF-8 (see EncodingFor).
+// Encodes text, with the byte-order mark of the encoding; a text that Windows-1252 cannot hold is
+// encoded as UTF-8 (see EncodingFor).
 QByteArray EncodeText(const QString &text, TextEncoding encoding);
 // The encoding that EncodeText and WriteTextFile really use for the text: `wanted`, or Utf8 when
 // `wanted` is Windows1252 and the text holds a character outside it.
 TextEncoding EncodingFor(const QString &text, TextEncoding wanted);
+// The first character of the text that Windows-1252 cannot hold (for a message); empty when none.
+QString FirstCharacterOutside(const QString &text, TextEncoding encoding);
 
 } // namespace corvanel

@@ -84,6 +84,31 @@ IoError HtmlDocument::load(const QString &path)
     resetText(contents.text);
     setFileName(path);
     setClean();
+    setDiskStamp(path, contents.stamp);
+    return {};
+}
+
+IoError HtmlDocument::reloadFromDisk()
+{
+    TextFileContents contents;
+    if (IoError error = ReadTextFile(fileName(), contents))
+        return error;
+    struct Page {
+        QString text;
+        TextEncoding encoding;
+        bool lfOnly;
+    };
+    const Page before { m_text, encoding(), m_lfOnly };
+    const Page after { PageTextWithCrLfBreaks(contents.text), contents.encoding,
+                       HasLfOnlyBreaks(contents.text) };
+    const auto show = [this](const Page &page) {
+        m_text = page.text;
+        setEncoding(page.encoding);
+        m_lfOnly = page.lfOnly;
+        emit textReset();
+    };
+    show(after);
+    pushReloadStep([show, before] { show(before); }, [show, after] { show(after); }, contents.stamp);
     return {};
 }
 
@@ -100,9 +125,9 @@ QString HtmlDocument::textToWrite() const
     return text;
 }
 
-IoError HtmlDocument::save(const QString &path)
+IoError HtmlDocument::save(const QString &path, const SaveQuestions &ask)
 {
-    const IoError error = WriteTextFile(path, textToWrite(), encoding());
+    const IoError error = writeFile(path, textToWrite(), ask);
     if (error)
         return error;
     setFileName(path);

@@ -36,10 +36,12 @@ public:
     // Reads the page: its text, encoding and line-break style, with no history; the document is then
     // clean and named after the path. On failure the document stays as it was.
     IoError load(const QString &path);
-    // Writes the page to path, atomically, in its encoding and line-break style, ending with one line
-    // break. On success the path becomes the file name and the document is clean; on failure the
-    // file on disk and the document stay as they were (still modified when they were).
-    IoError save(const QString &path);
+    // Writes the page to path in its encoding and line-break style, ending with one line break. It
+    // asks first (see SaveQuestions) when the file changed on disk since it was read or saved, and
+    // when the encoding cannot hold the text; a No cancels the save (IoErrorNumber::Cancelled). On
+    // success the path becomes the file name and the document is clean; on failure the file on
+    // disk and the document stay as they were (still modified when they were).
+    IoError save(const QString &path, const SaveQuestions &ask = {});
     // The bytes' text that save writes: the page in its line-break style with the final line break
     // added when it is missing (saving again never grows the file).
     QString textToWrite() const;
@@ -79,6 +81,9 @@ signals:
     void textChanged(const TextChange &change);
     // The whole text was replaced (read from a file, or resetText).
     void textReset();
+
+protected:
+    IoError reloadFromDisk() override;
 
 private:
     void pushCommand(const QString &text, const TextChange &change, bool examineStyles = false);

@@ -181,14 +181,44 @@ IoError StyleSheetDocument::load(const QString &path)
     if (IoError error = ReadTextFile(ToNativeSeparators(path), contents))
         return error;
     undoStack().clear();
+    takeContents(contents);
+    setFileName(path);
+    setClean();
+    setDiskStamp(path, contents.stamp);
+    emit reset();
+    return {};
+}
+
+void StyleSheetDocument::takeContents(const TextFileContents &contents)
+{
     setEncoding(contents.encoding);
     m_lineBreaks = LineBreaksOf(contents.text);
     m_sheet.AcceptStyleEntries(contents.text);
     m_text = m_sheet.m_Styles.Count() >= 1 ? composedText() : m_sheet.RawFileContents();
     m_textChanged = false;
-    setFileName(path);
-    setClean();
+}
+
+IoError StyleSheetDocument::reloadFromDisk()
+{
+    TextFileContents contents;
+    if (IoError error = ReadTextFile(ToNativeSeparators(fileName()), contents))
+        return error;
+    struct Sheet {
+        StyleSheetState state;
+        TextEncoding encoding;
+        LineBreakStyle lineBreaks;
+    };
+    const auto show = [this](const Sheet &sheet) {
+        restore(sheet.state);
+        setEncoding(sheet.encoding);
+        m_lineBreaks = sheet.lineBreaks;
+        emit reset();
+    };
+    const Sheet before { state(), encoding(), m_lineBreaks };
+    takeContents(contents);
+    const Sheet after { state(), encoding(), m_lineBreaks };
     emit reset();
+    pushReloadStep([show, before] { show(before); }, [show, after] { show(after); }, contents.stamp);
     return {};
 }
 
@@ -202,6 +232,7 @@ void StyleSheetDocument::startNew()
     setEncoding(TextEncoding::Utf8);
     setFileName(QString());
     setClean();
+    setDiskStamp(QString(), FileStamp());
     emit reset();
 }
 
@@ -364,16 +395,15 @@ void StyleSheetDocument::typeText(const TextChange &change)
     undoStack().push(command);
 }
 
-IoError StyleSheetDocument::saveEntries(const QString &path)
+IoError StyleSheetDocument::saveEntries(const QString &path, const SaveQuestions &ask)
 {
     if (path.isEmpty())
         return {};
     if (m_text != composedText())
         rebuildEntriesFromText(true);
     const QString text = composedText() + NewLine();
-    if (IoError error = WriteTextFile(ToNativeSeparators(path), text, encoding()))
+    if (IoError error = writeFile(path, text, ask))
         return error;
-    setEncoding(EncodingFor(text, encoding()));
     setFileName(path);
     setClean();
     return {};
@@ -387,13 +417,15 @@ IoError StyleSheetDocument::writeText(const QString &path) const
     return WriteTextFile(ToNativeSeparators(path), text, encoding());
 }
 
-IoError StyleSheetDocument::saveText(const QString &path)
+IoError StyleSheetDocument::saveText(const QString &path, const SaveQuestions &ask)
 {
     if (path.isEmpty())
         return {};
-    if (IoError error = writeText(path))
+    QString text = m_text;
+    if (!text.endsWith(NewLine()))
+        text += NewLine();
+    if (IoError error = writeFile(path, text, ask))
         return error;
-    setEncoding(EncodingFor(m_text + NewLine(), encoding()));
     setFileName(path);
     setClean();
     return {};

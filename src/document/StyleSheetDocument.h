@@ -110,11 +110,13 @@ public:
     void typeText(const TextChange &change);
 
     // Writes the entries: when the text differs from the composed style sheet it is read into the
-    // entries first. On success the document takes the path as its file name and is unmodified; a
-    // failure is returned and the file on disk is as it was.
-    IoError saveEntries(const QString &path);
+    // entries first. It asks first (see SaveQuestions) when the file changed on disk since it was
+    // read or saved, and when the encoding cannot hold the text; a No cancels the save
+    // (IoErrorNumber::Cancelled). On success the document takes the path as its file name and is
+    // unmodified; a failure is returned and the file on disk is as it was.
+    IoError saveEntries(const QString &path, const SaveQuestions &ask = {});
     // Writes the text as it stands, ended by one line break; as saveEntries otherwise.
-    IoError saveText(const QString &path);
+    IoError saveText(const QString &path, const SaveQuestions &ask = {});
     // Writes the text so, and changes nothing in the document.
     IoError writeText(const QString &path) const;
 
@@ -130,10 +132,15 @@ signals:
     // Everything may have changed (read anew, or the entries read from the text).
     void reset();
 
+protected:
+    IoError reloadFromDisk() override;
+
 private:
     friend class StyleSheetCommand;
     friend class StyleSheetTypingCommand;
 
+    // Takes what was read from the file: entries, header, text, encoding and line breaks.
+    void takeContents(const TextFileContents &contents);
     StyleSheetState state() const;
     void restore(const StyleSheetState &state);
     // The sheet with the formatter and settings the writer uses now.

@@ -1,6 +1,7 @@
 #include "shell/DocumentList.h"
 
 #include "core/PathHelpers.h"
+#include "core/TextFile.h"
 
 #include <algorithm>
 #include <set>
@@ -45,6 +46,18 @@ DocumentWindow *DocumentList::DocumentForKey(const QString &key) const
 bool DocumentList::Contains(const DocumentWindow *window) const
 {
     return std::find(m_documents.begin(), m_documents.end(), window) != m_documents.end();
+}
+
+DocumentWindow *DocumentList::DocumentForFile(const QString &path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    for (DocumentWindow *window : m_documents) {
+        const QString open = window->FileName();
+        if (!open.isEmpty() && IsSameFile(open, path))
+            return window;
+    }
+    return nullptr;
 }
 
 QString DocumentList::AddFileTab(const QString &caption)

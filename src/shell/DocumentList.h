@@ -39,6 +39,9 @@ public:
     // The open document whose tab key is `key`; nullptr when none.
     DocumentWindow *DocumentForKey(const QString &key) const;
     bool Contains(const DocumentWindow *window) const;
+    // The open document whose file is the file at the path (the same canonical path, or another
+    // hard link of it); nullptr when none is.
+    DocumentWindow *DocumentForFile(const QString &path) const;
 
     // Adds a tab for a window just shown, numbered with the smallest number from 1 that no open
     // document holds, and selects it. Returns the number as text.

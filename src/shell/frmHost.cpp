@@ -483,6 +483,11 @@ DocumentWindow *frmHost::ActiveDocument() const
 void frmHost::NewFile(const QString &fName, int fMode)
 {
     m_documents.IncreaseFileIDCounter();
+    // A file that is open already is not opened twice: its window comes to the front.
+    if (DocumentWindow *open = m_documents.DocumentForFile(fName)) {
+        BringToFront(open);
+        return;
+    }
     if (fMode == int(DocumentKind::StyleSheet))
         OpenStyleSheetWindow(fName);
     else if (fMode == int(DocumentKind::Html))

@@ -138,8 +138,10 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
 
 frmFile::~frmFile()
 {
-    // The box's signals must not reach the document while the window is taken apart.
+    // The box's signals must not reach the document while the window is taken apart, nor the
+    // document's (its history is cleared as it goes) the window.
     rchFileData->disconnect(this);
+    m_document->disconnect(this);
 }
 
 QAction *frmFile::CommandAction(DocumentCommand command) const
@@ -519,8 +521,13 @@ void frmFile::SaveFile(int index)
     if (path.isEmpty())
         return;
 
-    const IoError error = answer == PromptAnswer::Yes ? m_document->saveEntries(path)
-                                                      : m_document->saveText(path);
+    // The questions before writing: a file changed on disk since it was read, a text the file's
+    // encoding cannot hold.
+    const SaveQuestions ask = AskTheUser();
+    const IoError error = answer == PromptAnswer::Yes ? m_document->saveEntries(path, ask)
+                                                      : m_document->saveText(path, ask);
+    if (error.cancelled())
+        return;
     if (error) {
         ReportSaveFailure(error);
         return;
@@ -539,7 +546,10 @@ QString frmFile::AskSaveAsPath()
     request.filterIndex = 1;
     request.fileName = FileName();
     const FileChooserResult chosen = Prompts().chooseSaveFile(request);
-    return chosen.accepted ? chosen.path : QString();
+    if (!chosen.accepted)
+        return QString();
+    // A name typed without an extension gets the style sheet extension.
+    return PathWithExtension(chosen.path, m_host.Settings().Item(SettingKeys::CssFileExtension));
 }
 
 IoError frmFile::WriteTextAsIs(const QString &path)

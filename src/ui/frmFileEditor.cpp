@@ -297,11 +297,18 @@ void frmFileEditor::mnuFile_Save_Click(int index)
         const FileChooserResult chosen = Prompts().chooseSaveFile(request);
         if (!chosen.accepted || chosen.path.isEmpty())
             return;
-        path = chosen.path;
+        // A name typed without an extension gets ".html".
+        path = PathWithExtension(chosen.path, QStringLiteral(".html"));
+        if (path.isEmpty())
+            return;
     }
 
-    // A failed save leaves the file, the name, the caption and the unsaved state as they were.
-    const IoError error = m_page->save(path);
+    // A failed save leaves the file, the name, the caption and the unsaved state as they were. The
+    // page asks first when the file changed on disk since it was read, and when its encoding cannot
+    // hold the text.
+    const IoError error = m_page->save(path, AskTheUser());
+    if (error.cancelled())
+        return;
     if (error) {
         ReportSaveFailure(error);
         return;

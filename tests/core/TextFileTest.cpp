@@ -95,7 +95,7 @@ TEST_F(TextFileOnDisk, ReadAndWriteBackAreByteIdentical)
 
 TEST_F(TextFileOnDisk, ReadFailuresLeaveTheContentsAlone)
 {
-    TextFileContents contents { S("before"), TextEncoding::Utf8Bom };
+    TextFileContents contents { S("before"), TextEncoding::Utf8Bom, {} };
 
     const QString missing = path("missing.css");
     IoError error = ReadTextFile(missing, contents);

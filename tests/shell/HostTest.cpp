@@ -173,7 +173,7 @@ TEST_F(HostFixture, AnHtmlPageThatFailsAfterReadingLeavesNoWindowAndNoTab)
 TEST_F(HostFixture, RenameFileRetitlesTheFirstMatchingTab)
 {
     open("/site/same.css");
-    open("/site/same.css");
+    open("/other/same.css");
     host->RenameFile(QStringLiteral("SAME.CSS"), QStringLiteral("other.css"));
     EXPECT_EQ(tabs(), (QStringList { QStringLiteral("other.css=K 1"), QStringLiteral("same.css=K 2") }));
 }
