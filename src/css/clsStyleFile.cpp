@@ -1,5 +1,7 @@
 #include "css/clsStyleFile.h"
 
+#include <QCoreApplication>
+
 #include "core/AsciiSearch.h"
 #include "core/SettingKeys.h"
 #include "core/TextHelpers.h"
@@ -282,9 +284,12 @@ void clsStyleFile::IsolateStyleBlock()
 
     Prompts().beep();
     const PromptAnswer answer = Prompts().message(
-        QStringLiteral("This file is suspected of not actaually being a real CSS file, are you sure that it "
-                       "is?  If so, Corvanel will attempt to open it"),
-        QStringLiteral("File validation"), PromptIcon::None, PromptButtons::YesNo);
+        QCoreApplication::translate(
+            "clsStyleFile",
+            "This file is suspected of not actaually being a real CSS file, are you sure "
+            "that it is?  If so, Corvanel will attempt to open it"),
+        QCoreApplication::translate("clsStyleFile", "File validation"), PromptIcon::None,
+        PromptButtons::YesNo);
     if (answer == PromptAnswer::Yes) {
         const QString nl = NewLine();
         // Built in one buffer: the text is copied once, however large it is.
@@ -396,10 +401,13 @@ void clsStyleFile::ReadStyleEntries()
     if (opening != closing) {
         Prompts().beep();
         Prompts().message(
-            QStringLiteral("This file has a problem, the brace count does not match.") + NewLine()
-                + QStringLiteral("Corvanel will try to load as much of the file as it can, but any "
-                                 "styles defined after the problem style will not be loaded.  The "
-                                 "affected stylename should be apparent."),
+            QCoreApplication::translate("clsStyleFile",
+                                        "This file has a problem, the brace count does not match.")
+                + NewLine()
+                + QCoreApplication::translate("clsStyleFile",
+                                              "Corvanel will try to load as much of the file as it can, but "
+                                              "any styles defined after the problem style will not be "
+                                              "loaded.  The affected stylename should be apparent."),
             QStringLiteral("Corvanel"), PromptIcon::None, PromptButtons::Ok);
     }
 
