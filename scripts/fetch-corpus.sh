@@ -35,6 +35,8 @@ copies=(
     "bulma.css:bulma/css/bulma.css"
     "pure.css:purecss/build/pure.css"
     "animate.css:animate.css/animate.css"
+    "bootstrap.min.css:bootstrap5/dist/css/bootstrap.min.css"
+    "bulma.min.css:bulma/css/bulma.min.css"
 )
 
 mkdir -p "$out"

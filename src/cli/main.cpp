@@ -5,13 +5,16 @@
 #include "core/MemorySettingsStore.h"
 #include "core/SettingKeys.h"
 #include "core/TextFile.h"
-#include "css/clsStyleFile.h"
 #include "core/colSettings.h"
 #include "css/StyleDefinitionModel.h"
+#include "css/StyleSheetText.h"
 #include "css/StyleValues.h"
+#include "css/clsStyleFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <vector>
 
 using namespace corvanel;
 
@@ -19,8 +22,10 @@ namespace {
 
 const char kUsage[] =
     "usage:\n"
-    "corvanel-format [options] FILE        print the style sheet's StyleDefs text\n"
-    "corvanel-format [options] --in-place FILE   write it back (atomically)\n"
+    "corvanel-format [options] FILE        print the style sheet with every entry composed\n"
+    "corvanel-format [options] EDIT... FILE      print the style sheet after the edits, in order;\n"
+    "                                            nothing else in it changes\n"
+    "corvanel-format [options] --in-place [EDIT...] FILE   write the result back into FILE\n"
     "corvanel-format [options] --entries FILE    print the entries as read: one line each, the name, a TAB,\n"
     "                                            the definition, a TAB, the comment, with backslash, CR,\n"
     "                                            LF and TAB written as \\\\ \\r \\n \\t\n"
@@ -33,6 +38,11 @@ const char kUsage[] =
     "                                            border-color and EDGE one of top, right, bottom, left\n"
     "                                            (margin.top, border-color.left); kept declarations as\n"
     "                                            other[1], other[2]...\n"
+    "edits (each may be given several times):\n"
+    "  --set NAME DEFINITION     the first entry named NAME gets DEFINITION, composed in the layout;\n"
+    "                            a new entry at the end when none has that name\n"
+    "  --remove NAME             takes out the first entry named NAME\n"
+    "  --rename OLD NEW          renames the first entry named OLD\n"
     "options:\n"
     "  --layout 1|2|3            the layout (default 1)\n"
     "  --hidden-entry yes|no     the placeholder entry (default yes, as the setting's default)\n"
@@ -41,6 +51,12 @@ const char kUsage[] =
     "  --bare-css yes|no         the answer to the \"File validation\" question (default yes)\n";
 
 enum class Mode { Print, InPlace, Entries, Definition, Values };
+
+struct Edit {
+    enum Kind { Set, Remove, Rename } kind;
+    QString name;
+    QString value;
+};
 
 struct Options {
     Mode mode = Mode::Print;
@@ -53,6 +69,7 @@ struct Options {
     bool fontQuotes = true;
     bool bareCss = true;
     bool help = false;
+    std::vector<Edit> edits;
 };
 
 // Parses the arguments; on a usage error returns false with the reason.
@@ -105,6 +122,22 @@ bool parseArguments(const QStringList &args, Options &o, QString &error)
         const bool takesValue = arg == QLatin1String("--layout") || arg == QLatin1String("--hidden-entry")
             || arg == QLatin1String("--bare-css") || arg == QLatin1String("--definition")
             || arg == QLatin1String("--values");
+        if (arg == QLatin1String("--set") || arg == QLatin1String("--remove")
+            || arg == QLatin1String("--rename")) {
+            const int values = arg == QLatin1String("--remove") ? 1 : 2;
+            if (i + values >= args.size()) {
+                error = arg
+                    + (values == 1 ? QLatin1String(" needs a NAME") : QLatin1String(" needs two values"));
+                return false;
+            }
+            Edit edit { arg == QLatin1String("--set")          ? Edit::Set
+                            : arg == QLatin1String("--remove") ? Edit::Remove
+                                                               : Edit::Rename,
+                        args.at(i + 1), values == 2 ? args.at(i + 2) : QString() };
+            i += values;
+            o.edits.push_back(std::move(edit));
+            continue;
+        }
         QString value;
         if (takesValue) {
             if (i + 1 >= args.size()) {
@@ -151,6 +184,10 @@ bool parseArguments(const QStringList &args, Options &o, QString &error)
     if (!o.operandGiven) {
         error = (o.mode == Mode::Definition || o.mode == Mode::Values) ? QLatin1String("no TEXT given")
                                                                        : QLatin1String("no FILE given");
+        return false;
+    }
+    if (!o.edits.empty() && o.mode != Mode::Print && o.mode != Mode::InPlace) {
+        error = QLatin1String("--set, --remove and --rename go with FILE or --in-place FILE only");
         return false;
     }
     if ((o.mode == Mode::Print || o.mode == Mode::InPlace || o.mode == Mode::Entries)
@@ -204,36 +241,70 @@ int run(const Options &o)
 
     ConsolePrompts prompts(o.bareCss);
     ScopedPrompts installed(&prompts);
-    MemorySettingsStore store;
-    store.preset(SettingKeys::Application, SettingKeys::Section, SettingKeys::UseHiddenStyleEntry,
-                 o.hiddenEntry ? SettingKeys::True : SettingKeys::False);
-    colSettings settings(store);
 
-    clsStyleFile sheet;
-    sheet.SetFormatter(model.Formatter());
-    sheet.SetSettings(&settings);
-    if (const IoError error = sheet.LoadFile(o.operand)) {
+    TextFileContents contents;
+    if (const IoError error = ReadTextFile(o.operand, contents)) {
         WriteStderr(QLatin1String("corvanel-format: ") + error.description + QLatin1Char('\n'));
         return 1;
     }
+    const bool readAsCss = StyleSheetText::HoldsStyleBlock(contents.text) || o.bareCss;
+    StyleSheetText sheet = StyleSheetText::Read(contents.text, readAsCss);
+    if (!sheet.bracesMatch)
+        Prompts().message(BraceProblemMessage(sheet.problemLine), QStringLiteral("Corvanel"),
+                          PromptIcon::None, PromptButtons::Ok);
 
-    switch (o.mode) {
-    case Mode::Entries: {
+    if (o.mode == Mode::Entries) {
         QString text;
-        for (const colStyles::Entry &entry : sheet.m_Styles) {
-            text += escaped(entry->StyleName()) + QLatin1Char('\t') + escaped(entry->StyleText())
-                + QLatin1Char('\t') + escaped(entry->Comment()) + QLatin1Char('\n');
+        for (const SheetEntry &entry : sheet.entries) {
+            text += escaped(entry.style->StyleName()) + QLatin1Char('\t') + escaped(entry.style->StyleText())
+                + QLatin1Char('\t') + escaped(entry.style->Comment()) + QLatin1Char('\n');
         }
         return output(text.toUtf8());
     }
-    case Mode::InPlace:
-        if (const IoError error = sheet.Save(o.operand)) {
+
+    QString text;
+    if (o.edits.empty()) {
+        text = ReformattedText(sheet, model.Formatter(), o.hiddenEntry);
+    } else {
+        const DefinitionFormatter formatter = model.Formatter();
+        for (const Edit &edit : o.edits) {
+            const qsizetype index = sheet.IndexOfName(edit.name);
+            TextChange change;
+            if (edit.kind == Edit::Set) {
+                // The definition may be given with its braces or without them.
+                const QString value = edit.value.trimmed();
+                const QString definition = formatter.Format(
+                    value.startsWith(QLatin1Char('{')) ? value
+                                                       : QLatin1String("{ ") + value + QLatin1String(" }"));
+                if (index >= 0)
+                    change = EditEntryChange(sheet, index, edit.name, definition,
+                                             sheet.entries[std::size_t(index)].style->Comment());
+                else
+                    change = NewEntryChange(sheet, edit.name, definition, QString());
+            } else if (index < 0) {
+                WriteStderr(QLatin1String("corvanel-format: no entry is named \"") + edit.name
+                            + QLatin1String("\"\n"));
+                return 1;
+            } else if (edit.kind == Edit::Remove) {
+                change = RemoveEntryChange(sheet, index);
+            } else {
+                change = RenameEntryChange(sheet, index, edit.value);
+            }
+            QString next = sheet.text;
+            change.applyTo(next);
+            sheet = StyleSheetText::Read(next, readAsCss);
+        }
+        text = sheet.text;
+    }
+
+    if (o.mode == Mode::InPlace) {
+        if (const IoError error = WriteTextFile(o.operand, text, contents.encoding)) {
             WriteStderr(QLatin1String("corvanel-format: ") + error.description + QLatin1Char('\n'));
             return 1;
         }
         return 0;
-    default: return output(EncodeText(sheet.StyleDefs(), sheet.Encoding()));
     }
+    return output(EncodeText(text, contents.encoding));
 }
 
 } // namespace

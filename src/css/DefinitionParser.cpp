@@ -443,7 +443,8 @@ void readListStyle(StyleValues &values, const QString &whole, const QString &v, 
                                         values.listStylePosition };
 }
 
-// clip: "rect(top right bottom left)" or, as earlier versions wrote it, "rect (...)".
+// clip: "rect(top right bottom left)", "rect(top, right, bottom, left)" or, as earlier versions wrote
+// it, "rect (...)".
 void readClip(StyleValues &values, const QString &v, QStringView priority)
 {
     values.clipPriority = priority.toString();
@@ -453,9 +454,14 @@ void readClip(StyleValues &values, const QString &v, QStringView priority)
         return;
     }
     const QString shape = TrimSpacesView(QStringView(v).left(open)).toString();
-    QStringView inner = QStringView(v).mid(open + 1);
+    QString inner = v.mid(open + 1);
     if (!inner.isEmpty())
         inner.chop(1);
+    // Edges written apart by commas alone ("rect(0,0,0,0)", as minified sheets have them) are read
+    // as "rect(0, 0, 0, 0)" is.
+    for (qsizetype i = inner.indexOf(QLatin1Char(',')); i >= 0; i = inner.indexOf(QLatin1Char(','), i + 1))
+        if (i + 1 < inner.size() && inner.at(i + 1) != QLatin1Char(' '))
+            inner.insert(i + 1, QLatin1Char(' '));
     EdgeSet edges { values.clipLeft, values.clipRight, values.clipTop, values.clipBottom };
     readEdgeParts(inner, edges);
     values.clipTop = edges.Top;

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "core/TextChange.h"
+
 #include <QString>
 #include <QUndoCommand>
 
 #include <functional>
 
 namespace corvanel {
-
-// One change of a document's text: `removed`, which stood at `position`, gave way to `inserted`.
-struct TextChange {
-    qsizetype position = 0;
-    QString removed;
-    QString inserted;
-
-    // The change that takes this one back.
-    TextChange inverse() const { return { position, inserted, removed }; }
-    // Applies the change to a text that holds `removed` at `position`.
-    void applyTo(QString &text) const { text.replace(position, removed.size(), inserted); }
-};
 
 // The change a text box reported (RichTextBox::textEditedByUser) as a change of the text it showed
 // before: removedUnits counts the characters of that text from position on, a CR LF line break

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Outcome {
@@ -109,35 +111,125 @@ TEST_F(CorvanelFormat, UnreadableOrUnwritableFileExitsWithOne)
 
 TEST_F(CorvanelFormat, PrintsAndSavesTheStyleSheet)
 {
+    // Every entry composed where it stands; the file keeps its form and its LF line breaks (the
+    // whole sheet used to be rewritten with CR LF breaks and one more line break at the end).
     const QString file = write(QStringLiteral("a.css"), B(kSheet));
     const QByteArray expected = B(
-        "<STYLE type=\"text/css\">\r\n<!--\r\n"
-        "\tBODY\r\n"
-        "\t{ color: red; CURSOR: hand; padding: 5px; -webkit-box-shadow: 1px 1px #000;}/* main */\r\n\r\n"
-        "\tH1\r\n"
-        "\t{ margin-top: 1px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}\r\n\r\n"
-        "-->\r\n</style>\r\n");
+        "<STYLE type=\"text/css\">\n<!--\n"
+        "\tBODY\n"
+        "\t{ color: red; CURSOR: hand; padding: 5px; -webkit-box-shadow: 1px 1px #000;}/* main */\n"
+        "\tH1\n"
+        "\t{ margin-top: 1px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}\n"
+        "-->\n</STYLE>\n");
     const Outcome printed = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"),
                                         QStringLiteral("--hidden-entry"), QStringLiteral("no"), file });
     EXPECT_EQ(printed.exitCode, 0);
     EXPECT_EQ(printed.out, expected);
     EXPECT_TRUE(printed.err.isEmpty());
 
-    // In place: the same text and one more line break; doing it again changes nothing.
+    // In place: the same text; doing it again changes nothing.
     for (int pass = 0; pass < 2; ++pass) {
         const Outcome saved = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"),
                                           QStringLiteral("--hidden-entry"), QStringLiteral("no"),
                                           QStringLiteral("--in-place"), file });
         EXPECT_EQ(saved.exitCode, 0);
         EXPECT_TRUE(saved.out.isEmpty());
-        EXPECT_EQ(read(file), expected + "\r\n");
+        EXPECT_EQ(read(file), expected);
     }
 
-    // The placeholder entry by default, removed again on reading.
+    // The placeholder entry by default, in a STYLE block, before the first rule.
     const Outcome withPlaceholder = runFormat({ QStringLiteral("--layout"), QStringLiteral("3"), file });
     EXPECT_TRUE(withPlaceholder.out.startsWith(
-        B("<STYLE type=\"text/css\">\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; "
-          "}\r\n\r\n\tBODY\r\n")));
+        B("<STYLE type=\"text/css\">\n<!--\n\t.StyleSheetHiddenPlaceHolder { display: none; }\n\n\tBODY\n")));
+}
+
+// The scriptable edits change only the entries they name; the old result of each case is noted.
+TEST_F(CorvanelFormat, EditsChangeOnlyWhatTheyName)
+{
+    const struct {
+        const char *what;
+        const char *text;
+        std::vector<const char *> args;
+        const char *expected;
+    } cases[] = {
+        { // old: STYLE wrapper, CR LF, licence behind @charset, "@import" no longer leading
+          "a plain CSS file stays plain CSS",
+          "@charset \"utf-8\";\n/*! licence */\n@import url(a.css);\n.btn-primary { color: red }\n/* a "
+          "*/\n/* b */\nP{margin:0}",
+          { "--layout", "3", "--set", ".btn-primary", "color: white; background-color: navy" },
+          "@charset \"utf-8\";\n/*! licence */\n@import url(a.css);\n.btn-primary\n{ color: white; "
+          "background-color: navy;}\n/* a */\n/* b */\nP{margin:0}" },
+        { "set, rename and remove in order; set of a new name appends",
+          "A { a: 1 }\r\nB { b: 2 }\r\nC { c: 3 }\r\n",
+          { "--layout", "3", "--rename", "A", "a", "--remove", "B", "--set", "D", "color: red" },
+          "a { a: 1 }\r\nC { c: 3 }\r\n\r\nD\r\n{ color: red;}\r\n" },
+        { // old: B and C gone, exit 0
+          "an unclosed comment keeps what follows it",
+          "A { color: red } /* oops\nB { color: blue }\nC { x: y }\n",
+          { "--rename", "A", "a" },
+          "a { color: red } /* oops\nB { color: blue }\nC { x: y }\n" },
+        { // old: the page was cut down to its STYLE block
+          "a page keeps everything outside its STYLE block",
+          "<html><head><title>t</title><STYLE>\n<!--\n\tP "
+          "{a:b}\n-->\n</STYLE></head><body><p>x</p></body></html>\n",
+          { "--remove", "P" },
+          "<html><head><title>t</title><STYLE>\n<!--\n-->\n</STYLE></head><body><p>x</p></body></html>\n" },
+    };
+    for (const auto &c : cases) {
+        const QString file = write(QStringLiteral("e.css"), B(c.text));
+        QStringList args;
+        for (const char *arg : c.args)
+            args << QString::fromUtf8(arg);
+        args << file;
+        const Outcome printed = runFormat(args);
+        EXPECT_EQ(printed.exitCode, 0) << c.what << printed.err.constData();
+        EXPECT_EQ(printed.out, B(c.expected)) << c.what;
+        args.insert(0, QStringLiteral("--in-place"));
+        EXPECT_EQ(runFormat(args).exitCode, 0) << c.what;
+        EXPECT_EQ(read(file), B(c.expected)) << c.what;
+    }
+
+    const QString file = write(QStringLiteral("f.css"), B("A { a: 1 }\n"));
+    const Outcome missing = runFormat(
+        { QStringLiteral("--in-place"), QStringLiteral("--remove"), QStringLiteral("B"), file });
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("no entry is named \"B\""));
+    EXPECT_EQ(read(file), B("A { a: 1 }\n"));
+    EXPECT_EQ(runFormat({ QStringLiteral("--entries"), QStringLiteral("--set"), QStringLiteral("A"),
+                          QStringLiteral("x: y"), file })
+                  .exitCode,
+              2);
+}
+
+// Every real style sheet: --set of its last plain rule changes only that rule's text.
+TEST_F(CorvanelFormat, SetOnRealStyleSheetsChangesOnlyThatRule)
+{
+    const QDir frameworks(QStringLiteral(CORVANEL_TEST_DATA "/frameworks"));
+    for (const QString &name : frameworks.entryList({ QStringLiteral("*.css") }, QDir::Files, QDir::Name)) {
+        const QByteArray original = read(frameworks.filePath(name));
+        const QString copy = write(name, original);
+        const Outcome unchanged = runFormat(
+            { QStringLiteral("--rename"), QStringLiteral("no-such-entry-x"), QStringLiteral("y"), copy });
+        EXPECT_EQ(unchanged.exitCode, 1) << name.toStdString();
+        // The last rule of the file: its selector stands before the last "{" outside @-blocks.
+        const qsizetype close = original.lastIndexOf('}');
+        const qsizetype open = original.lastIndexOf('{', close);
+        qsizetype start = open;
+        while (start > 0 && original.at(start - 1) != '}' && original.at(start - 1) != ';'
+               && original.at(start - 1) != '/')
+            --start;
+        const QByteArray selector = original.mid(start, open - start).trimmed();
+        if (original.mid(close + 1).trimmed().size() > 0 || selector.startsWith('@')
+            || selector.contains('/'))
+            continue;
+        const Outcome set = runFormat(
+            { QStringLiteral("--set"), QString::fromUtf8(selector), QStringLiteral("color: #123456"), copy });
+        ASSERT_EQ(set.exitCode, 0) << name.toStdString() << set.err.constData();
+        const qsizetype selectorStart = original.indexOf(selector, start);
+        EXPECT_EQ(set.out.left(selectorStart), original.left(selectorStart)) << name.toStdString();
+        EXPECT_TRUE(set.out.mid(selectorStart).contains("color: #123456;")) << name.toStdString();
+        EXPECT_EQ(set.out.right(original.size() - close - 1), original.mid(close + 1)) << name.toStdString();
+    }
 }
 
 TEST_F(CorvanelFormat, KeepsTheFilesEncoding)
@@ -149,10 +241,10 @@ TEST_F(CorvanelFormat, KeepsTheFilesEncoding)
                               B("\xef\xbb\xbf<STYLE>\n<!--\nP {color: red}/* caf\xc3\xa9 */\n-->\n</STYLE>"));
     const Outcome a = runFormat({ ansi });
     EXPECT_EQ(a.exitCode, 0);
-    EXPECT_TRUE(a.out.contains("/* caf\xe9 */\r\n"));
+    EXPECT_TRUE(a.out.contains("/* caf\xe9 */\n"));
     const Outcome b = runFormat({ bom });
     EXPECT_TRUE(b.out.startsWith("\xef\xbb\xbf<STYLE>"));
-    EXPECT_TRUE(b.out.contains("/* caf\xc3\xa9 */\r\n"));
+    EXPECT_TRUE(b.out.contains("/* caf\xc3\xa9 */\n"));
 }
 
 TEST_F(CorvanelFormat, ReaderMessagesAndQuestion)
@@ -169,8 +261,9 @@ TEST_F(CorvanelFormat, ReaderMessagesAndQuestion)
     EXPECT_EQ(yes.out, B("P\t{color: red}\t\nH1\t{color: blue}\t\n"));
     const Outcome no = runFormat(
         { QStringLiteral("--entries"), QStringLiteral("--bare-css"), QStringLiteral("no"), bare });
+    // Answering No keeps the whole text as one entry (it used to be dropped).
     EXPECT_EQ(no.exitCode, 0);
-    EXPECT_TRUE(no.out.isEmpty());
+    EXPECT_EQ(no.out, B("P {color: red}\t\t\n"));
 }
 
 TEST_F(CorvanelFormat, EntriesAreEscaped)

@@ -565,6 +565,12 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
     // Both in canonical declaration order (see canonicalBlock): the catalogue writes its own order.
     original = canonicalBlock(original);
     composed = canonicalBlock(composed);
+    // lightningcss keeps the spaces of a clip shape as written: "rect(0,0,0,0)" and "rect(0, 0, 0, 0)"
+    // are the same shape.
+    static const QRegularExpression rectSpaces(QStringLiteral("(rect\\([^)]*?),\\s+"));
+    for (QString *text : { &original, &composed })
+        while (text->contains(rectSpaces))
+            text->replace(rectSpaces, QStringLiteral("\\1,"));
     // CORVANEL_ROUNDTRIP_KEEP names a folder that keeps the saved file and both minified texts.
     const QString keep = qEnvironmentVariable("CORVANEL_ROUNDTRIP_KEEP");
     if (!keep.isEmpty()) {

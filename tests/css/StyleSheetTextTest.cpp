@@ -1,0 +1,249 @@
+// The style sheet text and its edits: what a save writes is the text read, with only the edited
+// entry's text changed.
+
+#include "css/StyleSheetText.h"
+#include "common/test_parser_support.h"
+#include "core/TextFile.h"
+#include "css/DefinitionFormatter.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace corvanel;
+
+namespace {
+
+QString q(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString applied(const StyleSheetText &sheet, const TextChange &change)
+{
+    QString text = sheet.text;
+    change.applyTo(text);
+    return text;
+}
+
+// Every comment of a text, in order.
+QStringList commentsOf(const QString &text)
+{
+    QStringList out;
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = comment.globalMatch(text); it.hasNext();)
+        out << it.next().captured();
+    return out;
+}
+
+const DefinitionFormatter kLayout3(3, CompositionOptions());
+
+TEST(StyleSheetText, ReadsFormLineBreaksAndSpans)
+{
+    const StyleSheetText css = StyleSheetText::Read(
+        q("/*! lic */\r\n@charset \"x\";\r\nA { color: red }/* a */\r\n"));
+    EXPECT_EQ(css.form, SheetForm::Css);
+    EXPECT_EQ(css.lineBreak, q("\r\n"));
+    ASSERT_EQ(css.entries.size(), 2u);
+    EXPECT_EQ(css.entries[0].kind, SheetEntry::Statement);
+    const SheetEntry &a = css.entries[1];
+    EXPECT_EQ(css.text.mid(a.start, a.end - a.start), q("A { color: red }"));
+    EXPECT_EQ(css.text.mid(a.nameStart, a.nameEnd - a.nameStart), q("A"));
+    EXPECT_EQ(css.text.mid(a.commentStart, a.commentEnd - a.commentStart), q("/* a */"));
+
+    const StyleSheetText page = StyleSheetText::Read(
+        q("<html><head><title>t</title>\n<STYLE title=\"x\">\n<!--\n\t.StyleSheetHiddenPlaceHolder { "
+          "display: none; }\n"
+          "\tP { margin: 0 }\n-->\n</STYLE></head><body>b</body></html>\n"));
+    EXPECT_EQ(page.form, SheetForm::StyleBlock);
+    EXPECT_EQ(page.header, q("<STYLE title=\"x\">"));
+    ASSERT_EQ(page.entries.size(), 1u);
+    EXPECT_EQ(page.entries[0].style->StyleName(), q("P"));
+    EXPECT_GE(page.hiddenStart, 0);
+    EXPECT_EQ(page.text.mid(page.rulesEnd, 3), q("-->"));
+}
+
+// The faults of the old whole-file rewrite, each as the text it was given, the edit, and what now
+// comes out. The old result is noted with each case.
+TEST(StyleSheetText, EditsChangeOnlyTheirEntry)
+{
+    const DefinitionFormatter formatter(3, CompositionOptions());
+    struct Case {
+        const char *what;
+        const char *text;
+        bool readAsCss;
+        std::function<TextChange(const StyleSheetText &)> edit;
+        const char *expected;
+    } cases[] = {
+        { // old: STYLE wrapper, CR LF, licence moved behind @charset, comment "two" lost
+          "plain CSS keeps its form, licence, statements and every comment",
+          "@charset \"utf-8\";\n/*! licence */\n@import url(a.css);\nA{color:red}\n/* one */\n/* two "
+          "*/\nB{color:blue}\n",
+          true,
+          [&](const StyleSheetText &s) {
+              return EditEntryChange(s, 2, q("A"), formatter.Format(q("{color:green}")),
+                                     s.entries[2].style->Comment());
+          },
+          "@charset \"utf-8\";\n/*! licence */\n@import url(a.css);\nA\n{ color: green;}\n/* one */\n/* two "
+          "*/\nB{color:blue}\n" },
+        { // old: "/*rtl:ignore*/" became "/*rtl: ignore*/" in every entry
+          "a comment inside another entry's definition stays as written",
+          "A { left: 0 /*rtl:ignore*/ }\nB { color: red }", true,
+          [](const StyleSheetText &s) { return RenameEntryChange(s, 1, q("b")); },
+          "A { left: 0 /*rtl:ignore*/ }\nb { color: red }" },
+        { // old: B and C dropped without a message
+          "text after an unclosed comment is kept as one entry",
+          "A { color: red } /* oops\nB { color: blue }\nC { x: y }\n", true,
+          [](const StyleSheetText &s) { return RenameEntryChange(s, 0, q("a")); },
+          "a { color: red } /* oops\nB { color: blue }\nC { x: y }\n" },
+        { // old: rules 2-4 removed
+          "text after an unclosed brace is kept as one entry",
+          "A { a: 1 }\r\nB { b: 2\r\nC { c: 3 }\r\nD { d: 4 }\r\n", true,
+          [](const StyleSheetText &s) { return NewEntryChange(s, q("E"), q("{ e: 5;}"), QString()); },
+          "A { a: 1 }\r\n\r\nE\r\n{ e: 5;}\r\nB { b: 2\r\nC { c: 3 }\r\nD { d: 4 }\r\n" },
+        { // old: the window was empty and the save wrote the new rule alone
+          "answering No keeps the whole text", "not css at all\nA { b: c }\n", false,
+          [](const StyleSheetText &s) { return NewEntryChange(s, q("N"), q("{ x: y;}"), QString()); },
+          "N\n{ x: y;}\n\nnot css at all\nA { b: c }\n" },
+        { // old: the page was cut down to its STYLE block
+          "a page keeps everything around its STYLE block",
+          "<html><head><STYLE>\n<!--\n\tP { a: b }\n-->\n</STYLE></head><body>x</body></html>", true,
+          [](const StyleSheetText &s) { return NewEntryChange(s, q("H1"), q("{ c: d;}"), q("note")); },
+          "<html><head><STYLE>\n<!--\n\tP { a: b }\n\n\tH1\n\t{ c: d;}/* note "
+          "*/\n-->\n</STYLE></head><body>x</body></html>" },
+        { "a removal takes the entry's line and nothing else",
+          "/* head */\nA { a: 1 }\n  B { b: 2 }\n/* tail */\nC { c: 3 }", true,
+          [](const StyleSheetText &s) { return RemoveEntryChange(s, 1); },
+          "/* head */\nA { a: 1 }\n/* tail */\nC { c: 3 }" },
+        { "a removal in the middle of a line takes only the entry", "A{a:1}B{b:2}C{c:3}", true,
+          [](const StyleSheetText &s) { return RemoveEntryChange(s, 1); }, "A{a:1}C{c:3}" },
+        { "a changed comment replaces only the comment", "A { a: 1 }/* old */\nB { b: 2 }\n", true,
+          [](const StyleSheetText &s) { return EditEntryChange(s, 0, q("A"), q("{ a: 1 }"), q("new")); },
+          "A { a: 1 }/* new */\nB { b: 2 }\n" },
+        { "an empty style sheet gets its first entry and a final line break", "", true,
+          [](const StyleSheetText &s) { return NewEntryChange(s, q("P"), q("{ a: b;}"), QString()); },
+          "P\n{ a: b;}\n" },
+        { "a header change replaces only the STYLE tag", "<STYLE>\n<!--\nP {a:b}\n-->\n</STYLE>", true,
+          [](const StyleSheetText &s) { return HeaderChange(s, q("<STYLE title=\"t\">")); },
+          "<STYLE title=\"t\">\n<!--\nP {a:b}\n-->\n</STYLE>" },
+    };
+    for (const Case &c : cases) {
+        const StyleSheetText sheet = StyleSheetText::Read(q(c.text), c.readAsCss);
+        EXPECT_EQ(applied(sheet, c.edit(sheet)), q(c.expected)) << c.what;
+    }
+}
+
+TEST(StyleSheetText, UnmatchedBracesNameTheirLine)
+{
+    const struct {
+        const char *text;
+        qsizetype line;
+        std::size_t entries;
+    } cases[] = {
+        { "A { a: 1 }\nB { b: 2 }", 0, 2 },
+        { "A { a: 1 }\n\nB { b: 2\nC { c: 3 }", 3, 2 },
+        { "A { a: 1 }\n}\nC { c: 3 }", 2, 2 },
+    };
+    for (const auto &c : cases) {
+        const StyleSheetText sheet = StyleSheetText::Read(q(c.text));
+        EXPECT_EQ(sheet.problemLine, c.line) << c.text;
+        EXPECT_EQ(sheet.bracesMatch, c.line == 0) << c.text;
+        EXPECT_EQ(sheet.entries.size(), c.entries) << c.text;
+    }
+    EXPECT_TRUE(BraceProblemMessage(3).contains(q("line 3")));
+}
+
+TEST(StyleSheetText, ReformatComposesEntriesInPlaceAndKeepsTheRest)
+{
+    const StyleSheetText sheet = StyleSheetText::Read(
+        q("/* lic */\n@import url(x.css);\nA{margin:1px}/* a */\n/* between */\n@media print { B { c: d } "
+          "}\nC{color:red}"));
+    EXPECT_EQ(
+        ReformattedText(sheet, kLayout3, true),
+        q("/* lic */\n@import url(x.css);\nA\n{ margin-top: 1px; margin-right: 1px; margin-bottom: 1px; "
+          "margin-left: 1px;}/* a */\n/* between */\n@media print { B { c: d } }\nC\n{ color: red;}"));
+
+    // In a STYLE block the hidden entry follows the option.
+    const StyleSheetText block = StyleSheetText::Read(
+        q("<STYLE>\n<!--\n@charset \"x\";\n\tP {a:b}\n-->\n</STYLE>\n"));
+    const QString with = ReformattedText(block, kLayout3, true);
+    EXPECT_EQ(with,
+              q("<STYLE>\n<!--\n@charset \"x\";\n\t.StyleSheetHiddenPlaceHolder { display: none; "
+                "}\n\n\tP\n\t{ a: b;}\n-->\n</STYLE>\n"));
+    EXPECT_EQ(ReformattedText(StyleSheetText::Read(with), kLayout3, false),
+              q("<STYLE>\n<!--\n@charset \"x\";\n\tP\n\t{ a: b;}\n-->\n</STYLE>\n"));
+}
+
+// The real style sheets: every edit changes only its entry's text, and every comment stays.
+TEST(StyleSheetText, RealStyleSheetsKeepEverythingTheyDoNotEdit)
+{
+    const QDir dir(QStringLiteral(CORVANEL_TEST_DATA "/frameworks"));
+    const QStringList files = dir.entryList({ QStringLiteral("*.css") }, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 8) << "scripts/fetch-corpus.sh puts the style sheets in place";
+    for (const QString &file : files) {
+        TextFileContents contents;
+        ASSERT_FALSE(ReadTextFile(dir.filePath(file), contents)) << file.toStdString();
+        const StyleSheetText sheet = StyleSheetText::Read(contents.text);
+        EXPECT_EQ(sheet.text, contents.text);
+        EXPECT_EQ(EncodeText(sheet.text, contents.encoding), [&] {
+            QFile f(dir.filePath(file));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }()) << file.toStdString();
+        ASSERT_TRUE(sheet.bracesMatch) << file.toStdString();
+        const QStringList comments = commentsOf(sheet.text);
+
+        // The spans stand in order, inside the text; between them only spaces and comments.
+        qsizetype at = 0;
+        for (const SheetEntry &entry : sheet.entries) {
+            ASSERT_LE(at, entry.start) << file.toStdString();
+            ASSERT_LE(entry.start, entry.end);
+            EXPECT_TRUE(StyleSheetText::Read(sheet.text.mid(at, entry.start - at)).entries.empty())
+                << file.toStdString() << " at " << at;
+            at = entry.end;
+        }
+
+        qsizetype last = -1;
+        for (qsizetype i = qsizetype(sheet.entries.size()) - 1; i >= 0 && last < 0; --i)
+            if (sheet.entries[std::size_t(i)].kind == SheetEntry::Rule)
+                last = i;
+        ASSERT_GE(last, 0) << file.toStdString();
+        const SheetEntry &rule = sheet.entries[std::size_t(last)];
+
+        const QString set = applied(sheet,
+                                    EditEntryChange(sheet, last, rule.style->StyleName(),
+                                                    q("{ color: #123456;}"), rule.style->Comment()));
+        const qsizetype tail = sheet.text.size() - rule.end;
+        EXPECT_EQ(set.left(rule.start), sheet.text.left(rule.start)) << file.toStdString();
+        EXPECT_EQ(set.right(tail), sheet.text.right(tail)) << file.toStdString();
+        EXPECT_TRUE(set.mid(rule.start, set.size() - tail - rule.start).contains(q("color: #123456;")));
+        EXPECT_EQ(commentsOf(set).size(),
+                  comments.size() - commentsOf(sheet.text.mid(rule.start, rule.end - rule.start)).size());
+
+        const TextChange removal = RemoveEntryChange(sheet, last);
+        EXPECT_LE(removal.position, rule.start);
+        EXPECT_EQ(removal.removed.trimmed(), sheet.text.mid(rule.start, rule.end - rule.start))
+            << file.toStdString();
+        const QString removed = applied(sheet, removal);
+        EXPECT_EQ(StyleSheetText::Read(removed).entries.size(), sheet.entries.size() - 1)
+            << file.toStdString();
+        EXPECT_EQ(commentsOf(removed).size(), comments.size() - commentsOf(removal.removed).size());
+
+        // Reformatting keeps every comment between the entries.
+        const QString reformatted = ReformattedText(sheet, kLayout3, false);
+        EXPECT_EQ(StyleSheetText::Read(reformatted).entries.size(), sheet.entries.size())
+            << file.toStdString();
+        QStringList between;
+        at = 0;
+        for (const SheetEntry &entry : sheet.entries) {
+            between << commentsOf(sheet.text.mid(at, entry.start - at));
+            at = entry.end;
+        }
+        between << commentsOf(sheet.text.mid(at));
+        for (const QString &comment : between)
+            ASSERT_TRUE(reformatted.contains(comment)) << file.toStdString() << ": " << comment.toStdString();
+    }
+}
+
+} // namespace
