@@ -16,10 +16,10 @@ struct StyleHeaderFields {
 QString ReadHeaderValue(const QString &t);
 
 // Reads "type=" and "title=" (exact, lower case) out of a header; absent ones give "text/css" and
-// "A Style Sheet".
+// "A Style Sheet". The references &amp; &lt; &gt; and &quot; stand for their characters.
 StyleHeaderFields ParseStyleHeader(const QString &header);
 
-// <style type="..." title="...">
+// <style type="..." title="...">, with &, <, > and " in the values written as references.
 QString ComposeStyleHeader(const StyleHeaderFields &fields);
 
 } // namespace corvanel

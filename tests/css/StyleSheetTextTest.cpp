@@ -5,6 +5,7 @@
 #include "common/test_parser_support.h"
 #include "core/TextFile.h"
 #include "css/DefinitionFormatter.h"
+#include "css/StyleHeader.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -243,6 +244,23 @@ TEST(StyleSheetText, RealStyleSheetsKeepEverythingTheyDoNotEdit)
         between << commentsOf(sheet.text.mid(at));
         for (const QString &comment : between)
             ASSERT_TRUE(reformatted.contains(comment)) << file.toStdString() << ": " << comment.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A title holding ">" used to end the tag early (the rest became a bogus entry), and one holding a
+// double quote was cut at it on the next reading.
+TEST(StyleHeader, TitleAndTypeComeBackAsWritten)
+{
+    for (const char *title : { "a > b", "say \"hi\"", "x & <y>", "&amp; stays", "plain" }) {
+        const QString header = ComposeStyleHeader({ q("text/css"), q(title) });
+        const StyleSheetText sheet = StyleSheetText::Read(header + q("\n<!--\nP { a: b }\n-->\n</style>\n"));
+        EXPECT_EQ(sheet.header, header) << title;
+        ASSERT_EQ(sheet.entries.size(), 1u) << title;
+        EXPECT_EQ(ParseStyleHeader(sheet.header).title, q(title)) << title;
     }
 }
 
