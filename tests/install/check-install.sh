@@ -24,6 +24,7 @@ expected_files() {
         bin/corvanel-format \
         share/applications/corvanel.desktop \
         share/icons/hicolor/scalable/apps/corvanel.svg \
+        share/man/man1/corvanel.1 \
         share/man/man1/corvanel-format.1
     (cd "$source_dir/help" && find . -type f | sed 's|^\./|share/corvanel/help/|')
 }
