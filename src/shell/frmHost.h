@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ class QToolBar;
 namespace corvanel {
 
 class DocumentWindowFactory;
+class RecentFiles;
 class SettingsStore;
 
 // The host window: the document area with every document window, the shared toolbar, the file
@@ -53,9 +55,20 @@ public:
     void ArrangeWindows(WindowArrangement arrangement) override;
     void ShowOptions() override;
     void ShowHelp() override;
+    void ShowHelpPage(const QString &page) override;
     void ShowAbout() override;
     void Exit() override;
     QWidget *DialogOwner() override { return this; }
+    QMenu *RecentFilesMenu() override { return m_recentMenu; }
+
+    // Opens each file as the Open command does, the kind of window chosen by the extension (the
+    // command line, a drop, files handed over by a second start).
+    void OpenFiles(const QStringList &paths);
+    // A second start handed these files over: they open, and the host comes to the front.
+    void FilesHandedOver(const QStringList &paths);
+    // File, Recent files: opens a file of the list; a file that is gone is taken off it with a message.
+    void OpenRecentFile(const QString &path);
+    RecentFiles &Recent() { return *m_recent; }
 
     // Saves the active document, when one is open.
     void SaveActiveDocument();
@@ -90,6 +103,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -123,11 +138,16 @@ private:
     void syncTabs();
     void tabClicked(int index);
     void layoutFileBar();
+    void fillRecentMenu();
+    // Files opened or saved go to the top of the recent files.
+    void rememberFile(const QString &path);
     void Unload();
 
     SettingsStore &m_store;
     DocumentWindowFactory &m_factory;
     std::unique_ptr<colSettings> m_settings;
+    std::unique_ptr<RecentFiles> m_recent;
+    QMenu *m_recentMenu = nullptr;
     frmEditor *m_editor = nullptr;
     DocumentList m_documents;
     QHash<const DocumentWindow *, QMdiSubWindow *> m_subWindows;
