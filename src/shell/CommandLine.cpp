@@ -26,7 +26,7 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             + tr("Try '%1 --help' for more information.").arg(QStringLiteral("corvanel")) + QLatin1Char('\n');
         return result;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         result.action = Action::Exit;
         result.output = parser.helpText();
         return result;

@@ -102,17 +102,15 @@ FileHandOverServer::~FileHandOverServer()
 
 bool FileHandOverServer::Listen(const QString &serverName)
 {
-    if (m_server->listen(serverName))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // Someone answering there is a running Corvanel: it keeps its socket.
+    // Someone answering there is a running Corvanel: it keeps its socket. (Listening would put a new
+    // socket in its place.)
     {
         QLocalSocket probe;
         probe.connectToServer(serverName, QIODevice::WriteOnly);
         if (probe.waitForConnected(500))
             return false;
     }
+    // What is left there is a socket of a Corvanel that ended without closing it.
     QLocalServer::removeServer(serverName);
     return m_server->listen(serverName);
 }

@@ -46,7 +46,8 @@ public:
     ~FileHandOverServer() override;
 
     // Starts listening; a socket left behind by a program that ended without closing it is taken
-    // over, one that another running Corvanel listens at is not. False when listening failed.
+    // over, one that another running Corvanel listens at is not. False when listening failed or
+    // another Corvanel listens there.
     bool Listen(const QString &serverName);
     QString ServerName() const;
 
