@@ -72,6 +72,7 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     splash.close();
+    host.activateWindow();
     QCoreApplication::processEvents();
     // The files named on the command line open as the Open command opens them.
     host.OpenFiles(request.files);

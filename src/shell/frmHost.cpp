@@ -717,6 +717,11 @@ void frmHost::finishOpening(DocumentWindow *window)
     UpdateToolBar();
     if (documentOf(m_area->currentSubWindow()) == window)
         window->Activated();
+    // The keyboard goes to the new window (to the control it chose itself, when it chose one), so
+    // that its keys work at once.
+    QWidget *widget = window->Widget();
+    if (QWidget *inner = widget->focusWidget(); !inner || (inner != widget && !widget->isAncestorOf(inner)))
+        widget->setFocus(Qt::OtherFocusReason);
     syncTabs(); // now listed, the tab shows the window's unsaved state
     refreshMenus();
 }

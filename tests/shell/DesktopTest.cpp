@@ -358,6 +358,8 @@ TEST(ExitAllOrNone, CancelAtTheSecondOfThreeQuestionsKeepsAllThreeWithTheirTexts
     host.OpenFiles(paths);
     const std::vector<DocumentWindow *> open = host.Documents().OpenDocuments();
     ASSERT_EQ(open.size(), 3u);
+    // The keyboard is in the window opened last.
+    EXPECT_TRUE(open.back()->Widget()->isAncestorOf(host.focusWidget()));
     QStringList texts;
     for (DocumentWindow *window : open) {
         auto *page = dynamic_cast<frmFileEditor *>(window);
