@@ -136,8 +136,11 @@ HelpWindow *OpenHelpWindow()
 
 void CloseHelp()
 {
-    if (HelpWindow *open = helpWindow())
+    // A closed window goes later, when the event loop deletes it; it is no longer the open one now.
+    if (HelpWindow *open = helpWindow()) {
+        helpWindow() = nullptr;
         open->close();
+    }
 }
 
 } // namespace corvanel

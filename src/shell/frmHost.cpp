@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -59,6 +60,7 @@ frmHost::frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *
 
     buildImageList();
     buildMenus();
+    buildFallbackKeys();
     buildToolbar();
     buildFileBar();
 
@@ -836,6 +838,51 @@ void frmHost::subWindowActivated(QMdiSubWindow *sub)
         window->Activated();
 }
 
+void frmHost::buildFallbackKeys()
+{
+    // While a document window is active, its menus stand in place of the host's and so do its keys.
+    // For a key the window does not offer itself, the host's command still answers it.
+    const struct {
+        QKeySequence key;
+        std::function<void()> command;
+    } keys[] = {
+        { QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewFile(QString(), 1); } },
+        { QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenFile(); } },
+        { QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Exit(); } },
+        { QKeySequence(Qt::Key_F1),
+          [this] {
+              const DocumentWindow *active = ActiveDocument();
+              ShowHelpPage(!active ? QStringLiteral("windows.html")
+                               : active->Kind() == DocumentKind::StyleSheet
+                               ? QStringLiteral("stylesheets.html")
+                               : QStringLiteral("htmlpages.html"));
+          } },
+    };
+    for (const auto &key : keys) {
+        auto *shortcut = new QShortcut(key.key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setEnabled(false);
+        connect(shortcut, &QShortcut::activated, this, key.command);
+        m_fallbackKeys.push_back(shortcut);
+    }
+}
+
+void frmHost::updateFallbackKeys()
+{
+    DocumentWindow *active = ActiveDocument();
+    QList<QKeySequence> taken;
+    if (active) {
+        for (const QAction *action : active->Widget()->findChildren<QAction *>())
+            taken += action->shortcuts();
+        for (const QMenu *menu : active->Menus())
+            if (menu)
+                for (const QAction *action : menu->actions())
+                    taken += action->shortcuts();
+    }
+    for (QShortcut *shortcut : std::as_const(m_fallbackKeys))
+        shortcut->setEnabled(active && !taken.contains(shortcut->key()));
+}
+
 void frmHost::refreshMenus()
 {
     // The active document's menus stand in the menu bar; with none, the host's own.
@@ -846,6 +893,7 @@ void frmHost::refreshMenus()
     for (QMenu *menu : menus)
         if (menu)
             bar->addAction(menu->menuAction());
+    updateFallbackKeys();
 }
 
 QString frmHost::SignedCaption(const QString &caption, DocumentWindow *window)

@@ -17,6 +17,7 @@ class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QShortcut;
 class QTabBar;
 class QToolBar;
 
@@ -131,6 +132,9 @@ private:
     DocumentWindow *documentOf(const QMdiSubWindow *sub) const;
     void subWindowActivated(QMdiSubWindow *sub);
     void refreshMenus();
+    void buildFallbackKeys();
+    // The host's keys for a document window that has none of its own for them.
+    void updateFallbackKeys();
     void fillWindowMenu(QMenu *menu);
     void updateWindowList();
     // The caption with the unsaved sign while the window holds unsaved changes.
@@ -168,6 +172,7 @@ private:
     QWidget *m_fileBar = nullptr;
     QTabBar *m_tabs = nullptr;
     QList<QMenu *> m_hostMenus;
+    QList<QShortcut *> m_fallbackKeys;
     QMenu *mnuFileNew = nullptr;
     QAction *mnuViewToolbar = nullptr;
     QAction *mnuViewSelector = nullptr;

@@ -421,12 +421,70 @@ TEST_F(DesktopHost, TheHostsKeysTriggerItsCommands)
     QTest::keyClick(host.get(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(factory.made.size(), 1u);
     EXPECT_EQ(factory.made[0]->Kind(), DocumentKind::StyleSheet);
-    // With a document open, its own menus and keys take over; closing it brings the host's back.
+    // A document window without keys of its own for these still gets the host's commands.
+    QTest::keyClick(host.get(), Qt::Key_F1);
+    ASSERT_NE(OpenHelpWindow(), nullptr);
+    EXPECT_TRUE(
+        OpenHelpWindow()->Browser()->source().toString().endsWith(QStringLiteral("stylesheets.html")));
+    CloseHelp();
+    QApplication::setActiveWindow(host.get());
+    QTest::keyClick(host.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(prompts.openRequests.size(), 2u);
     factory.made[0]->close();
     QApplication::setActiveWindow(host.get());
     QTest::keyClick(host.get(), Qt::Key_Q, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(host->isVisible());
+}
+
+// The HTML window's keys and the host's never compete: each key runs one command once.
+TEST(DesktopKeys, TheHtmlWindowsKeysAndTheHostsNeverCompete)
+{
+    test::InstalledFakePrompts prompts;
+    MemorySettingsStore store;
+    StandardDocumentWindowFactory factory;
+    QTemporaryDir dir;
+    frmHost host(store, factory);
+    host.show();
+    host.OpenFiles({ writeFile(dir, QStringLiteral("page.html"), "<p>x</p>\n") });
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    auto *page = dynamic_cast<frmFileEditor *>(host.ActiveDocument());
+    ASSERT_NE(page, nullptr);
+    QWidget *box = page->rchEditor->editor();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(prompts.openRequests.size(), 1u);
+    QTest::keyClick(box, Qt::Key_F1);
+    ASSERT_NE(OpenHelpWindow(), nullptr);
+    EXPECT_TRUE(OpenHelpWindow()->Browser()->source().toString().endsWith(QStringLiteral("htmlpages.html")));
+    CloseHelp();
+    QApplication::setActiveWindow(&host);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(host.Documents().OpenDocuments().size(), 2u);
+    EXPECT_EQ(host.ActiveDocument()->Kind(), DocumentKind::StyleSheet);
+    host.close();
+}
+
+TEST(DesktopRecentFiles, AFileSavedUnderANewNameComesFirst)
+{
+    test::InstalledFakePrompts prompts;
+    MemorySettingsStore store;
+    StandardDocumentWindowFactory factory;
+    QTemporaryDir dir;
+    const QString first = writeFile(dir, QStringLiteral("first.html"), "<p>x</p>\n");
+    const QString other = writeFile(dir, QStringLiteral("other.css"), "<STYLE></STYLE>\n");
+    const QString renamed = QDir(dir.path()).filePath(QStringLiteral("renamed.html"));
+    frmHost host(store, factory);
+    host.OpenFiles({ first, other });
+    host.BringToFront(host.Documents().OpenDocuments().front());
+    auto *page = dynamic_cast<frmFileEditor *>(host.ActiveDocument());
+    ASSERT_NE(page, nullptr);
+    prompts.planSave(renamed);
+    page->mnuFile_Save_Click(2);
+    EXPECT_EQ(host.Recent().Files(), (QStringList { renamed, other, first }));
+    host.close();
 }
 
 TEST_F(DesktopHost, EveryHostMenuAndItemHasAMnemonic)
