@@ -3,7 +3,7 @@
 # the project in build/. Sourced by run.sh and test.sh.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev ${CORVANEL_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do

@@ -2,22 +2,51 @@
 #include "core/UserPrompts.h"
 #include "platform/QtUserPrompts.h"
 #include "shell/AppVersion.h"
+#include "shell/CommandLine.h"
 #include "shell/DocumentWindowFactory.h"
+#include "shell/FileHandOver.h"
+#include "shell/Logo.h"
 #include "shell/frmHost.h"
 #include "shell/frmSplash.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdio>
 
 using namespace corvanel;
 
-int main(int argc, char **argv)
+namespace {
+
+void setNames()
 {
-    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(AppVersion::ProductName());
     QCoreApplication::setApplicationName(AppVersion::ProductName());
-    QCoreApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(AppVersion::Major).arg(AppVersion::Minor).arg(AppVersion::Revision));
+    QCoreApplication::setApplicationVersion(AppVersion::NumberText());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The arguments are read, and the files handed to a running Corvanel, before any window system
+    // is needed: `corvanel --version` answers on a terminal without a display.
+    CommandLine request;
+    {
+        QCoreApplication core(argc, argv);
+        setNames();
+        request = CommandLine::Parse(QCoreApplication::arguments());
+        if (request.action == CommandLine::Action::Exit) {
+            std::fputs(request.output.toLocal8Bit().constData(), stdout);
+            std::fputs(request.errors.toLocal8Bit().constData(), stderr);
+            return request.exitCode;
+        }
+        if (FileHandOver::SendToRunningInstance(FileHandOver::ServerName(), request.files))
+            return 0;
+    }
+
+    QApplication app(argc, argv);
+    setNames();
+    QApplication::setWindowIcon(CorvanelIcon());
 
     QtUserPrompts prompts;
     const ScopedPrompts installed(&prompts);
@@ -31,6 +60,11 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     frmHost host(store, factory);
+    // Later starts hand their files to this one.
+    FileHandOverServer handOver;
+    QObject::connect(&handOver, &FileHandOverServer::filesReceived, &host, &frmHost::FilesHandedOver);
+    handOver.Listen(FileHandOver::ServerName());
+
     // Maximised; without a window manager to maximise it, the whole screen all the same.
     if (const QScreen *screen = host.screen())
         host.setGeometry(screen->availableGeometry());
@@ -38,6 +72,9 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     splash.close();
+    host.activateWindow();
     QCoreApplication::processEvents();
+    // The files named on the command line open as the Open command opens them.
+    host.OpenFiles(request.files);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/AppVersionNumbers.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -7,9 +9,10 @@ namespace corvanel {
 
 // The program's name and version, as the splash window and the about box show them.
 struct AppVersion {
-    static constexpr int Major = 0;
-    static constexpr int Minor = 9;
-    static constexpr int Revision = 4;
+    // From the project version in CMakeLists.txt.
+    static constexpr int Major = CORVANEL_VERSION_MAJOR;
+    static constexpr int Minor = CORVANEL_VERSION_MINOR;
+    static constexpr int Revision = CORVANEL_VERSION_PATCH;
 
     // Also the settings' application name: never translated.
     static QString ProductName() { return QStringLiteral("Corvanel"); }
@@ -18,6 +21,8 @@ struct AppVersion {
     {
         return tr("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
     }
+    // "0.9.4", as `corvanel --version` prints it.
+    static QString NumberText() { return QStringLiteral("%1.%2.%3").arg(Major).arg(Minor).arg(Revision); }
 
     Q_DECLARE_TR_FUNCTIONS(AppVersion)
 };

@@ -3,6 +3,8 @@
 #include "core/PathHelpers.h"
 #include "core/TextFile.h"
 
+#include <QDir>
+#include <QStringList>
 #include <algorithm>
 #include <set>
 
@@ -23,6 +25,52 @@ DocumentKind DocumentList::KindForPath(const QString &path, const QString &cssEx
     if (!path.isEmpty() && GetFileExtension(path) == cssExtension)
         return DocumentKind::StyleSheet;
     return DocumentKind::Html;
+}
+
+std::vector<QString> DocumentList::DistinguishingFolders(const std::vector<QString> &captions,
+                                                         const std::vector<QString> &paths)
+{
+    std::vector<QString> result(captions.size());
+    // The folders of each file from the innermost out.
+    std::vector<QStringList> folders(captions.size());
+    for (size_t i = 0; i < captions.size() && i < paths.size(); ++i) {
+        if (paths[i].isEmpty())
+            continue;
+        QStringList parts = QDir::cleanPath(QDir::fromNativeSeparators(paths[i])).split(QLatin1Char('/'));
+        parts.removeLast(); // the file's own name
+        std::reverse(parts.begin(), parts.end());
+        folders[i] = parts;
+    }
+    for (size_t i = 0; i < captions.size(); ++i) {
+        if (folders[i].isEmpty())
+            continue;
+        std::vector<size_t> same;
+        for (size_t j = 0; j < captions.size(); ++j)
+            if (j != i && !folders[j].isEmpty() && captions[j].compare(captions[i], Qt::CaseInsensitive) == 0
+                && folders[j] != folders[i])
+                same.push_back(j);
+        if (same.empty())
+            continue;
+        // The fewest innermost folders in which this file's path differs from every other's.
+        qsizetype depth = 1;
+        for (; depth <= folders[i].size(); ++depth) {
+            bool apart = true;
+            for (size_t j : same)
+                if (folders[j].mid(0, depth) == folders[i].mid(0, depth))
+                    apart = false;
+            if (apart)
+                break;
+        }
+        QStringList shown = folders[i].mid(0, qMin(depth, folders[i].size()));
+        std::reverse(shown.begin(), shown.end());
+        QString text = shown.join(QLatin1Char('/'));
+        if (text.isEmpty()) // the root folder
+            text = QStringLiteral("/");
+        else if (!text.endsWith(QLatin1Char('/')))
+            text += QLatin1Char('/');
+        result[i] = text;
+    }
+    return result;
 }
 
 QString DocumentList::TabKey(const QString &tag)

@@ -25,6 +25,12 @@ public:
     // A file opens as a style sheet exactly when its extension equals the style sheet extension
     // setting, letter case included; anything else opens as an HTML page.
     static DocumentKind KindForPath(const QString &path, const QString &cssExtension);
+    // For tabs of the same caption (without regard to case) and different files, the end of each
+    // file's folder path that tells it from the others ("css/" and "old/" for /site/css/site.css and
+    // /site/old/site.css; as many folders as it takes); empty for every other tab. `paths` holds the
+    // documents' files, empty for a document never saved.
+    static std::vector<QString> DistinguishingFolders(const std::vector<QString> &captions,
+                                                      const std::vector<QString> &paths);
     // The file tab key of a document number: "K " and the number.
     static QString TabKey(const QString &tag);
 

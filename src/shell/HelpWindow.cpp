@@ -79,6 +79,18 @@ void HelpWindow::ShowEntry(int row)
         m_browser->setSource(url);
 }
 
+bool HelpWindow::ShowPage(const QString &file)
+{
+    for (int row = 0; row < m_contents->count(); ++row) {
+        if (m_contents->item(row)->data(Qt::UserRole).toString() == file) {
+            m_contents->setCurrentRow(row);
+            ShowEntry(row);
+            return true;
+        }
+    }
+    return false;
+}
+
 void HelpWindow::pageChanged(const QUrl &url)
 {
     // Keep the contents in step when a link inside a page leads to another page.
@@ -110,6 +122,13 @@ void ShowHelp()
     open->activateWindow();
 }
 
+void ShowHelpPage(const QString &file)
+{
+    ShowHelp();
+    if (HelpWindow *open = helpWindow(); open && !file.isEmpty())
+        open->ShowPage(file);
+}
+
 HelpWindow *OpenHelpWindow()
 {
     return helpWindow();
@@ -117,8 +136,11 @@ HelpWindow *OpenHelpWindow()
 
 void CloseHelp()
 {
-    if (HelpWindow *open = helpWindow())
+    // A closed window goes later, when the event loop deletes it; it is no longer the open one now.
+    if (HelpWindow *open = helpWindow()) {
+        helpWindow() = nullptr;
         open->close();
+    }
 }
 
 } // namespace corvanel

@@ -22,6 +22,8 @@ public:
     QTextBrowser *Browser() const { return m_browser; }
     // Shows the page of contents entry `row`.
     void ShowEntry(int row);
+    // Shows a page of the help folder ("htmlpages.html"); false when the contents do not list it.
+    bool ShowPage(const QString &file);
 
 private:
     void pageChanged(const QUrl &url);
@@ -35,6 +37,8 @@ private:
 // Opens Corvanel's help at its contents, or brings the open help window to the front. Silent when
 // the help cannot be found.
 void ShowHelp();
+// The same, at one page of the help (a file the contents list); at the contents when it lists none.
+void ShowHelpPage(const QString &file);
 // The help window ShowHelp opened, while it is open.
 HelpWindow *OpenHelpWindow();
 // Closes the help window, if one is open.

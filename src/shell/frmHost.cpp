@@ -11,6 +11,7 @@
 #include "shell/DocumentWindowFactory.h"
 #include "shell/HelpWindow.h"
 #include "shell/Logo.h"
+#include "shell/RecentFiles.h"
 #include "shell/WindowArrangements.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOptions.h"
@@ -21,10 +22,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -35,11 +43,11 @@
 namespace corvanel {
 
 frmHost::frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *parent)
-    : QMainWindow(parent), m_store(store), m_factory(factory)
+    : QMainWindow(parent), m_store(store), m_factory(factory), m_recent(std::make_unique<RecentFiles>(store))
 {
     setObjectName(QStringLiteral("frmHost"));
     setWindowTitle(AppVersion::ProductName());
-    setWindowIcon(QIcon(CorvanelLogo(64)));
+    setWindowIcon(CorvanelIcon());
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("DocumentArea"));
@@ -47,9 +55,12 @@ frmHost::frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_area, &QMdiArea::subWindowActivated, this, &frmHost::subWindowActivated);
+    // Files dropped anywhere on the host that does not take them itself open as documents.
+    setAcceptDrops(true);
 
     buildImageList();
     buildMenus();
+    buildFallbackKeys();
     buildToolbar();
     buildFileBar();
 
@@ -200,19 +211,28 @@ void frmHost::buildMenus()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = mnuFile->addMenu(tr("&New"));
     mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
-    QAction *item = mnuFileNew->addAction(tr("Style sheet"), this, [this] { NewFile(QString(), 1); });
+    QAction *item = mnuFileNew->addAction(tr("&Style sheet"), this, [this] { NewFile(QString(), 1); });
     item->setObjectName(QStringLiteral("mnuFileNew_Style"));
-    item = mnuFileNew->addAction(tr("HTML file"), this, [this] { NewFile(QString(), 2); });
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    item = mnuFileNew->addAction(tr("&HTML file"), this, [this] { NewFile(QString(), 2); });
     item->setObjectName(QStringLiteral("mnuFileNew_HTML"));
     item = mnuFile->addAction(tr("&Open"), this, &frmHost::OpenFile);
     item->setObjectName(QStringLiteral("mnuFile_Open"));
-    item->setShortcut(QKeySequence::Open);
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    // The one list of recent files; every document window's File menu holds this same menu.
+    m_recentMenu = new QMenu(tr("&Recent files"), this);
+    m_recentMenu->setObjectName(QStringLiteral("mnuFile_Recent"));
+    m_recentMenu->menuAction()->setObjectName(QStringLiteral("mnuFile_Recent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &frmHost::fillRecentMenu);
+    fillRecentMenu();
+    mnuFile->addMenu(m_recentMenu);
     mnuFile->addSeparator();
     item = mnuFile->addAction(tr("&Options"), this, &frmHost::ShowOptions);
     item->setObjectName(QStringLiteral("mnuFile_Options"));
     mnuFile->addSeparator();
     item = mnuFile->addAction(tr("E&xit"), this, &frmHost::Exit);
     item->setObjectName(QStringLiteral("mnuFile_Exit"));
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     auto *mnuView = new QMenu(tr("&View"), this);
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -231,8 +251,10 @@ void frmHost::buildMenus()
 
     auto *mnuHelp = new QMenu(tr("&Help"), this);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    item = mnuHelp->addAction(tr("&Contents"), this, &frmHost::ShowHelp);
+    item = mnuHelp->addAction(tr("&Contents"), this,
+                              [this] { ShowHelpPage(QStringLiteral("windows.html")); });
     item->setObjectName(QStringLiteral("mnuHelp_Contents"));
+    item->setShortcut(QKeySequence(Qt::Key_F1));
     mnuHelp->addSeparator();
     item = mnuHelp->addAction(tr("&About"), this, &frmHost::ShowAbout);
     item->setObjectName(QStringLiteral("mnuAbout"));
@@ -274,6 +296,9 @@ bool frmHost::eventFilter(QObject *watched, QEvent *event)
             window && m_documents.Contains(window)) {
             syncTabs();
             updateWindowList();
+            // Saved: the file goes to the top of the recent files.
+            if (!window->Widget()->isWindowModified() && !window->FileName().isEmpty())
+                rememberFile(window->FileName());
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -314,6 +339,11 @@ void frmHost::ShowOptions()
 void frmHost::ShowHelp()
 {
     corvanel::ShowHelp();
+}
+
+void frmHost::ShowHelpPage(const QString &page)
+{
+    corvanel::ShowHelpPage(page);
 }
 
 void frmHost::ShowAbout()
@@ -492,6 +522,110 @@ void frmHost::NewFile(const QString &fName, int fMode)
         OpenStyleSheetWindow(fName);
     else if (fMode == int(DocumentKind::Html))
         OpenHtmlWindow(fName);
+    // A file that could not be read is not one to come back to.
+    if (m_documents.DocumentForFile(fName))
+        rememberFile(fName);
+}
+
+void frmHost::OpenFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
+        const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        const DocumentKind kind = DocumentList::KindForPath(file,
+                                                            Settings().Item(SettingKeys::CssFileExtension));
+        NewFile(file, int(kind));
+    }
+}
+
+void frmHost::FilesHandedOver(const QStringList &paths)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    OpenFiles(paths);
+}
+
+void frmHost::OpenRecentFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        m_recent->Remove(path);
+        fillRecentMenu();
+        Prompts().beep();
+        Prompts().message(tr("The file %1 cannot be found. It has been taken off the list of recent files.")
+                              .arg(QDir::toNativeSeparators(path)),
+                          tr("Recent files"), PromptIcon::Exclamation, PromptButtons::Ok);
+        return;
+    }
+    OpenFiles({ path });
+}
+
+void frmHost::rememberFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    m_recent->Add(path);
+    fillRecentMenu();
+}
+
+void frmHost::fillRecentMenu()
+{
+    // Taken down later: the item that asked for this may still be at work.
+    for (QAction *old : m_recentMenu->actions()) {
+        m_recentMenu->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList &files = m_recent->Files();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString mnemonic = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QAction *item = m_recentMenu->addAction(mnemonic + QLatin1Char(' ') + shown);
+        item->setObjectName(QStringLiteral("mnuRecent_File"));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    m_recentMenu->addSeparator();
+    QAction *clear = m_recentMenu->addAction(tr("&Clear"));
+    clear->setObjectName(QStringLiteral("mnuRecent_Clear"));
+    clear->setEnabled(!files.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        m_recent->Clear();
+        fillRecentMenu();
+    });
+}
+
+void frmHost::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (data && data->hasUrls()) {
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    QMainWindow::dragEnterEvent(event);
+}
+
+void frmHost::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    QStringList files;
+    if (data && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+                files.push_back(url.toLocalFile());
+    if (files.isEmpty()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    OpenFiles(files);
 }
 
 void frmHost::OpenFile()
@@ -585,6 +719,11 @@ void frmHost::finishOpening(DocumentWindow *window)
     UpdateToolBar();
     if (documentOf(m_area->currentSubWindow()) == window)
         window->Activated();
+    // The keyboard goes to the new window (to the control it chose itself, when it chose one), so
+    // that its keys work at once.
+    QWidget *widget = window->Widget();
+    if (QWidget *inner = widget->focusWidget(); !inner || (inner != widget && !widget->isAncestorOf(inner)))
+        widget->setFocus(Qt::OtherFocusReason);
     syncTabs(); // now listed, the tab shows the window's unsaved state
     refreshMenus();
 }
@@ -632,6 +771,9 @@ void frmHost::RenameFile(const QString &OldName, const QString &NewName)
     const int index = m_documents.RenameFile(OldName, NewName);
     if (index >= 0)
         syncTabs();
+    // Saved under a new name: the window saving it is the active one.
+    if (DocumentWindow *active = ActiveDocument())
+        rememberFile(active->FileName());
 }
 
 void frmHost::BringToFront(DocumentWindow *window)
@@ -652,10 +794,24 @@ void frmHost::syncTabs()
         m_tabs->removeTab(m_tabs->count() - 1);
     while (m_tabs->count() < int(tabs.size()))
         m_tabs->addTab(QString());
+    std::vector<QString> captions;
+    std::vector<QString> paths;
+    for (const auto &tab : tabs) {
+        const DocumentWindow *window = m_documents.DocumentForKey(tab.key);
+        captions.push_back(tab.caption);
+        paths.push_back(window ? window->FileName() : QString());
+    }
+    // Tabs of files with the same name say which folder each file is in.
+    const std::vector<QString> folders = DocumentList::DistinguishingFolders(captions, paths);
     for (int i = 0; i < int(tabs.size()); ++i) {
-        m_tabs->setTabText(
-            i, SignedCaption(tabs[size_t(i)].caption, m_documents.DocumentForKey(tabs[size_t(i)].key)));
-        m_tabs->setTabData(i, tabs[size_t(i)].key);
+        const size_t at = size_t(i);
+        QString text = SignedCaption(tabs[at].caption, m_documents.DocumentForKey(tabs[at].key));
+        if (!folders[at].isEmpty())
+            text += QStringLiteral(" \u2014 ") + folders[at];
+        m_tabs->setTabText(i, text);
+        m_tabs->setTabToolTip(i,
+                              paths[at].isEmpty() ? tabs[at].caption : QDir::toNativeSeparators(paths[at]));
+        m_tabs->setTabData(i, tabs[at].key);
     }
     if (m_documents.SelectedTab() >= 0)
         m_tabs->setCurrentIndex(m_documents.SelectedTab());
@@ -682,6 +838,51 @@ void frmHost::subWindowActivated(QMdiSubWindow *sub)
         window->Activated();
 }
 
+void frmHost::buildFallbackKeys()
+{
+    // While a document window is active, its menus stand in place of the host's and so do its keys.
+    // For a key the window does not offer itself, the host's command still answers it.
+    const struct {
+        QKeySequence key;
+        std::function<void()> command;
+    } keys[] = {
+        { QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewFile(QString(), 1); } },
+        { QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenFile(); } },
+        { QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Exit(); } },
+        { QKeySequence(Qt::Key_F1),
+          [this] {
+              const DocumentWindow *active = ActiveDocument();
+              ShowHelpPage(!active ? QStringLiteral("windows.html")
+                               : active->Kind() == DocumentKind::StyleSheet
+                               ? QStringLiteral("stylesheets.html")
+                               : QStringLiteral("htmlpages.html"));
+          } },
+    };
+    for (const auto &key : keys) {
+        auto *shortcut = new QShortcut(key.key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setEnabled(false);
+        connect(shortcut, &QShortcut::activated, this, key.command);
+        m_fallbackKeys.push_back(shortcut);
+    }
+}
+
+void frmHost::updateFallbackKeys()
+{
+    DocumentWindow *active = ActiveDocument();
+    QList<QKeySequence> taken;
+    if (active) {
+        for (const QAction *action : active->Widget()->findChildren<QAction *>())
+            taken += action->shortcuts();
+        for (const QMenu *menu : active->Menus())
+            if (menu)
+                for (const QAction *action : menu->actions())
+                    taken += action->shortcuts();
+    }
+    for (QShortcut *shortcut : std::as_const(m_fallbackKeys))
+        shortcut->setEnabled(active && !taken.contains(shortcut->key()));
+}
+
 void frmHost::refreshMenus()
 {
     // The active document's menus stand in the menu bar; with none, the host's own.
@@ -692,6 +893,7 @@ void frmHost::refreshMenus()
     for (QMenu *menu : menus)
         if (menu)
             bar->addAction(menu->menuAction());
+    updateFallbackKeys();
 }
 
 QString frmHost::SignedCaption(const QString &caption, DocumentWindow *window)
@@ -776,10 +978,76 @@ void frmHost::Exit()
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+namespace {
+
+// Stands in for the user's prompts while a window whose save question was answered No closes: the
+// window asks its question again as it closes, and gets the same No without the user seeing it.
+// Everything else reaches the user.
+class AnsweredSaveQuestion : public UserPrompts {
+public:
+    explicit AnsweredSaveQuestion(UserPrompts &user) : m_user(user) { }
+
+    PromptAnswer message(const QString &text, const QString &title, PromptIcon icon,
+                         PromptButtons buttons) override
+    {
+        if (!m_answered && icon == PromptIcon::Question && buttons == PromptButtons::YesNoCancel) {
+            m_answered = true;
+            return PromptAnswer::No;
+        }
+        return m_user.message(text, title, icon, buttons);
+    }
+    void beep() override
+    {
+        if (m_answered) // the question's own beep was heard when it was first asked
+            m_user.beep();
+    }
+    FileChooserResult chooseOpenFile(const FileChooserRequest &request) override
+    {
+        return m_user.chooseOpenFile(request);
+    }
+    FileChooserResult chooseSaveFile(const FileChooserRequest &request) override
+    {
+        return m_user.chooseSaveFile(request);
+    }
+
+private:
+    UserPrompts &m_user;
+    bool m_answered = false;
+};
+
+} // namespace
+
 bool frmHost::CloseAllDocuments()
 {
+    // Every document with unsaved changes is asked first; only when none said Cancel (or failed to
+    // save) do they close, all of them. Until then nothing is closed or thrown away.
+    std::vector<QPointer<QMdiSubWindow>> subs;
+    std::vector<bool> answeredNo;
     for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::CreationOrder)) {
-        if (!sub->close())
+        DocumentWindow *window = documentOf(sub);
+        bool no = false;
+        if (window && m_documents.Contains(window) && !window->Saved()) {
+            BringToFront(window);
+            if (!window->QueryClose())
+                return false;
+            no = !window->Saved();
+        }
+        subs.push_back(sub);
+        answeredNo.push_back(no);
+    }
+    for (size_t i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow *sub = subs[i];
+        if (!sub)
+            continue; // went with another
+        bool closed = false;
+        if (answeredNo[i]) {
+            AnsweredSaveQuestion answered(Prompts());
+            const ScopedPrompts installed(&answered);
+            closed = sub->close();
+        } else {
+            closed = sub->close();
+        }
+        if (!closed)
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -16,12 +17,14 @@ class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QShortcut;
 class QTabBar;
 class QToolBar;
 
 namespace corvanel {
 
 class DocumentWindowFactory;
+class RecentFiles;
 class SettingsStore;
 
 // The host window: the document area with every document window, the shared toolbar, the file
@@ -53,9 +56,20 @@ public:
     void ArrangeWindows(WindowArrangement arrangement) override;
     void ShowOptions() override;
     void ShowHelp() override;
+    void ShowHelpPage(const QString &page) override;
     void ShowAbout() override;
     void Exit() override;
     QWidget *DialogOwner() override { return this; }
+    QMenu *RecentFilesMenu() override { return m_recentMenu; }
+
+    // Opens each file as the Open command does, the kind of window chosen by the extension (the
+    // command line, a drop, files handed over by a second start).
+    void OpenFiles(const QStringList &paths);
+    // A second start handed these files over: they open, and the host comes to the front.
+    void FilesHandedOver(const QStringList &paths);
+    // File, Recent files: opens a file of the list; a file that is gone is taken off it with a message.
+    void OpenRecentFile(const QString &path);
+    RecentFiles &Recent() { return *m_recent; }
 
     // Saves the active document, when one is open.
     void SaveActiveDocument();
@@ -90,6 +104,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -116,6 +132,9 @@ private:
     DocumentWindow *documentOf(const QMdiSubWindow *sub) const;
     void subWindowActivated(QMdiSubWindow *sub);
     void refreshMenus();
+    void buildFallbackKeys();
+    // The host's keys for a document window that has none of its own for them.
+    void updateFallbackKeys();
     void fillWindowMenu(QMenu *menu);
     void updateWindowList();
     // The caption with the unsaved sign while the window holds unsaved changes.
@@ -123,11 +142,16 @@ private:
     void syncTabs();
     void tabClicked(int index);
     void layoutFileBar();
+    void fillRecentMenu();
+    // Files opened or saved go to the top of the recent files.
+    void rememberFile(const QString &path);
     void Unload();
 
     SettingsStore &m_store;
     DocumentWindowFactory &m_factory;
     std::unique_ptr<colSettings> m_settings;
+    std::unique_ptr<RecentFiles> m_recent;
+    QMenu *m_recentMenu = nullptr;
     frmEditor *m_editor = nullptr;
     DocumentList m_documents;
     QHash<const DocumentWindow *, QMdiSubWindow *> m_subWindows;
@@ -148,6 +172,7 @@ private:
     QWidget *m_fileBar = nullptr;
     QTabBar *m_tabs = nullptr;
     QList<QMenu *> m_hostMenus;
+    QList<QShortcut *> m_fallbackKeys;
     QMenu *mnuFileNew = nullptr;
     QAction *mnuViewToolbar = nullptr;
     QAction *mnuViewSelector = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 namespace corvanel {
@@ -63,8 +64,19 @@ public:
     // The host's own dialogs and commands that document windows' menus offer.
     virtual void ShowOptions() = 0; // the options dialog, modal
     virtual void ShowHelp() = 0; // Help, Contents
+    // The help at one of its pages (a file of the help folder, such as "htmlpages.html"): F1 in a
+    // document window.
+    virtual void ShowHelpPage(const QString &page)
+    {
+        (void)page;
+        ShowHelp();
+    }
     virtual void ShowAbout() = 0; // the about box, modal
     virtual void Exit() = 0; // File, Exit
+
+    // File, Recent files: one menu of the host that every File menu holds as its submenu (nullptr: the
+    // host keeps no such list). A window inserts it and never changes it.
+    virtual QMenu *RecentFilesMenu() { return nullptr; }
 
     // The window that owns the document windows' modal dialogs (nullptr: none).
     virtual QWidget *DialogOwner() = 0;

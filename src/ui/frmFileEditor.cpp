@@ -103,22 +103,40 @@ void frmFileEditor::buildMenus()
     mnuFile_New = mnuFile->addMenu(tr("&New"));
     mnuFile_New->setObjectName(QStringLiteral("mnuFile_New"));
     mnuFile_New->menuAction()->setObjectName(QStringLiteral("mnuFile_New"));
-    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), tr("Style sheet")), &QAction::triggered,
-            this, [this] { m_host.NewFile(QString(), 1); });
+    // The window's keys work while the focus is in it, so that two open windows never compete for
+    // one key; the menus show them.
+    const auto withKey = [this](QAction *item, const QKeySequence &key) {
+        item->setShortcut(key);
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(item);
+        return item;
+    };
+    connect(withKey(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), tr("Style sheet")),
+                    QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { m_host.NewFile(QString(), 1); });
     connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), tr("HTML File")), &QAction::triggered,
             this, [this] { m_host.NewFile(QString(), 2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")), &QAction::triggered, this,
-            [this] { m_host.OpenFile(); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), tr("&Save"), 1), &QAction::triggered, this,
-            [this] { mnuFile_Save_Click(1); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save"), tr("Save &As.."), 2), &QAction::triggered, this,
-            [this] { mnuFile_Save_Click(2); });
+    connect(withKey(addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")),
+                    QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, [this] { m_host.OpenFile(); });
+    if (QMenu *recent = m_host.RecentFilesMenu())
+        mnuFile->addMenu(recent);
+    connect(withKey(addItem(mnuFile, QStringLiteral("mnuFile_Save"), tr("&Save"), 1),
+                    QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { mnuFile_Save_Click(1); });
+    connect(withKey(addItem(mnuFile, QStringLiteral("mnuFile_Save"), tr("Save &As.."), 2),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+            &QAction::triggered, this, [this] { mnuFile_Save_Click(2); });
+    connect(withKey(addItem(mnuFile, QStringLiteral("mnuFile_Close"), tr("&Close")),
+                    QKeySequence(Qt::CTRL | Qt::Key_W)),
+            &QAction::triggered, this, [this] { close(); });
     mnuFile->addSeparator();
     connect(addItem(mnuFile, QStringLiteral("mnuFile_Properties"), tr("&Properties")), &QAction::triggered,
             this, [this] { EditProperties(); });
     mnuFile->addSeparator();
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), tr("E&xit")), &QAction::triggered, this,
-            [this] { m_host.Exit(); });
+    connect(withKey(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), tr("E&xit")),
+                    QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, [this] { m_host.Exit(); });
 
     mnuEdit = new QMenu(tr("&Edit"), this);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -173,8 +191,10 @@ void frmFileEditor::buildMenus()
 
     mnuHelp = new QMenu(tr("&Help"), this);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    connect(addItem(mnuHelp, QStringLiteral("mnuHelp_Contents"), tr("Contents")), &QAction::triggered, this,
-            [this] { m_host.ShowHelp(); });
+    // F1: the help on pages.
+    connect(withKey(addItem(mnuHelp, QStringLiteral("mnuHelp_Contents"), tr("Contents")),
+                    QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, [this] { m_host.ShowHelpPage(QStringLiteral("htmlpages.html")); });
     mnuHelp->addSeparator();
     connect(addItem(mnuHelp, QStringLiteral("mnuHelp_About"), tr("About Corvanel")), &QAction::triggered,
             this, [this] { m_host.ShowAbout(); });

@@ -24,7 +24,10 @@ expected_files() {
         bin/corvanel-format \
         share/applications/corvanel.desktop \
         share/icons/hicolor/scalable/apps/corvanel.svg \
-        share/man/man1/corvanel-format.1
+        share/doc/corvanel/changelog.gz \
+        share/doc/corvanel/copyright \
+        share/man/man1/corvanel.1.gz \
+        share/man/man1/corvanel-format.1.gz
     (cd "$source_dir/help" && find . -type f | sed 's|^\./|share/corvanel/help/|')
 }
 

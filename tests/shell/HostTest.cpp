@@ -408,9 +408,9 @@ TEST_F(HostFixture, ADocumentThatRefusesToCloseKeepsTheHostOpen)
     b->saved = false;
     EXPECT_FALSE(host->close());
     EXPECT_EQ(b->commands.count(QStringLiteral("QueryClose")), 1);
-    EXPECT_EQ(host->Documents().OpenDocuments(), (std::vector<DocumentWindow *> { b }));
+    // All or none: the document that could close stays open with the one that refused.
+    EXPECT_EQ(host->Documents().OpenDocuments(), (std::vector<DocumentWindow *> { a, b }));
     EXPECT_TRUE(store.writes().empty());
-    (void)a;
 
     // Exit is the same orderly close.
     b->allowClose = true;

@@ -3,14 +3,14 @@
 
 #include "common/FakePrompts.h"
 #include "core/MemorySettingsStore.h"
-#include "ui/frmFileEditor.h"
 #include "platform/ModalRunner.h"
-#include "widgets/RichTextBox.h"
 #include "shell/DocumentWindowFactory.h"
 #include "shell/frmHost.h"
 #include "ui/frmEditor.h"
-#include "widgets/StyleSheetList.h"
 #include "ui/frmFile.h"
+#include "ui/frmFileEditor.h"
+#include "widgets/RichTextBox.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,6 +145,9 @@ TEST(LongSession, AThousandRoundsOfOpenEditSaveCloseLeaveMemoryLevel)
         // requests, the deferred deletion of the closed window) are handled.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+        // The fake chooser's record of every request is the test's, not Corvanel's: it is not kept.
+        prompts.openRequests.clear();
+        prompts.saveRequests.clear();
         if (round == 100)
             afterFirstHundred = MeasureMemory();
     }

@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace corvanel;
@@ -104,7 +105,10 @@ TEST(Road, OpenEditSaveReadBack)
     // Closing the host closes the saved document without a question and stores the settings.
     EXPECT_TRUE(host.close());
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(store.writes().size(), 4u);
+    const auto settingsWrites = std::count_if(
+        store.writes().begin(), store.writes().end(),
+        [](const auto &write) { return write.section == QStringLiteral("Settings"); });
+    EXPECT_EQ(settingsWrites, 4);
 }
 
 // The host's buttons stand for the real windows' actions: the style sheet window's Edit and Remove

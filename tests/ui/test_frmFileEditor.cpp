@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace corvanel::htmltest {
@@ -539,6 +540,94 @@ TEST_F(FileEditorTest, ChangeFontTakesFaceSizeBoldAndItalicOnly)
     ScopedFontChooser cancel([](const QFont &, QWidget *) { return std::optional<QFont>(); });
     window.ChangeFont();
     EXPECT_EQ(window.rchEditor->font(), font);
+}
+
+// Each key of the window triggers its command while the focus is in the window, and the menus show
+// the keys.
+TEST_F(FileEditorTest, KeysTriggerTheirCommands)
+{
+    const QString path = loadPage("<p>text</p>\n");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget *box = window.rchEditor->editor();
+    box->setFocus();
+
+    const struct {
+        const char *item;
+        int index;
+        QKeySequence key;
+        const char *call; // what the host hears, or nothing
+    } keys[] = {
+        { "mnuFileNew_Style", -1, QKeySequence(Qt::CTRL | Qt::Key_N), "NewFile::1" },
+        { "mnuFile_Open", -1, QKeySequence(Qt::CTRL | Qt::Key_O), "OpenFile" },
+        { "mnuHelp_Contents", -1, QKeySequence(Qt::Key_F1), "ShowHelp" },
+        { "mnuFile_Exit", -1, QKeySequence(Qt::CTRL | Qt::Key_Q), "Exit" },
+        { "mnuFile_Save", 1, QKeySequence(Qt::CTRL | Qt::Key_S), nullptr },
+        { "mnuFile_Save", 2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), nullptr },
+        { "mnuFile_Close", -1, QKeySequence(Qt::CTRL | Qt::Key_W), nullptr },
+    };
+    for (const auto &key : keys) {
+        QAction *item = window.MenuItem(QString::fromLatin1(key.item), key.index);
+        ASSERT_NE(item, nullptr) << key.item;
+        EXPECT_EQ(item->shortcut(), key.key) << key.item;
+        if (!key.call)
+            continue;
+        host.calls.clear();
+        QTest::keySequence(box, key.key);
+        EXPECT_EQ(host.calls, QStringList { QString::fromLatin1(key.call) }) << key.item;
+    }
+
+    // Ctrl+S saves the page; Ctrl+Shift+S asks for a name; Ctrl+W closes the window.
+    QTest::keyClicks(box, QStringLiteral("new "));
+    ASSERT_FALSE(window.Saved());
+    QTest::keySequence(box, QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_TRUE(window.Saved());
+    EXPECT_TRUE(readBytes(path).startsWith("new "));
+    prompts.planCancelledChooser(true);
+    QTest::keySequence(box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_EQ(prompts.saveRequests.size(), 1u);
+    host.calls.clear();
+    QTest::keySequence(box, QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(host.calls, QStringList { QStringLiteral("Closeform:3") });
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Two pages in one window never compete for a key: it goes to the page that has the focus.
+TEST(FileEditorKeys, GoToThePageWithTheFocus)
+{
+    InstalledFakePrompts prompts;
+    FakeHost host;
+    QWidget top;
+    auto *first = new frmFileEditor(host, &top);
+    auto *second = new frmFileEditor(host, &top);
+    first->SetTag(QStringLiteral("1"));
+    second->SetTag(QStringLiteral("2"));
+    second->move(0, 300);
+    top.show();
+    QApplication::setActiveWindow(&top);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    second->rchEditor->editor()->setFocus();
+    QTest::keySequence(second->rchEditor->editor(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(host.calls, QStringList { QStringLiteral("Closeform:2") });
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(FileEditorTest, TheFileMenuHoldsTheHostsRecentFiles)
+{
+    struct HostWithRecentFiles : FakeHost {
+        QMenu recent { QStringLiteral("&Recent files") };
+        QMenu *RecentFilesMenu() override { return &recent; }
+    } recentHost;
+    frmFileEditor withRecent(recentHost);
+    const QMenu &recent = recentHost.recent;
+    QMenu *file = withRecent.Menus().first();
+    const QList<QAction *> items = file->actions();
+    const auto open = std::find(items.begin(), items.end(),
+                                withRecent.MenuItem(QStringLiteral("mnuFile_Open")));
+    ASSERT_NE(open, items.end());
+    ASSERT_NE(std::next(open), items.end());
+    EXPECT_EQ(*std::next(open), recent.menuAction());
 }
 
 } // namespace
