@@ -40,8 +40,8 @@ QString displayedTitle(const QString &inner)
         }
         qsizetype j = i;
         bool lineBreak = false;
-        while (j < n && isBlank(stripped.at(j)))
-            lineBreak = lineBreak || isLineBreak(stripped.at(j++));
+        for (; j < n && isBlank(stripped.at(j)); ++j)
+            lineBreak = lineBreak || isLineBreak(stripped.at(j));
         if (j == n)
             break;
         out += lineBreak ? QString(QLatin1Char(' ')) : stripped.mid(i, j - i);
@@ -232,7 +232,8 @@ void HtmlHeadText::read()
                 e.kind = b.kind;
                 e.innerStart = tagEnd + 1;
                 e.innerEnd = close;
-                e.end = closeEnd < 0 ? n : closeEnd + 1;
+                // A closing tag cut short ends with its name.
+                e.end = closeEnd < 0 ? close + 2 + b.name.size() : closeEnd + 1;
                 next = e.end;
                 take = !*b.seen;
                 *b.seen = true;

@@ -145,7 +145,7 @@ QString PageLetterCase::attribute(QLatin1String defaultName) const
         return name.toLower();
     if (upperAttributes)
         return name.toUpper();
-    return name;
+    return lowerTags ? name.toLower() : name;
 }
 
 PageLetterCase LetterCaseOf(QStringView page)

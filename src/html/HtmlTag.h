@@ -56,8 +56,9 @@ struct PageLetterCase {
 
     // A tag name written for the page ("SPAN", "META"): in lower case for a lower-case page.
     QString tag(QLatin1String upperName) const;
-    // An attribute name: in lower case or upper case as the page writes them, else as given (the
-    // default forms mix the two: REL, HREF, type, title).
+    // An attribute name: in lower case or upper case as the page writes them; for a page that
+    // writes none, in lower case when its tags are, else as given (the default forms mix the two:
+    // REL, HREF, type, title).
     QString attribute(QLatin1String defaultName) const;
 };
 PageLetterCase LetterCaseOf(QStringView page);
