@@ -135,9 +135,11 @@ IoError HtmlDocument::save(const QString &path, const SaveQuestions &ask)
             const QString declared = head.declaredCharset();
             const QString utf8 = QStringLiteral("utf-8");
             if (declared.compare(utf8, Qt::CaseInsensitive) != 0
-                && declared.compare(QLatin1String("utf8"), Qt::CaseInsensitive) != 0 && ask.updateCharset(declared)) {
+                && declared.compare(QLatin1String("utf8"), Qt::CaseInsensitive) != 0
+                && ask.updateCharset(declared)) {
                 if (const std::optional<TextReplacement> r = head.charsetChange(utf8))
-                    pushCommand(tr("Change page charset"), { r->start, m_text.mid(r->start, r->length), r->text });
+                    pushCommand(tr("Change page charset"),
+                                { r->start, m_text.mid(r->start, r->length), r->text });
             }
         }
         return textToWrite();

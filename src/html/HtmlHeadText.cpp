@@ -197,7 +197,8 @@ void HtmlHeadText::read()
         if (rest.startsWith(QLatin1String("<!--"))) {
             const qsizetype end = m_page.indexOf(QLatin1String("-->"), at + 4);
             next = end < 0 ? n : end + 3;
-        } else if (IsTagAt(m_page, at, QLatin1String("/head")) || IsTagAt(m_page, at, QLatin1String("body"))) {
+        } else if (IsTagAt(m_page, at, QLatin1String("/head"))
+                   || IsTagAt(m_page, at, QLatin1String("body"))) {
             m_headEnd = at;
             break;
         } else if (rest.startsWith(QLatin1String("<!")) || rest.startsWith(QLatin1String("<?"))) {
@@ -225,7 +226,8 @@ void HtmlHeadText::read()
                 if (!IsTagAt(m_page, at, b.name))
                     continue;
                 isBlock = true;
-                const qsizetype close = m_page.indexOf(QStringLiteral("</") + b.name, tagEnd + 1, Qt::CaseInsensitive);
+                const qsizetype close = m_page.indexOf(QStringLiteral("</") + b.name, tagEnd + 1,
+                                                       Qt::CaseInsensitive);
                 if (close < 0)
                     break; // no closing tag: an ordinary tag
                 const qsizetype closeEnd = TagEnd(m_page, close);
@@ -322,11 +324,13 @@ const HtmlHeadText::Element *HtmlHeadText::first(Kind kind) const
 HtmlHeadText::Edit HtmlHeadText::removal(const Element &e) const
 {
     qsizetype lineStart = e.start;
-    while (lineStart > 0 && (m_page.at(lineStart - 1) == QLatin1Char(' ') || m_page.at(lineStart - 1) == QLatin1Char('\t')))
+    while (lineStart > 0
+           && (m_page.at(lineStart - 1) == QLatin1Char(' ') || m_page.at(lineStart - 1) == QLatin1Char('\t')))
         --lineStart;
     const bool startsLine = lineStart == 0 || isLineBreak(m_page.at(lineStart - 1));
     qsizetype lineEnd = e.end;
-    while (lineEnd < m_page.size() && (m_page.at(lineEnd) == QLatin1Char(' ') || m_page.at(lineEnd) == QLatin1Char('\t')))
+    while (lineEnd < m_page.size()
+           && (m_page.at(lineEnd) == QLatin1Char(' ') || m_page.at(lineEnd) == QLatin1Char('\t')))
         ++lineEnd;
     const bool endsLine = lineEnd == m_page.size() || isLineBreak(m_page.at(lineEnd));
     if (!startsLine || !endsLine)
@@ -360,7 +364,9 @@ HtmlHeadText::Edit HtmlHeadText::insertion(Kind kind, const std::vector<const El
     if (anchor) {
         at = anchor->end;
         qsizetype lineStart = anchor->start;
-        while (lineStart > 0 && (m_page.at(lineStart - 1) == QLatin1Char(' ') || m_page.at(lineStart - 1) == QLatin1Char('\t')))
+        while (lineStart > 0
+               && (m_page.at(lineStart - 1) == QLatin1Char(' ')
+                   || m_page.at(lineStart - 1) == QLatin1Char('\t')))
             --lineStart;
         ownLines = lineStart == 0 || isLineBreak(m_page.at(lineStart - 1));
         indent = m_page.mid(lineStart, anchor->start - lineStart);
@@ -375,7 +381,8 @@ HtmlHeadText::Edit HtmlHeadText::insertion(Kind kind, const std::vector<const El
             ++i;
         if (i > at) {
             qsizetype j = i;
-            while (j < m_page.size() && (m_page.at(j) == QLatin1Char(' ') || m_page.at(j) == QLatin1Char('\t')))
+            while (j < m_page.size()
+                   && (m_page.at(j) == QLatin1Char(' ') || m_page.at(j) == QLatin1Char('\t')))
                 ++j;
             if (j < m_page.size() && m_page.at(j) == QLatin1Char('<') && j < m_headEnd)
                 indent = m_page.mid(i, j - i);
@@ -399,7 +406,10 @@ QString HtmlHeadText::withAttributes(const Element &e, const std::vector<Attribu
         qsizetype counts[3] = { 0, 0, 0 };
         for (const TagAttribute &a : tag.attributes)
             ++counts[letterCaseOf(a.name)];
-        elementCase = counts[1] > counts[2] ? 1 : counts[2] > counts[1] ? 2 : letterCaseOf(tag.name) == 1 ? 1 : 0;
+        elementCase = counts[1] > counts[2] ? 1
+            : counts[2] > counts[1]         ? 2
+            : letterCaseOf(tag.name) == 1   ? 1
+                                            : 0;
     }
     const auto cased = [&](const QString &name, const TagAttribute *renamed) {
         int c = renamed ? letterCaseOf(renamed->name) : 0;
@@ -427,7 +437,8 @@ QString HtmlHeadText::withAttributes(const Element &e, const std::vector<Attribu
             if (c.value.isEmpty())
                 continue;
             const QString name = cased(c.renameTo.isEmpty() ? c.name : c.renameTo, nullptr);
-            edits.push_back({ insertAt, 0, QLatin1Char(' ') + name + QLatin1Char('=') + QuotedAttributeValue(c.value) });
+            edits.push_back(
+                { insertAt, 0, QLatin1Char(' ') + name + QLatin1Char('=') + QuotedAttributeValue(c.value) });
             continue;
         }
         if (c.value.isEmpty() && c.dropWhenEmpty) {
@@ -445,7 +456,8 @@ QString HtmlHeadText::withAttributes(const Element &e, const std::vector<Attribu
                 edits.push_back({ from, a->end - from, valueInQuotesOf(c.value, a->quote) });
             }
         } else if (!c.value.isEmpty()) {
-            edits.push_back({ a->nameStart + a->name.size(), 0, QLatin1Char('=') + QuotedAttributeValue(c.value) });
+            edits.push_back(
+                { a->nameStart + a->name.size(), 0, QLatin1Char('=') + QuotedAttributeValue(c.value) });
         }
     }
     // From the end backwards, so that the offsets stay right; insertions at one place keep their order.
@@ -465,16 +477,17 @@ QString HtmlHeadText::withAttributes(const Element &e, const std::vector<Attribu
 
 QString HtmlHeadText::newTitle(const QString &title) const
 {
-    return QLatin1Char('<') + m_case.tag(QLatin1String("TITLE")) + QLatin1Char('>') + title + QStringLiteral("</")
-        + m_case.tag(QLatin1String("TITLE")) + QLatin1Char('>');
+    return QLatin1Char('<') + m_case.tag(QLatin1String("TITLE")) + QLatin1Char('>') + title
+        + QStringLiteral("</") + m_case.tag(QLatin1String("TITLE")) + QLatin1Char('>');
 }
 
 QString HtmlHeadText::newSound(const HtmlHeader &h) const
 {
     const QString loop = h.soundLoopInfinite ? QStringLiteral("infinite") : h.soundLoop;
     return QLatin1Char('<') + m_case.tag(QLatin1String("BGSOUND")) + QLatin1Char(' ')
-        + m_case.attribute(QLatin1String("src")) + QLatin1Char('=') + QuotedAttributeValue(h.soundUrl) + QLatin1Char(' ')
-        + m_case.attribute(QLatin1String("loop")) + QLatin1Char('=') + QuotedAttributeValue(loop) + QLatin1Char('>');
+        + m_case.attribute(QLatin1String("src")) + QLatin1Char('=') + QuotedAttributeValue(h.soundUrl)
+        + QLatin1Char(' ') + m_case.attribute(QLatin1String("loop")) + QLatin1Char('=')
+        + QuotedAttributeValue(loop) + QLatin1Char('>');
 }
 
 QString HtmlHeadText::newBase(const HtmlHeader &h) const
@@ -507,8 +520,9 @@ QString HtmlHeadText::newMeta(const MetaTagRow &row) const
 QString HtmlHeadText::newLink(const LinkRow &row) const
 {
     QString r = QLatin1Char('<') + m_case.tag(QLatin1String("LINK")) + QLatin1Char(' ')
-        + m_case.attribute(QLatin1String("REL")) + QLatin1Char('=') + QuotedAttributeValue(row.REL) + QLatin1Char(' ')
-        + m_case.attribute(QLatin1String("HREF")) + QLatin1Char('=') + QuotedAttributeValue(row.HREF);
+        + m_case.attribute(QLatin1String("REL")) + QLatin1Char('=') + QuotedAttributeValue(row.REL)
+        + QLatin1Char(' ') + m_case.attribute(QLatin1String("HREF")) + QLatin1Char('=')
+        + QuotedAttributeValue(row.HREF);
     if (!row.LinkType.isEmpty())
         r += QLatin1Char(' ') + m_case.attribute(QLatin1String("type")) + QLatin1Char('=')
             + QuotedAttributeValue(row.LinkType);
@@ -582,7 +596,9 @@ std::optional<TextReplacement> HtmlHeadText::changeTo(const HtmlHeader &edited) 
         }
     }
 
-    const auto loopOf = [](const HtmlHeader &h) { return h.soundLoopInfinite ? QStringLiteral("infinite") : h.soundLoop; };
+    const auto loopOf = [](const HtmlHeader &h) {
+        return h.soundLoopInfinite ? QStringLiteral("infinite") : h.soundLoop;
+    };
     if (edited.soundUrl != m_header.soundUrl || loopOf(edited) != loopOf(m_header)) {
         if (const Element *s = first(Kind::Sound)) {
             if (edited.soundUrl.isEmpty()) {
@@ -778,12 +794,14 @@ std::optional<TextReplacement> HtmlHeadText::charsetChange(const QString &charse
         if (at >= 0)
             content.replace(at, length, charset);
         else
-            content += (content.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("charset=") + charset;
+            content += (content.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("charset=")
+                + charset;
         return replacing(*e, withAttributes(*e, { { QStringLiteral("content"), content } }));
     }
     // A new declaration goes first in the HEAD, where a browser looks for it.
     const QString meta = QLatin1Char('<') + m_case.tag(QLatin1String("META")) + QLatin1Char(' ')
-        + m_case.attribute(QLatin1String("CHARSET")) + QLatin1Char('=') + QuotedAttributeValue(charset) + QLatin1Char('>');
+        + m_case.attribute(QLatin1String("CHARSET")) + QLatin1Char('=') + QuotedAttributeValue(charset)
+        + QLatin1Char('>');
     const Edit edit = insertion(Kind::Meta, {}, { meta }, true);
     return TextReplacement { edit.start, edit.length, edit.text };
 }

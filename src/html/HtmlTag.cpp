@@ -66,8 +66,8 @@ HtmlTag ReadHtmlTag(QStringView text)
         a.nameStart = i;
         // A name may begin with "=" (a browser reads it so); after that, "=" ends it.
         ++i;
-        while (i < n && !isBlank(text.at(i)) && text.at(i) != QLatin1Char('/') && text.at(i) != QLatin1Char('>')
-               && text.at(i) != QLatin1Char('='))
+        while (i < n && !isBlank(text.at(i)) && text.at(i) != QLatin1Char('/')
+               && text.at(i) != QLatin1Char('>') && text.at(i) != QLatin1Char('='))
             ++i;
         a.name = text.mid(a.nameStart, i - a.nameStart).toString();
         a.end = i;
@@ -117,7 +117,8 @@ bool IsTagAt(QStringView text, qsizetype at, QLatin1String name)
     if (text.mid(i, name.size()).compare(name, Qt::CaseInsensitive) != 0)
         return false;
     i += name.size();
-    return i >= text.size() || isBlank(text.at(i)) || text.at(i) == QLatin1Char('/') || text.at(i) == QLatin1Char('>');
+    return i >= text.size() || isBlank(text.at(i)) || text.at(i) == QLatin1Char('/')
+        || text.at(i) == QLatin1Char('>');
 }
 
 QString QuotedAttributeValue(const QString &value)
@@ -164,7 +165,8 @@ PageLetterCase LetterCaseOf(QStringView page)
             const qsizetype end = page.indexOf(QLatin1Char('>'), at);
             next = end < 0 ? n : end + 1;
         } else {
-            const QChar first = page.at(at + 1) == QLatin1Char('/') && at + 2 < n ? page.at(at + 2) : page.at(at + 1);
+            const QChar first = page.at(at + 1) == QLatin1Char('/') && at + 2 < n ? page.at(at + 2)
+                                                                                  : page.at(at + 1);
             if (first.isLetter()) {
                 const qsizetype end = TagEnd(page, at);
                 const QStringView text = end < 0 ? rest : page.mid(at, end - at + 1);
@@ -175,8 +177,10 @@ PageLetterCase LetterCaseOf(QStringView page)
                 next = end < 0 ? n : end + 1;
                 // The text of a script or style block is no markup.
                 for (const QLatin1String raw : { QLatin1String("script"), QLatin1String("style") }) {
-                    if (page.at(at + 1) != QLatin1Char('/') && tag.name.compare(raw, Qt::CaseInsensitive) == 0) {
-                        const qsizetype close = page.indexOf(QLatin1String("</") + raw, next, Qt::CaseInsensitive);
+                    if (page.at(at + 1) != QLatin1Char('/')
+                        && tag.name.compare(raw, Qt::CaseInsensitive) == 0) {
+                        const qsizetype close = page.indexOf(QLatin1String("</") + raw, next,
+                                                             Qt::CaseInsensitive);
                         next = close < 0 ? n : close;
                     }
                 }

@@ -146,7 +146,8 @@ QStringList SelectStyleModel::ClassNamesFor(const QString &selector, const QStri
     QStringList classes;
     bool elementSeen = false;
     const auto endCompound = [&] {
-        if (element.isEmpty() || element == QLatin1String("*") || element.compare(tagName, Qt::CaseInsensitive) == 0)
+        if (element.isEmpty() || element == QLatin1String("*")
+            || element.compare(tagName, Qt::CaseInsensitive) == 0)
             for (const QString &c : std::as_const(classes))
                 if (!out.contains(c))
                     out << c;

@@ -38,7 +38,8 @@ QString ApplyStyleToTag(const QString &tag, bool namesCollected, qsizetype style
     bool classRemoved = false;
     QString classWord = letterCase.attribute(QLatin1String("class"));
     const HtmlTag read = ReadHtmlTag(tag);
-    if (const TagAttribute *a = read.find(u"class"); a && a->hasValue && (a->quote.isNull() || read.closeAt >= 0)) {
+    if (const TagAttribute *a = read.find(u"class");
+        a && a->hasValue && (a->quote.isNull() || read.closeAt >= 0)) {
         qsizetype end = a->end; // just after the value
         if (a->quote.isNull() && end < tag.size() && tag.at(end) == QLatin1Char(' '))
             ++end;
@@ -91,7 +92,8 @@ TextReplacement InsertStyleReplacement(const QString &text, qsizetype selStart, 
 {
     const qsizetype start = qBound(qsizetype(0), selStart, text.size());
     const qsizetype length = qBound(qsizetype(0), selLength, text.size() - start);
-    return TextReplacement { start, length, ComposeStyledSpan(style, text.mid(start, length), LetterCaseOf(text)) };
+    return TextReplacement { start, length,
+                             ComposeStyledSpan(style, text.mid(start, length), LetterCaseOf(text)) };
 }
 
 } // namespace corvanel

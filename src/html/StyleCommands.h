@@ -44,7 +44,8 @@ std::optional<TextReplacement> SelectStyleReplacement(const QString &text, qsize
 
 // The SPAN element Insert Style writes around the selected text, in the page's letter case
 // ("<SPAN class=" by default, "<span class=" for a page of lower-case tags).
-QString ComposeStyledSpan(const QString &style, const QString &selectedText, const PageLetterCase &letterCase = {});
+QString ComposeStyledSpan(const QString &style, const QString &selectedText,
+                          const PageLetterCase &letterCase = {});
 // Insert Style's replacement of the selection (an empty selection inserts at the caret).
 TextReplacement InsertStyleReplacement(const QString &text, qsizetype selStart, qsizetype selLength,
                                        const QString &style);

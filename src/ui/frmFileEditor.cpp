@@ -497,7 +497,8 @@ void frmFileEditor::ChangeFont()
 void frmFileEditor::showTabsAsFourCharacters()
 {
     // A page's header is indented with tabs: four characters wide, as in the style sheet window.
-    rchEditor->editor()->setTabStopDistance(4 * rchEditor->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    rchEditor->editor()->setTabStopDistance(
+        4 * rchEditor->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 }
 
 void frmFileEditor::SelectStyle()

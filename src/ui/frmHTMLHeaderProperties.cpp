@@ -347,7 +347,8 @@ void frmHTMLHeaderProperties::loadHeader()
         (new QTreeWidgetItem(lvwMetaTags, { row.MetaType, row.MetaVal, row.MetaContent }))
             ->setData(0, SourceRole, row.source);
     for (const LinkRow &row : header.linkRows)
-        (new QTreeWidgetItem(lvwLinks, { row.REL, row.HREF, row.LinkType, row.Title }))->setData(0, SourceRole, row.source);
+        (new QTreeWidgetItem(lvwLinks, { row.REL, row.HREF, row.LinkType, row.Title }))
+            ->setData(0, SourceRole, row.source);
     lvwStyles->SetData(header.styleBlock);
     lvwStyles->document().setClean();
     txtScript->setPlainText(ToBox(header.scriptBlock));
@@ -421,7 +422,7 @@ void frmHTMLHeaderProperties::Apply()
     readPage();
     for (QTreeWidget *list : { lvwMetaTags, lvwLinks }) {
         const qsizetype read = qsizetype(list == lvwMetaTags ? m_head->header().metaRows.size()
-                                                               : m_head->header().linkRows.size());
+                                                             : m_head->header().linkRows.size());
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             list->topLevelItem(i)->setData(0, SourceRole, i < read ? QVariant(qlonglong(i)) : QVariant());
     }

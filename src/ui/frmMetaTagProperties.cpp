@@ -88,8 +88,9 @@ frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
                                 QStringLiteral("VW96.ObjectType") });
     optCharset = new QRadioButton(tr("Charset"), fraAttributeType);
     optCharset->setObjectName(QStringLiteral("optCharset"));
-    cboCharset = sortedValueList(fraAttributeType, QStringLiteral("cboCharset"),
-                                 { QStringLiteral("utf-8"), QStringLiteral("windows-1252"), QStringLiteral("iso-8859-1") });
+    cboCharset = sortedValueList(
+        fraAttributeType, QStringLiteral("cboCharset"),
+        { QStringLiteral("utf-8"), QStringLiteral("windows-1252"), QStringLiteral("iso-8859-1") });
     optOther = new QRadioButton(fraAttributeType);
     optOther->setObjectName(QStringLiteral("optOther"));
     cboOther = sortedValueList(fraAttributeType, QStringLiteral("cboOther"), {});
@@ -149,6 +150,12 @@ frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
 void frmMetaTagProperties::fitSize()
 {
     // A fixed dialog, as high as its rows need (the fourth option comes and goes).
+    // A widget not yet polished gives the size of an unstyled one.
+    ensurePolished();
+    for (QWidget *w : findChildren<QWidget *>())
+        w->ensurePolished();
+    fraAttributeType->layout()->invalidate();
+    fraAttributeType->updateGeometry(); // the dialog's layout asks the frame again
     layout()->invalidate();
     layout()->activate();
     setFixedSize(qMax(400, sizeHint().width()), sizeHint().height());

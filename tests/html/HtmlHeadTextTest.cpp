@@ -119,7 +119,8 @@ const HeaderChange headerChanges[] = {
       } },
     { "LINK added", HtmlHeadText::Kind::Link, HeaderChange::Insertion,
       [](HtmlHeader &h) {
-          h.linkRows.push_back({ QStringLiteral("stylesheet"), QStringLiteral("added.css"), QString(), QString() });
+          h.linkRows.push_back(
+              { QStringLiteral("stylesheet"), QStringLiteral("added.css"), QString(), QString() });
           return 0;
       } },
     { "LINK edited", HtmlHeadText::Kind::Link, HeaderChange::InElement,
@@ -211,9 +212,11 @@ TEST(HtmlHeadText, KeepsWhatItDoesNotShowAndWritesInThePagesLetterCase)
           [](HtmlHeader &h) { h.title = QStringLiteral("New"); },
           "<head>\n  <meta charset=\"utf-8\">\n  <title>\n    New\n  </title>\n</head>" },
         { "a LINK keeps media, integrity and crossorigin; no type=\"\" title=\"\" is added",
-          "<head>\n<link href=\"a.css\" rel=\"stylesheet\" media=\"print\" integrity=\"sha-1\" crossorigin>\n</head>",
+          "<head>\n<link href=\"a.css\" rel=\"stylesheet\" media=\"print\" integrity=\"sha-1\" "
+          "crossorigin>\n</head>",
           [](HtmlHeader &h) { h.linkRows[0].HREF = QStringLiteral("b.css"); },
-          "<head>\n<link href=\"b.css\" rel=\"stylesheet\" media=\"print\" integrity=\"sha-1\" crossorigin>\n</head>" },
+          "<head>\n<link href=\"b.css\" rel=\"stylesheet\" media=\"print\" integrity=\"sha-1\" "
+          "crossorigin>\n</head>" },
         { "values keep their quotes; one that cannot stand unquoted gets them",
           "<head><link rel=icon href='a.ico' title=x></head>",
           [](HtmlHeader &h) {
@@ -223,7 +226,8 @@ TEST(HtmlHeadText, KeepsWhatItDoesNotShowAndWritesInThePagesLetterCase)
           "<head><link rel=icon href='b.ico' title=\"two words\"></head>" },
         { "an emptied title attribute goes; an empty new type is not written",
           "<HEAD><LINK REL=\"stylesheet\" HREF=\"a.css\" TITLE=\"Main\"></HEAD>",
-          [](HtmlHeader &h) { h.linkRows[0].Title.clear(); }, "<HEAD><LINK REL=\"stylesheet\" HREF=\"a.css\"></HEAD>" },
+          [](HtmlHeader &h) { h.linkRows[0].Title.clear(); },
+          "<HEAD><LINK REL=\"stylesheet\" HREF=\"a.css\"></HEAD>" },
         { "an added attribute takes the element's letter case",
           "<HEAD><LINK REL=\"stylesheet\" HREF=\"a.css\"></HEAD>",
           [](HtmlHeader &h) { h.linkRows[0].Title = QStringLiteral("Main"); },
@@ -237,13 +241,16 @@ TEST(HtmlHeadText, KeepsWhatItDoesNotShowAndWritesInThePagesLetterCase)
           [](HtmlHeader &h) { h.metaRows[0].MetaType = QStringLiteral("HTTP-EQUIV="); },
           "<head><meta http-equiv='refresh' content='5'></head>" },
         { "a removed element takes its line; comments, scripts and a second STYLE stay",
-          "<HEAD>\r\n<!-- c -->\r\n\t<META NAME=\"a\" CONTENT=\"b\">\r\n<SCRIPT>1</SCRIPT>\r\n<SCRIPT>2</SCRIPT>\r\n"
+          "<HEAD>\r\n<!-- c -->\r\n\t<META NAME=\"a\" "
+          "CONTENT=\"b\">\r\n<SCRIPT>1</SCRIPT>\r\n<SCRIPT>2</SCRIPT>\r\n"
           "<STYLE>.a{}</STYLE>\r\n<STYLE>.b{}</STYLE>\r\n</HEAD>",
           [](HtmlHeader &h) { h.metaRows.clear(); },
           "<HEAD>\r\n<!-- c -->\r\n<SCRIPT>1</SCRIPT>\r\n<SCRIPT>2</SCRIPT>\r\n<STYLE>.a{}</STYLE>\r\n"
           "<STYLE>.b{}</STYLE>\r\n</HEAD>" },
-        { "an added element goes after the last of its kind, indented as it, in lower case for a lower-case page",
-          "<html><head>\n    <meta charset=\"utf-8\">\n    <meta name=\"a\" content=\"b\">\n    <title>T</title>\n"
+        { "an added element goes after the last of its kind, indented as it, in lower case for a lower-case "
+          "page",
+          "<html><head>\n    <meta charset=\"utf-8\">\n    <meta name=\"a\" content=\"b\">\n    "
+          "<title>T</title>\n"
           "</head></html>",
           [](HtmlHeader &h) {
               h.metaRows.push_back({ QStringLiteral("NAME="), QStringLiteral("Key"), QStringLiteral("x") });
@@ -253,20 +260,21 @@ TEST(HtmlHeadText, KeepsWhatItDoesNotShowAndWritesInThePagesLetterCase)
         { "without one of its kind, after the kinds that come before it; upper case for an upper-case page",
           "<HTML><HEAD>\r\n\t<TITLE>T</TITLE>\r\n\t<STYLE>.a{}</STYLE>\r\n</HEAD></HTML>",
           [](HtmlHeader &h) {
-              h.linkRows.push_back({ QStringLiteral("stylesheet"), QStringLiteral("a.css"), QStringLiteral("text/css"),
-                                     QString() });
+              h.linkRows.push_back({ QStringLiteral("stylesheet"), QStringLiteral("a.css"),
+                                     QStringLiteral("text/css"), QString() });
           },
-          "<HTML><HEAD>\r\n\t<TITLE>T</TITLE>\r\n\t<LINK REL=\"stylesheet\" HREF=\"a.css\" type=\"text/css\">\r\n"
+          "<HTML><HEAD>\r\n\t<TITLE>T</TITLE>\r\n\t<LINK REL=\"stylesheet\" HREF=\"a.css\" "
+          "type=\"text/css\">\r\n"
           "\t<STYLE>.a{}</STYLE>\r\n</HEAD></HTML>" },
         { "a new title in a page without one goes first in the HEAD",
-          "<head>\n  <meta charset=\"utf-8\">\n</head>", [](HtmlHeader &h) { h.title = QStringLiteral("New"); },
+          "<head>\n  <meta charset=\"utf-8\">\n</head>",
+          [](HtmlHeader &h) { h.title = QStringLiteral("New"); },
           "<head>\n  <title>New</title>\n  <meta charset=\"utf-8\">\n</head>" },
         { "the style block changes in place; a second one stays",
           "<head><style>.a{}</style><style>.b{}</style></head>",
           [](HtmlHeader &h) { h.styleBlock = QStringLiteral("<style>.c{}</style>"); },
           "<head><style>.c{}</style><style>.b{}</style></head>" },
-        { "a page without HEAD gets one, without the title it only showed",
-          "<HTML>\r\n<BODY>x</BODY>",
+        { "a page without HEAD gets one, without the title it only showed", "<HTML>\r\n<BODY>x</BODY>",
           [](HtmlHeader &h) {
               h.metaRows.push_back({ QStringLiteral("NAME="), QStringLiteral("a"), QStringLiteral("b") });
           },
@@ -283,16 +291,15 @@ TEST(HtmlHeadText, KeepsWhatItDoesNotShowAndWritesInThePagesLetterCase)
 
 TEST(HtmlHeadText, ReadsElementsAndAttributesAsABrowserDoes)
 {
-    const HtmlHeadText head(
-        L("<html><head data-x=\"<meta name=no>\">\n"
-          "<!-- <link rel=\"stylesheet\" href=\"old.css\"> -->\n"
-          "<meta property=\"og:title\" content=\"Social title\">\n"
-          "<title>Real &amp; title</title>\n"
-          "<metadata name=\"x\"><basefont size=3><linkage href=\"x\">\n"
-          "<link rel=icon href=\"favicon.ico\"><link rel='stylesheet' href='a.css'>\n"
-          "<meta name=description content='A b c'><META charset=utf-8>\n"
-          "<script>document.write('<link rel=\"stylesheet\" href=\"s.css\">')</script>\n"
-          "</head><body><link rel=\"stylesheet\" href=\"body.css\"></body></html>"));
+    const HtmlHeadText head(L("<html><head data-x=\"<meta name=no>\">\n"
+                              "<!-- <link rel=\"stylesheet\" href=\"old.css\"> -->\n"
+                              "<meta property=\"og:title\" content=\"Social title\">\n"
+                              "<title>Real &amp; title</title>\n"
+                              "<metadata name=\"x\"><basefont size=3><linkage href=\"x\">\n"
+                              "<link rel=icon href=\"favicon.ico\"><link rel='stylesheet' href='a.css'>\n"
+                              "<meta name=description content='A b c'><META charset=utf-8>\n"
+                              "<script>document.write('<link rel=\"stylesheet\" href=\"s.css\">')</script>\n"
+                              "</head><body><link rel=\"stylesheet\" href=\"body.css\"></body></html>"));
     const HtmlHeader &h = head.header();
     EXPECT_EQ(h.title, QStringLiteral("Real &amp; title"));
     const std::vector<MetaTagRow> metas = {
@@ -319,9 +326,11 @@ TEST(HtmlHeadText, CharsetDeclarationIsUpdatedOrAdded)
     } cases[] = {
         { "<head>\n<meta charset=\"windows-1252\">\n</head>", "windows-1252",
           "<head>\n<meta charset=\"utf-8\">\n</head>" },
-        { "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\"></HEAD>", "iso-8859-1",
+        { "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\"></HEAD>",
+          "iso-8859-1",
           "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\"></HEAD>" },
-        { "<head>\n  <title>T</title>\n</head>", "", "<head>\n  <meta charset=\"utf-8\">\n  <title>T</title>\n</head>" },
+        { "<head>\n  <title>T</title>\n</head>", "",
+          "<head>\n  <meta charset=\"utf-8\">\n  <title>T</title>\n</head>" },
         { "<HTML>\r\n<BODY>x", "", "<HTML>\r\n<HEAD>\r\n\t<META CHARSET=\"utf-8\">\r\n</HEAD>\r\n<BODY>x" },
         { "<head><meta charset=UTF-8></head>", "UTF-8", "<head><meta charset=UTF-8></head>" },
     };

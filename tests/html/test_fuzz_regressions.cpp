@@ -52,7 +52,8 @@ TEST(HeaderFuzzRegression, AttributeNamesInsideValuesAreNotAttributesAndBlocksEn
         // gave the next quoted value ("REL=stylesheet" read as "a.css") or the text up to a blank.
         { "<LINK REL=stylesheet HREF=\"a.css\">", { L("stylesheet"), L("a.css"), L(""), L("") } },
         { "<link rel=icon href=\"favicon.ico\">", { L("icon"), L("favicon.ico"), L(""), L("") } },
-        { "<link rel='stylesheet' href='a.css' title='A b c'>", { L("stylesheet"), L("a.css"), L(""), L("A b c") } },
+        { "<link rel='stylesheet' href='a.css' title='A b c'>",
+          { L("stylesheet"), L("a.css"), L(""), L("A b c") } },
     };
     for (const auto &c : cases) {
         const HtmlHeader h = ParseHtmlHeader(L("<HEAD>") + L(c.element));

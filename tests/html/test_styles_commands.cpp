@@ -129,10 +129,13 @@ TEST(InsertStyle, WritesInThePagesLetterCase)
     for (const auto &c : cases) {
         const QString page = QString::fromLatin1(c.page);
         const qsizetype at = page.indexOf(QStringLiteral("word"));
-        EXPECT_EQ(InsertStyleReplacement(page, at, 4, QStringLiteral("hl")).text, QString::fromLatin1(c.span)) << c.page;
+        EXPECT_EQ(InsertStyleReplacement(page, at, 4, QStringLiteral("hl")).text, QString::fromLatin1(c.span))
+            << c.page;
     }
     // Select style writes a new class attribute in the page's letter case too.
-    const auto pick = [](const QString &, const QString &) -> std::optional<QString> { return QStringLiteral("b"); };
+    const auto pick = [](const QString &, const QString &) -> std::optional<QString> {
+        return QStringLiteral("b");
+    };
     EXPECT_EQ(SelectStyleReplacement(QStringLiteral("<P ALIGN=LEFT>x</P><DIV ID=Y>"), 2, true, 1, pick)->text,
               QStringLiteral("<P ALIGN=LEFT CLASS=\"b\">"));
 }

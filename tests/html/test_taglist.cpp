@@ -68,8 +68,9 @@ TEST(BuildTagList, OffersTheClassNamesTheSelectorsHold)
     } cases[] = {
         { "row > *", "DIV", {} },
         { ".row > *", "DIV", { QStringLiteral("row") } },
-        { ".btn-check:checked + .btn, .btn.active", "LABEL", { QStringLiteral("btn-check"), QStringLiteral("btn"),
-                                                                 QStringLiteral("active") } },
+        { ".btn-check:checked + .btn, .btn.active",
+          "LABEL",
+          { QStringLiteral("btn-check"), QStringLiteral("btn"), QStringLiteral("active") } },
         { "h1.title,\r\nh2.title,\r\n.lead", "H2", { QStringLiteral("title"), QStringLiteral("lead") } },
         { "div.note p", "P", {} },
         { "div.note p", "div", { QStringLiteral("note") } },
@@ -78,7 +79,8 @@ TEST(BuildTagList, OffersTheClassNamesTheSelectorsHold)
         { "@media print", "P", {} },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SelectStyleModel::ClassNamesFor(QString::fromUtf8(c.selector), QString::fromLatin1(c.tag)), c.names)
+        EXPECT_EQ(SelectStyleModel::ClassNamesFor(QString::fromUtf8(c.selector), QString::fromLatin1(c.tag)),
+                  c.names)
             << c.selector << " " << c.tag;
 
     SelectStyleModel model;

@@ -551,8 +551,9 @@ TEST_F(FileEditorTest, TabsAreFourCharactersWide)
     };
     EXPECT_DOUBLE_EQ(window.rchEditor->editor()->tabStopDistance(), fourSpaces());
     {
-        ScopedFontChooser chooser(
-            [&](const QFont &, QWidget *) { return std::optional<QFont>(QFont(QStringLiteral("Courier"), 30)); });
+        ScopedFontChooser chooser([&](const QFont &, QWidget *) {
+            return std::optional<QFont>(QFont(QStringLiteral("Courier"), 30));
+        });
         window.ChangeFont();
     }
     EXPECT_DOUBLE_EQ(window.rchEditor->editor()->tabStopDistance(), fourSpaces());

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -387,7 +388,8 @@ TEST_F(HeaderDialogTest, MetaRowsAreAddedEditedAndRemoved)
     ASSERT_EQ(list->topLevelItemCount(), 1);
     dialog.cmdApply->click();
     // The removed element took its text; the new one stands where the header had its META.
-    EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Expires\" CONTENT=\"0\"></HEAD></HTML>"));
+    EXPECT_EQ(page(),
+              QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Expires\" CONTENT=\"0\"></HEAD></HTML>"));
 }
 
 TEST_F(HeaderDialogTest, LinkRowsAreAddedAndEditedWithThePagePath)
@@ -429,8 +431,10 @@ TEST_F(HeaderDialogTest, LinkRowsAreAddedAndEditedWithThePagePath)
     dialog.cmdOK->click();
     // The edited LINK gains what was typed, in its own letter case; the new one follows it and
     // carries no empty type or title.
-    EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD><TITLE>T</TITLE><LINK HREF=\"old.css\" REL=\"stylesheet\" "
-                                     "TYPE=\"text/css\" TITLE=\"Main\"><LINK REL=\"\" HREF=\"b.css\"></HEAD></HTML>"));
+    EXPECT_EQ(
+        page(),
+        QStringLiteral("<HTML><HEAD><TITLE>T</TITLE><LINK HREF=\"old.css\" REL=\"stylesheet\" "
+                       "TYPE=\"text/css\" TITLE=\"Main\"><LINK REL=\"\" HREF=\"b.css\"></HEAD></HTML>"));
 }
 
 TEST_F(HeaderDialogTest, FilePropertiesOpensTheDialogForThePage)
@@ -455,6 +459,46 @@ TEST_F(HeaderDialogTest, FilePropertiesOpensTheDialogForThePage)
     EXPECT_EQ(fileRef, path);
     EXPECT_EQ(styles, 1);
     EXPECT_TRUE(window.Saved());
+}
+
+// OK without a change leaves every real page as it was and unmodified (the whole header was once
+// rewritten); one META edited in the dialog changes that META's line only.
+TEST_F(HeaderDialogTest, RealPagesChangeOnlyWhereTheUserChangedThem)
+{
+    const QString data = QStringLiteral(CORVANEL_TEST_DATA);
+    QStringList paths;
+    for (const QString &folder : { data + QStringLiteral("/css1"), data + QStringLiteral("/html") }) {
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name))
+            paths << dir.filePath(file);
+    }
+    ASSERT_GE(paths.size(), 8);
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_FALSE(window.LoadFile(path).failed());
+        const QString original = page();
+        frmHTMLHeaderProperties dialog(window.Page(), host);
+        dialog.cmdOK->click();
+        EXPECT_EQ(page(), original);
+        EXPECT_TRUE(window.Saved());
+    }
+
+    ASSERT_FALSE(window.LoadFile(data + QStringLiteral("/html/html5_bootstrap.html")).failed());
+    const QString original = page();
+    frmHTMLHeaderProperties dialog(window.Page(), host);
+    dialog.lvwMetaTags->topLevelItem(2)->setSelected(true); // og:title
+    {
+        ScopedModalHandler edit([&](QDialog &d) {
+            static_cast<frmMetaTagProperties &>(d).txtContent->setText(QStringLiteral("Other title"));
+            static_cast<frmMetaTagProperties &>(d).cmdOK->click();
+            return d.result();
+        });
+        dialog.cmdMetaEdit->click();
+    }
+    dialog.cmdOK->click();
+    EXPECT_EQ(page(),
+              QString(original).replace(QStringLiteral("content=\"Social title\""),
+                                        QStringLiteral("content=\"Other title\"")));
 }
 
 // Writing the header collects the page's styles again.

@@ -1,9 +1,9 @@
 #include "common/test_frmSupport.h"
 
+#include "document/HtmlDocument.h"
 #include "ui/frmLinkEditor.h"
 #include "ui/frmMetaTagProperties.h"
 #include "ui/frmSelectStyle.h"
-#include "document/HtmlDocument.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -174,7 +174,6 @@ TEST(MetaTagPropertiesTest, TypeValueAndTheTwoLists)
     EXPECT_EQ(MetaTagProperties().MetaType(), QStringLiteral("HTTP-EQUIV="));
 }
 
-
 // Typed text is taken as typed in every editable box: Qt's inline completion once turned "Key"
 // into "Keywords" and "btn" into "btn-check" as the user typed. The items that fit are offered in
 // a pop-up instead.
@@ -190,7 +189,7 @@ TEST(EditableBoxesTest, TypedTextIsTakenUnchanged)
         QComboBox *box;
         const char *typed;
     } cases[] = {
-        { meta.cboName, "Key" }, { meta.cboHTTP, "Ref" }, { meta.cboCharset, "utf" },
+        { meta.cboName, "Key" },           { meta.cboHTTP, "Ref" },  { meta.cboCharset, "utf" },
         { link.cboRelationship, "style" }, { link.cboType, "text" }, { select.cboStyles, "btn" },
     };
     for (const auto &c : cases) {
