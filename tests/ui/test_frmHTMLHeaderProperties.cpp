@@ -499,6 +499,7 @@ TEST_F(HeaderDialogTest, RealPagesChangeOnlyWhereTheUserChangedThem)
     EXPECT_EQ(page(),
               QString(original).replace(QStringLiteral("content=\"Social title\""),
                                         QStringLiteral("content=\"Other title\"")));
+    MetaTagProperties().Initalise(); // the one dialog goes back to HTTP-Equiv for the tests after this
 }
 
 // Writing the header collects the page's styles again.
