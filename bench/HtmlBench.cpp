@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "document/HtmlDocument.h"
+#include "html/HtmlHeadText.h"
 #include "html/HtmlHeaderModel.h"
 #include "html/StyleCollection.h"
 #include "html/TagColouring.h"
@@ -104,6 +105,29 @@ void HeaderRoundTrip(benchmark::State &state)
     state.counters["written_chars"] = double(written);
 }
 
+// The header dialog on a large page with a large HEAD: the page read, three changes made (the
+// title, one META's content, a new LINK) and the one change of the text that writes them.
+void HeaderEdit(benchmark::State &state, qsizetype bytes)
+{
+    QString page = QStringLiteral("<HTML>\r\n") + GeneratedHead() + QStringLiteral("\r\n<BODY>\r\n");
+    page += GeneratedPage(bytes) + QStringLiteral("</BODY>\r\n</HTML>\r\n");
+    qsizetype changed = 0;
+    for (auto _ : state) {
+        const HtmlHeadText head(page);
+        HtmlHeader edited = head.header();
+        edited.title = QStringLiteral("Changed");
+        if (!edited.metaRows.empty())
+            edited.metaRows[edited.metaRows.size() / 2].MetaContent = QStringLiteral("changed");
+        edited.linkRows.push_back(
+            { QStringLiteral("stylesheet"), QStringLiteral("new.css"), QString(), QString() });
+        const std::optional<TextReplacement> change = head.changeTo(edited);
+        changed = change ? change->length : 0;
+        benchmark::DoNotOptimize(changed);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+    state.counters["replaced_chars"] = double(changed);
+}
+
 // Typing in the middle of a large page: each key one change of the page document's text, merged
 // into the one "Typing" step of its history.
 void PageTyping(benchmark::State &state, qsizetype bytes)
@@ -161,6 +185,13 @@ void RegisterHtmlBenchmarks()
     benchmark::RegisterBenchmark("ExamineStyles", ExamineStyles)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    for (const int size : { 256 * 1024, 4 * 1024 * 1024 }) {
+        const std::string label = size >= 1024 * 1024 ? std::to_string(size / (1024 * 1024)) + "MB"
+                                                      : std::to_string(size / 1024) + "KB";
+        benchmark::RegisterBenchmark(("HeaderEdit/" + label).c_str(), HeaderEdit, qsizetype(size))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::RegisterBenchmark("HeaderRoundTrip", HeaderRoundTrip)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

@@ -5,9 +5,10 @@
 #include "FuzzSupport.h"
 
 #include "core/TextHelpers.h"
-#include "css/clsStyleFile.h"
-#include "html/HtmlHeaderModel.h"
 #include "css/StyleDefinitionModel.h"
+#include "css/clsStyleFile.h"
+#include "html/HtmlHeadText.h"
+#include "html/HtmlHeaderModel.h"
 
 using namespace corvanel;
 using namespace corvanel::fuzz;
@@ -97,6 +98,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString page = takeRest(fdp, rawUtf16);
     AnsweringPrompts prompts(true);
     ScopedPrompts guard(&prompts);
+
+    // The header dialog: OK without a change changes nothing; a changed title is read back from
+    // the page written, and the change lies inside the page.
+    {
+        const HtmlHeadText head(page);
+        FUZZ_CHECK(!head.changeTo(head.header()), page);
+        HtmlHeader edited = head.header();
+        edited.title = QStringLiteral("Fuzzed title");
+        edited.linkRows.push_back(
+            { QStringLiteral("stylesheet"), QStringLiteral("f.css"), QString(), QString() });
+        if (const std::optional<TextReplacement> r = head.changeTo(edited)) {
+            checkReplacement(page, *r);
+            QString written = page;
+            written.replace(r->start, r->length, r->text);
+            const HtmlHeadText after(written);
+            FUZZ_CHECK(after.header().title == edited.title, written);
+            FUZZ_CHECK(after.header().linkRows.size() == edited.linkRows.size(), written);
+            FUZZ_CHECK(!after.changeTo(after.header()), written);
+        }
+    }
 
     const QString contents = ReadHeaderTagContents(page);
     FUZZ_CHECK(contents.isEmpty() || page.contains(contents), page);

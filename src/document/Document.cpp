@@ -143,6 +143,15 @@ SaveQuestions AskTheUser()
                                  tr("Encoding"), PromptIcon::Exclamation, PromptButtons::YesNo)
             == PromptAnswer::Yes;
     };
+    ask.updateCharset = [](const QString &declared) {
+        const QString question = declared.isEmpty()
+            ? tr("The page does not say which character set it is written in.") + NewLine()
+                + tr("Do you want to add a META element that says it is UTF-8?")
+            : tr("The page says it is written in %1.").arg(declared) + NewLine()
+                + tr("Do you want it to say UTF-8 instead?");
+        return Prompts().message(question, tr("Character set"), PromptIcon::Question, PromptButtons::YesNo)
+            == PromptAnswer::Yes;
+    };
     return ask;
 }
 
@@ -316,8 +325,10 @@ void Document::pushReloadStep(std::function<void()> undo, std::function<void()> 
     setDiskStamp(path, stamp);
 }
 
-IoError Document::writeFile(const QString &path, const QString &text, const SaveQuestions &ask)
+IoError Document::writeFile(const QString &path, const QString &givenText, const SaveQuestions &ask,
+                            const std::function<QString()> &utf8Text)
 {
+    QString text = givenText;
     // The watcher's events about this very save are not looked at while it asks and writes.
     const QScopedValueRollback<bool> saving(m_checking, true);
     const IoError cancelled { IoErrorNumber::Cancelled, tr("The save was cancelled.") };
@@ -329,6 +340,8 @@ IoError Document::writeFile(const QString &path, const QString &text, const Save
         if (!(ask.writeUtf8 && ask.writeUtf8(encoding, outside)))
             return cancelled;
         encoding = TextEncoding::Utf8;
+        if (utf8Text)
+            text = utf8Text();
     }
     FileStamp written;
     if (IoError error = WriteTextFile(ToNativeSeparators(path), text, encoding, &written))

@@ -19,6 +19,9 @@ struct SaveQuestions {
     std::function<bool(const QString &path)> overwriteChangedFile;
     // The text holds `character`, which `encoding` cannot hold: write the file as UTF-8?
     std::function<bool(TextEncoding encoding, const QString &character)> writeUtf8;
+    // A page is about to be written as UTF-8: make it declare UTF-8? declared is the charset it
+    // declares now (empty for none). Not given counts as No; the page is written as UTF-8 either way.
+    std::function<bool(const QString &declared)> updateCharset;
 };
 
 // The two questions asked of the user through the prompts: "Yes" goes on, "No" cancels the save.
@@ -102,8 +105,10 @@ protected:
     void setDiskStamp(const QString &path, const FileStamp &stamp);
     // Writes the text for a save: asks first when the file changed on disk since it was read or
     // saved, and when the encoding cannot hold the text (Yes writes UTF-8 and the document's
-    // encoding becomes UTF-8); a No cancels. On success the stamp is the file written.
-    IoError writeFile(const QString &path, const QString &text, const SaveQuestions &ask);
+    // encoding becomes UTF-8); a No cancels. utf8Text, when given, is the text written after that
+    // Yes (the document may change itself first). On success the stamp is the file written.
+    IoError writeFile(const QString &path, const QString &text, const SaveQuestions &ask,
+                      const std::function<QString()> &utf8Text = {});
 
 private:
     void watch(const QString &path);

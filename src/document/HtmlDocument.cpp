@@ -1,6 +1,7 @@
 #include "document/HtmlDocument.h"
 
 #include "core/TextFile.h"
+#include "html/HtmlHeadText.h"
 #include "html/HtmlHeaderModel.h"
 
 #include <optional>
@@ -127,7 +128,23 @@ QString HtmlDocument::textToWrite() const
 
 IoError HtmlDocument::save(const QString &path, const SaveQuestions &ask)
 {
-    const IoError error = writeFile(path, textToWrite(), ask);
+    // Written as UTF-8 after all: the page may say so before it is written.
+    const auto utf8Text = [this, &ask] {
+        if (ask.updateCharset) {
+            const HtmlHeadText head(m_text);
+            const QString declared = head.declaredCharset();
+            const QString utf8 = QStringLiteral("utf-8");
+            if (declared.compare(utf8, Qt::CaseInsensitive) != 0
+                && declared.compare(QLatin1String("utf8"), Qt::CaseInsensitive) != 0
+                && ask.updateCharset(declared)) {
+                if (const std::optional<TextReplacement> r = head.charsetChange(utf8))
+                    pushCommand(tr("Change page charset"),
+                                { r->start, m_text.mid(r->start, r->length), r->text });
+            }
+        }
+        return textToWrite();
+    };
+    const IoError error = writeFile(path, textToWrite(), ask, utf8Text);
     if (error)
         return error;
     setFileName(path);
@@ -178,7 +195,11 @@ QString HtmlDocument::HeaderTagContents() const
 
 void HtmlDocument::changeHeader(const QString &header)
 {
-    const TextReplacement r = HeaderTagReplacement(m_text, header);
+    changeHeader(HeaderTagReplacement(m_text, header));
+}
+
+void HtmlDocument::changeHeader(const TextReplacement &r)
+{
     pushCommand(tr("Change page header"), { r.start, m_text.mid(r.start, r.length), r.text }, true);
 }
 

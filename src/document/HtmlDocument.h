@@ -38,7 +38,9 @@ public:
     IoError load(const QString &path);
     // Writes the page to path in its encoding and line-break style, ending with one line break. It
     // asks first (see SaveQuestions) when the file changed on disk since it was read or saved, and
-    // when the encoding cannot hold the text; a No cancels the save (IoErrorNumber::Cancelled). On
+    // when the encoding cannot hold the text; a No cancels the save (IoErrorNumber::Cancelled). After
+    // a Yes to writing UTF-8 it offers to make the page declare UTF-8 (updateCharset); a Yes there
+    // is one step of the history, "Change page charset", made before the page is written. On
     // success the path becomes the file name and the document is clean; on failure the file on
     // disk and the document stay as they were (still modified when they were).
     IoError save(const QString &path, const SaveQuestions &ask = {});
@@ -59,6 +61,9 @@ public:
     // "Change page header": puts header in place of the HEAD element (or inserts it), then collects
     // the page's styles again. Undoing and redoing it collect them again too.
     void changeHeader(const QString &header);
+    // "Change page header" as one change of the text (see HtmlHeadText::changeTo), then collects
+    // the page's styles again.
+    void changeHeader(const TextReplacement &change);
     // Select style on the tag at the caret: asks choose for the style and, when the user chose one,
     // rewrites the tag as "Apply class <name>" ("Remove class" for an empty choice), also when the
     // tag stays as it was. Returns false when there is no tag at the caret or the choice was

@@ -11,6 +11,9 @@ struct MetaTagRow {
     QString MetaType;
     QString MetaVal;
     QString MetaContent;
+    // The META element of the page the row was read from (0 for the first), -1 for a row the user
+    // added. Rows are equal when they say the same, wherever they come from.
+    qsizetype source = -1;
 
     friend bool operator==(const MetaTagRow &a, const MetaTagRow &b)
     {
@@ -24,6 +27,8 @@ struct LinkRow {
     QString HREF;
     QString LinkType;
     QString Title;
+    // The LINK element of the page the row was read from (0 for the first), -1 for an added row.
+    qsizetype source = -1;
 
     friend bool operator==(const LinkRow &a, const LinkRow &b)
     {

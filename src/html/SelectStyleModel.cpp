@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/TextHelpers.h"
+#include "html/HtmlTag.h"
 #include "html/HtmlText.h"
 
 namespace corvanel {
@@ -44,19 +45,12 @@ void SelectStyleModel::BuildTagList(const StyleLookup &styles)
         m_boxText = NoStylesText();
         return;
     }
-    const QString upperName = UpperSameLength(name);
     for (qsizetype i = 1; i <= count; ++i) {
         const QString full = styles.StyleName(i);
-        const qsizetype dot = full.indexOf(QLatin1Char('.'));
-        QString shortName;
-        if (dot == 0)
-            shortName = full.mid(1);
-        else if (dot > 0 && UpperSameLength(TrimSpaces(full.left(dot))) == upperName)
-            shortName = full.mid(dot + 1);
-        else
-            continue;
-        AddStyleChoice(shortName);
-        RememberDefinition(styles, shortName, full);
+        for (const QString &shortName : ClassNamesFor(full, name)) {
+            AddStyleChoice(shortName);
+            RememberDefinition(styles, shortName, full);
+        }
     }
     ShowCurrentStyle();
 }
@@ -86,17 +80,123 @@ void SelectStyleModel::RememberDefinition(const StyleLookup &styles, const QStri
 
 void SelectStyleModel::ShowCurrentStyle()
 {
-    const QString upper = UpperSameLength(m_tag);
-    qsizetype at = upper.indexOf(QLatin1String("CLASS="));
-    qsizetype valueStart = at + 6;
-    if (at < 0) {
-        at = upper.indexOf(QLatin1String("ID="));
-        valueStart = at + 3;
+    // The tag's class attribute, else its id, read as a browser reads them: data-class or grid=
+    // are other attributes.
+    const HtmlTag tag = ReadHtmlTag(m_tag);
+    const TagAttribute *a = tag.find(u"class");
+    if (!a || !a->hasValue)
+        a = tag.find(u"id");
+    if (a && a->hasValue)
+        m_boxText = a->value;
+}
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+// The end of a name (an identifier, with its escapes) that begins at i.
+qsizetype nameEnd(const QString &s, qsizetype i)
+{
+    while (i < s.size()) {
+        if (s.at(i) == QLatin1Char('\\') && i + 1 < s.size())
+            i += 2;
+        else if (isNameChar(s.at(i)))
+            ++i;
+        else
+            break;
     }
-    if (at < 0)
-        return;
-    const qsizetype end = m_tag.endsWith(QLatin1Char('>')) ? m_tag.size() - 1 : m_tag.size();
-    m_boxText = ReadAttributeValueAt(m_tag, valueStart, end);
+    return i;
+}
+
+// Past a bracketed or parenthesised part that opens at i, nested ones and quoted text included.
+qsizetype pastGroup(const QString &s, qsizetype i)
+{
+    int depth = 0;
+    QChar quote;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') || c == QLatin1Char(']')) {
+            if (--depth == 0)
+                return i + 1;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+QStringList SelectStyleModel::ClassNamesFor(const QString &selector, const QString &tagName)
+{
+    // Walk the compound selectors (the parts between blanks, ">", "+", "~" and ","): a compound
+    // whose element is this tag's, "*" or none gives its class names.
+    QStringList out;
+    QString element;
+    QStringList classes;
+    bool elementSeen = false;
+    const auto endCompound = [&] {
+        if (element.isEmpty() || element == QLatin1String("*")
+            || element.compare(tagName, Qt::CaseInsensitive) == 0)
+            for (const QString &c : std::as_const(classes))
+                if (!out.contains(c))
+                    out << c;
+        element.clear();
+        classes.clear();
+        elementSeen = false;
+    };
+    qsizetype i = 0;
+    const qsizetype n = selector.size();
+    while (i < n) {
+        const QChar c = selector.at(i);
+        if (c == QLatin1Char('.')) {
+            const qsizetype end = nameEnd(selector, i + 1);
+            if (end > i + 1)
+                classes << selector.mid(i + 1, end - i - 1);
+            elementSeen = true;
+            i = qMax(end, i + 1);
+        } else if (c == QLatin1Char('#')) {
+            elementSeen = true;
+            i = qMax(nameEnd(selector, i + 1), i + 1);
+        } else if (c == QLatin1Char('[')) {
+            elementSeen = true;
+            i = pastGroup(selector, i);
+        } else if (c == QLatin1Char(':')) {
+            elementSeen = true;
+            ++i;
+            if (i < n && selector.at(i) == QLatin1Char(':'))
+                ++i;
+            i = nameEnd(selector, i);
+            if (i < n && selector.at(i) == QLatin1Char('('))
+                i = pastGroup(selector, i);
+        } else if (c == QLatin1Char('*') && !elementSeen) {
+            element = QStringLiteral("*");
+            elementSeen = true;
+            ++i;
+        } else if (isNameChar(c) && !elementSeen) {
+            const qsizetype end = nameEnd(selector, i);
+            element = selector.mid(i, end - i);
+            elementSeen = true;
+            i = end;
+        } else {
+            // A blank, a combinator, a comma or anything else ends the compound.
+            if (elementSeen)
+                endCompound();
+            ++i;
+        }
+    }
+    endCompound();
+    return out;
 }
 
 QString SelectStyleModel::FormatDefinition(const QString &definition)

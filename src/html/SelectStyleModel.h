@@ -25,8 +25,9 @@ public:
     QString Tag() const { return m_tag; }
 
     // Fills the tag name, the style box and StyleDefinitions for Tag from the page's styles. Offers
-    // ".name" (any element) and "TAG.name" (this tag's element) as "name". A tag without a name
-    // changes nothing; a page without styles leaves "Sorry, no styles found!" in the box.
+    // the class names of each style name that apply to the tag (see ClassNamesFor): ".name" and
+    // "TAG.name" give "name". A tag without a name changes nothing; a page without styles leaves
+    // "Sorry, no styles found!" in the box.
     void BuildTagList(const StyleLookup &styles);
 
     // Adds the short name to the box's list unless an item equals it without regard to case.
@@ -34,6 +35,12 @@ public:
     // Stores the formatted definition of fullName under shortName (replacing a pair whose short name
     // equals it without regard to case).
     void RememberDefinition(const StyleLookup &styles, const QString &shortName, const QString &fullName);
+    // The class names a selector (a style name, which may group several selectors) holds for an
+    // element of tagName: those of each compound selector whose element is tagName (letter case
+    // ignored), "*" or none; each once, in their order. "P.intro" gives "intro" for P and nothing for
+    // DIV; ".row > *" gives "row"; "div.note p" gives "note" for DIV only; "row > *" gives nothing.
+    static QStringList ClassNamesFor(const QString &selector, const QString &tagName);
+
     // Puts the box text to the class (or id) value the tag already carries, in its letter case.
     void ShowCurrentStyle();
 

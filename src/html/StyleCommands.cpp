@@ -29,27 +29,23 @@ QString StyleBoxNotice(bool namesCollected, qsizetype styleCount)
 }
 
 QString ApplyStyleToTag(const QString &tag, bool namesCollected, qsizetype styleCount,
-                        const StyleChooser &choose)
+                        const StyleChooser &choose, const PageLetterCase &letterCase)
 {
-    // r is the tag without its class attribute: from "class=" through the value's closing quote, or
-    // through the space after an unquoted value; an unquoted value at the end keeps the ">".
+    // r is the tag without its class attribute: from its name through the value's closing quote,
+    // or through the space after an unquoted value; an unquoted value at the end keeps the ">". A
+    // quoted value without its closing quote takes nothing out.
     QString r = tag;
     bool classRemoved = false;
-    const qsizetype c = LowerSameLength(tag).indexOf(QLatin1String("class="));
-    if (c >= 0) {
-        const qsizetype v = c + 6;
-        qsizetype last = -1; // last character taken out
-        if (v < tag.size() && tag.at(v) == QLatin1Char('"')) {
-            last = tag.indexOf(QLatin1Char('"'), v + 1);
-        } else {
-            last = tag.indexOf(QLatin1Char(' '), v + 1);
-            if (last < 0)
-                last = tag.endsWith(QLatin1Char('>')) ? tag.size() - 2 : tag.size() - 1;
-        }
-        if (last >= c) {
-            r = tag.left(c) + tag.mid(last + 1);
-            classRemoved = true;
-        }
+    QString classWord = letterCase.attribute(QLatin1String("class"));
+    const HtmlTag read = ReadHtmlTag(tag);
+    if (const TagAttribute *a = read.find(u"class");
+        a && a->hasValue && (a->quote.isNull() || read.closeAt >= 0)) {
+        qsizetype end = a->end; // just after the value
+        if (a->quote.isNull() && end < tag.size() && tag.at(end) == QLatin1Char(' '))
+            ++end;
+        r = tag.left(a->nameStart) + tag.mid(end);
+        classRemoved = true;
+        classWord = a->name;
     }
 
     const QString notice = classRemoved ? QString() : StyleBoxNotice(namesCollected, styleCount);
@@ -59,8 +55,9 @@ QString ApplyStyleToTag(const QString &tag, bool namesCollected, qsizetype style
 
     const QString &t = *chosen;
     if (!t.isEmpty()) {
-        const QString attribute = t.startsWith(QLatin1Char('#')) ? QStringLiteral("id=")
-                                                                 : QStringLiteral("class=");
+        const QString attribute = (t.startsWith(QLatin1Char('#')) ? letterCase.attribute(QLatin1String("id"))
+                                                                  : classWord)
+            + QLatin1Char('=');
         return TrimSpaces(r.left(qMax(qsizetype(0), r.size() - 1))) + QLatin1Char(' ') + attribute
             + QLatin1Char('"') + t + QLatin1Char('"') + QLatin1Char('>');
     }
@@ -79,13 +76,15 @@ std::optional<TextReplacement> SelectStyleReplacement(const QString &text, qsize
         return std::nullopt;
     const QString tag = text.mid(range->start, range->length);
     return TextReplacement { range->start, range->length,
-                             ApplyStyleToTag(tag, namesCollected, styleCount, choose) };
+                             ApplyStyleToTag(tag, namesCollected, styleCount, choose, LetterCaseOf(text)) };
 }
 
-QString ComposeStyledSpan(const QString &style, const QString &selectedText)
+QString ComposeStyledSpan(const QString &style, const QString &selectedText, const PageLetterCase &letterCase)
 {
-    return QStringLiteral("<SPAN class=\"") + style + QStringLiteral("\">") + selectedText
-        + QStringLiteral("</SPAN>");
+    const QString span = letterCase.tag(QLatin1String("SPAN"));
+    return QLatin1Char('<') + span + QLatin1Char(' ') + letterCase.attribute(QLatin1String("class"))
+        + QStringLiteral("=\"") + style + QStringLiteral("\">") + selectedText + QStringLiteral("</") + span
+        + QLatin1Char('>');
 }
 
 TextReplacement InsertStyleReplacement(const QString &text, qsizetype selStart, qsizetype selLength,
@@ -93,7 +92,8 @@ TextReplacement InsertStyleReplacement(const QString &text, qsizetype selStart, 
 {
     const qsizetype start = qBound(qsizetype(0), selStart, text.size());
     const qsizetype length = qBound(qsizetype(0), selLength, text.size() - start);
-    return TextReplacement { start, length, ComposeStyledSpan(style, text.mid(start, length)) };
+    return TextReplacement { start, length,
+                             ComposeStyledSpan(style, text.mid(start, length), LetterCaseOf(text)) };
 }
 
 } // namespace corvanel

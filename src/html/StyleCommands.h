@@ -1,5 +1,6 @@
 #pragma once
 
+#include "html/HtmlTag.h"
 #include "html/TextReplacement.h"
 
 #include <QString>
@@ -26,11 +27,14 @@ using StyleChooser = std::function<std::optional<QString>(const QString &tag, co
 // page's style names have been collected and there are none, else "Select a style".
 QString StyleBoxNotice(bool namesCollected, qsizetype styleCount);
 
-// The tag rewritten with the chosen style: any class= attribute is taken out, and the chosen style
-// written at the end as class="..." (or id="..." for a name beginning with "#"); an empty choice
-// leaves the tag without a class. A cancelled choice gives the tag unchanged.
+// The tag rewritten with the chosen style: its class attribute (the attribute named "class", in
+// any letter case and quotes; never one whose name merely holds the word, such as data-class) is
+// taken out, and the chosen style written at the end as class="..." (or id="..." for a name
+// beginning with "#"); an empty choice leaves the tag without a class. A cancelled choice gives the
+// tag unchanged. The attribute is written with the name the old one had, else in the page's letter
+// case.
 QString ApplyStyleToTag(const QString &tag, bool namesCollected, qsizetype styleCount,
-                        const StyleChooser &choose);
+                        const StyleChooser &choose, const PageLetterCase &letterCase = {});
 
 // The replacement Select style makes in the page text, or nothing when there is no tag at the caret.
 // The replacement is given also when the tag did not change.
@@ -38,8 +42,10 @@ std::optional<TextReplacement> SelectStyleReplacement(const QString &text, qsize
                                                       bool namesCollected, qsizetype styleCount,
                                                       const StyleChooser &choose);
 
-// The SPAN element Insert Style writes around the selected text.
-QString ComposeStyledSpan(const QString &style, const QString &selectedText);
+// The SPAN element Insert Style writes around the selected text, in the page's letter case
+// ("<SPAN class=" by default, "<span class=" for a page of lower-case tags).
+QString ComposeStyledSpan(const QString &style, const QString &selectedText,
+                          const PageLetterCase &letterCase = {});
 // Insert Style's replacement of the selection (an empty selection inserts at the caret).
 TextReplacement InsertStyleReplacement(const QString &text, qsizetype selStart, qsizetype selLength,
                                        const QString &style);

@@ -50,6 +50,7 @@ frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
     rchEditor->setOwnUndoHistory(false);
     rchEditor->move(0, 0);
     setFocusProxy(rchEditor);
+    showTabsAsFourCharacters();
 
     buildMenus();
 
@@ -490,6 +491,14 @@ void frmFileEditor::ChangeFont()
     font.setBold(chosen->bold());
     font.setItalic(chosen->italic());
     rchEditor->setFont(font);
+    showTabsAsFourCharacters();
+}
+
+void frmFileEditor::showTabsAsFourCharacters()
+{
+    // A page's header is indented with tabs: four characters wide, as in the style sheet window.
+    rchEditor->editor()->setTabStopDistance(
+        4 * rchEditor->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 }
 
 void frmFileEditor::SelectStyle()

@@ -123,6 +123,7 @@ private:
     void buildMenus();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption, int index = -1);
     void placeEditor();
+    void showTabsAsFourCharacters();
     void showTitle();
     void boxEdited(qsizetype position, qsizetype removedUnits, const QString &inserted);
     void pageChanged(const TextChange &change);

@@ -2,7 +2,6 @@
 
 #include "document/HtmlDocument.h"
 #include "document/StyleSheetDocument.h"
-#include "html/HtmlHeaderModel.h"
 #include "platform/ModalRunner.h"
 #include "platform/WindowHelpers.h"
 #include "ui/HostServices.h"
@@ -32,6 +31,15 @@ namespace corvanel {
 namespace {
 
 const QLatin1String CrLf("\r\n");
+
+// The item data of a META or LINK row: the element of the page it was read from.
+constexpr int SourceRole = Qt::UserRole + 1;
+
+qsizetype SourceOf(const QTreeWidgetItem *row)
+{
+    const QVariant source = row->data(0, SourceRole);
+    return source.isValid() ? source.toLongLong() : -1;
+}
 
 // The script box shows and gives back the page's CR LF line breaks as its own.
 QString ToBox(QString text)
@@ -325,10 +333,10 @@ void frmHTMLHeaderProperties::loadHeader()
     txtTargetFrame->clear();
     txtScript->clear();
 
-    m_headerText = m_doc.HeaderTagContents();
+    readPage();
     tabChanged(tabOptions->currentIndex());
 
-    const HtmlHeader header = ParseHtmlHeader(m_headerText);
+    const HtmlHeader &header = m_head->header();
     txtTitle->setText(header.title);
     txtBackgroundSound->setText(header.soundUrl);
     txtBGSoundLoop->setText(header.soundLoop);
@@ -336,10 +344,13 @@ void frmHTMLHeaderProperties::loadHeader()
     txtBaseLocation->setText(header.baseLocation);
     txtTargetFrame->setText(header.targetFrame);
     for (const MetaTagRow &row : header.metaRows)
-        new QTreeWidgetItem(lvwMetaTags, { row.MetaType, row.MetaVal, row.MetaContent });
+        (new QTreeWidgetItem(lvwMetaTags, { row.MetaType, row.MetaVal, row.MetaContent }))
+            ->setData(0, SourceRole, row.source);
     for (const LinkRow &row : header.linkRows)
-        new QTreeWidgetItem(lvwLinks, { row.REL, row.HREF, row.LinkType, row.Title });
+        (new QTreeWidgetItem(lvwLinks, { row.REL, row.HREF, row.LinkType, row.Title }))
+            ->setData(0, SourceRole, row.source);
     lvwStyles->SetData(header.styleBlock);
+    lvwStyles->document().setClean();
     txtScript->setPlainText(ToBox(header.scriptBlock));
     txtBGSoundLoop->setEnabled(!chkBGLoopInfinite->isChecked());
 }
@@ -378,21 +389,44 @@ HtmlHeader frmHTMLHeaderProperties::HeaderFromControls() const
     header.targetFrame = txtTargetFrame->text();
     for (int i = 0; i < lvwMetaTags->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = lvwMetaTags->topLevelItem(i);
-        header.metaRows.push_back({ row->text(0), row->text(1), row->text(2) });
+        header.metaRows.push_back({ row->text(0), row->text(1), row->text(2), SourceOf(row) });
     }
     for (int i = 0; i < lvwLinks->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = lvwLinks->topLevelItem(i);
-        header.linkRows.push_back({ row->text(0), row->text(1), row->text(2), row->text(3) });
+        header.linkRows.push_back({ row->text(0), row->text(1), row->text(2), row->text(3), SourceOf(row) });
     }
-    header.scriptBlock = FromBox(txtScript->toPlainText());
+    const HtmlHeader &read = m_head->header();
+    // The boxes give back their own line breaks: a text the user left alone is the one read.
+    const QString script = txtScript->toPlainText();
+    header.scriptBlock = script == ToBox(read.scriptBlock) ? read.scriptBlock : FromBox(script);
+    if (!lvwStyles->document().isModified())
+        header.styleBlock = read.styleBlock;
+    else if (lvwStyles->Count() > 0)
+        header.styleBlock = lvwStyles->Data();
     return header;
+}
+
+void frmHTMLHeaderProperties::readPage()
+{
+    m_head.emplace(m_doc.text());
 }
 
 void frmHTMLHeaderProperties::Apply()
 {
-    const qsizetype styleCount = lvwStyles->Count();
-    const QString styleData = styleCount > 0 ? lvwStyles->Data() : QString();
-    m_doc.changeHeader(ComposeHtmlHeader(HeaderFromControls(), styleCount, styleData));
+    const std::optional<TextReplacement> change = m_head->changeTo(HeaderFromControls());
+    if (!change)
+        return; // nothing changed: the page stays as it is, and unmodified
+    m_doc.changeHeader(*change);
+    // What the page says now is what the next Apply compares with. The rows stand in the page's
+    // order, so each is the element of its place.
+    readPage();
+    for (QTreeWidget *list : { lvwMetaTags, lvwLinks }) {
+        const qsizetype read = qsizetype(list == lvwMetaTags ? m_head->header().metaRows.size()
+                                                             : m_head->header().linkRows.size());
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            list->topLevelItem(i)->setData(0, SourceRole, i < read ? QVariant(qlonglong(i)) : QVariant());
+    }
+    lvwStyles->document().setClean();
 }
 
 void frmHTMLHeaderProperties::MetaAdd()

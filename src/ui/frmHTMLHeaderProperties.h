@@ -1,9 +1,11 @@
 #pragma once
 
+#include "html/HtmlHeadText.h"
 #include "html/HtmlHeader.h"
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -22,8 +24,10 @@ class HtmlDocument;
 class StyleSheetList;
 
 // The header properties dialog: the HEAD element of a page spread over five tabs (title, sound and
-// base; META elements; LINK elements; the embedded style entries; the script block). Apply and OK
-// send the page one "Change page header" command each. It reads the header when it is made.
+// base; META elements; LINK elements; the embedded style entries; the script block). It reads the
+// header when it is made. Apply and OK write what the user changed, and only that, into the page
+// as one "Change page header" step (none when nothing changed); each META and LINK row remembers
+// the element it was read from.
 class frmHTMLHeaderProperties : public QDialog {
     Q_OBJECT
 
@@ -35,7 +39,8 @@ public:
     QString HtmlFileRef() const { return m_htmlFileRef; }
     void SetHtmlFileRef(const QString &path) { m_htmlFileRef = path; }
 
-    // The header as the controls show it.
+    // The header as the controls show it. Rows carry the element they were read from; the style
+    // block and the script are those read while the user left them as they were.
     HtmlHeader HeaderFromControls() const;
 
     // The buttons and the list commands.
@@ -97,12 +102,13 @@ private:
     QWidget *buildLinksPanel();
     QWidget *buildStylesPanel();
     void loadHeader();
+    void readPage();
     void tabChanged(int index);
 
     HtmlDocument &m_doc;
     HostServices &m_host;
     QString m_htmlFileRef;
-    QString m_headerText;
+    std::optional<HtmlHeadText> m_head; // the page's header as last read or written
     QStackedLayout *m_panels = nullptr;
 };
 

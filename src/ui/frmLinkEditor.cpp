@@ -30,14 +30,18 @@ frmLinkEditor::frmLinkEditor(QWidget *parent)
     cboRelationship->setObjectName(QStringLiteral("cboRelationship"));
     cboRelationship->setEditable(true);
     cboRelationship->setInsertPolicy(QComboBox::NoInsert);
-    cboRelationship->completer()->setCaseSensitivity(Qt::CaseSensitive); // typed text stays as typed
+    // Typed text stays as typed: the items that fit it are offered in a pop-up, never filled in.
+    cboRelationship->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    cboRelationship->completer()->setCompletionMode(QCompleter::PopupCompletion);
     cboRelationship->addItem(QStringLiteral("stylesheet"));
 
     cboType = new QComboBox(this);
     cboType->setObjectName(QStringLiteral("cboType"));
     cboType->setEditable(true);
     cboType->setInsertPolicy(QComboBox::NoInsert);
-    cboType->completer()->setCaseSensitivity(Qt::CaseSensitive); // typed text stays as typed
+    // Typed text stays as typed: the items that fit it are offered in a pop-up, never filled in.
+    cboType->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    cboType->completer()->setCompletionMode(QCompleter::PopupCompletion);
     cboType->addItem(QStringLiteral("text/css"));
 
     txtHRef = new QLineEdit(this);

@@ -22,14 +22,16 @@ namespace corvanel {
 
 namespace {
 
-// An editable box whose list is kept sorted without regard to case; typed text is taken as it is.
+// An editable box whose list is kept sorted without regard to case. Typed text is taken as it is:
+// the items that fit it are offered in a pop-up, never filled in ("Key" stays "Key").
 QComboBox *sortedValueList(QWidget *parent, const QString &name, QStringList items)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->completer()->setCaseSensitivity(Qt::CaseSensitive); // typed text stays as typed
+    box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
@@ -84,17 +86,32 @@ frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
                                 QStringLiteral("SHOE"),
                                 QStringLiteral("SIC87"),
                                 QStringLiteral("VW96.ObjectType") });
+    optCharset = new QRadioButton(tr("Charset"), fraAttributeType);
+    optCharset->setObjectName(QStringLiteral("optCharset"));
+    cboCharset = sortedValueList(
+        fraAttributeType, QStringLiteral("cboCharset"),
+        { QStringLiteral("utf-8"), QStringLiteral("windows-1252"), QStringLiteral("iso-8859-1") });
+    optOther = new QRadioButton(fraAttributeType);
+    optOther->setObjectName(QStringLiteral("optOther"));
+    cboOther = sortedValueList(fraAttributeType, QStringLiteral("cboOther"), {});
+    optOther->hide();
+    cboOther->hide();
     // Each list stands beside the option it belongs to and carries its name.
     cboHTTP->setAccessibleName(Option1->text());
     cboName->setAccessibleName(Option2->text());
-    connect(Option1, &QRadioButton::clicked, this, &frmMetaTagProperties::EnableValueLists);
-    connect(Option2, &QRadioButton::clicked, this, &frmMetaTagProperties::EnableValueLists);
+    cboCharset->setAccessibleName(optCharset->text());
+    for (QRadioButton *option : { Option1, Option2, optCharset, optOther })
+        connect(option, &QRadioButton::clicked, this, &frmMetaTagProperties::EnableValueLists);
 
     auto *frameGrid = new QGridLayout(fraAttributeType);
     frameGrid->addWidget(Option1, 0, 0);
     frameGrid->addWidget(cboHTTP, 0, 1);
     frameGrid->addWidget(Option2, 1, 0);
     frameGrid->addWidget(cboName, 1, 1);
+    frameGrid->addWidget(optCharset, 2, 0);
+    frameGrid->addWidget(cboCharset, 2, 1);
+    frameGrid->addWidget(optOther, 3, 0);
+    frameGrid->addWidget(cboOther, 3, 1);
     frameGrid->setColumnStretch(1, 1);
 
     auto *contentLabel = new QLabel(tr("Content:"), this);
@@ -125,10 +142,23 @@ frmMetaTagProperties::frmMetaTagProperties(QWidget *parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
-    resize(qMax(400, sizeHint().width()), sizeHint().height());
-    setFixedSize(size());
+    fitSize();
     CentreForm(this);
     EnableValueLists();
+}
+
+void frmMetaTagProperties::fitSize()
+{
+    // A fixed dialog, as high as its rows need (the fourth option comes and goes).
+    // A widget not yet polished gives the size of an unstyled one.
+    ensurePolished();
+    for (QWidget *w : findChildren<QWidget *>())
+        w->ensurePolished();
+    fraAttributeType->layout()->invalidate();
+    fraAttributeType->updateGeometry(); // the dialog's layout asks the frame again
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(qMax(400, sizeHint().width()), sizeHint().height());
 }
 
 frmMetaTagProperties::~frmMetaTagProperties() = default;
@@ -136,8 +166,17 @@ frmMetaTagProperties::~frmMetaTagProperties() = default;
 void frmMetaTagProperties::Initalise()
 {
     txtContent->clear();
-    cboHTTP->setEditText(QString());
-    cboName->setEditText(QString());
+    for (QComboBox *box : { cboHTTP, cboName, cboCharset, cboOther })
+        box->setEditText(QString());
+    if (optOther->isChecked())
+        Option1->setChecked(true);
+    if (optOther->isVisibleTo(this)) {
+        optOther->hide();
+        cboOther->hide();
+        fitSize();
+    }
+    m_otherType.clear();
+    EnableValueLists();
 }
 
 QString frmMetaTagProperties::MetaType() const
@@ -146,33 +185,56 @@ QString frmMetaTagProperties::MetaType() const
         return QStringLiteral("HTTP-EQUIV=");
     if (Option2->isChecked())
         return QStringLiteral("NAME=");
+    if (optCharset->isChecked())
+        return QStringLiteral("CHARSET=");
+    if (optOther->isChecked())
+        return m_otherType;
     return QString();
 }
 
 void frmMetaTagProperties::SetMetaType(const QString &type)
 {
-    if (type == QLatin1String("HTTP-EQUIV="))
+    if (type == QLatin1String("HTTP-EQUIV=")) {
         Option1->setChecked(true);
-    else if (type == QLatin1String("NAME="))
+    } else if (type == QLatin1String("NAME=")) {
         Option2->setChecked(true);
+    } else if (type == QLatin1String("CHARSET=")) {
+        optCharset->setChecked(true);
+    } else if (type.size() > 1 && type.endsWith(QLatin1Char('=')) && type == type.toUpper()) {
+        m_otherType = type;
+        optOther->setText(type.chopped(1).toLower());
+        cboOther->setAccessibleName(optOther->text());
+        optOther->show();
+        cboOther->show();
+        optOther->setChecked(true);
+        fitSize();
+    }
     EnableValueLists();
+}
+
+QComboBox *frmMetaTagProperties::selectedList() const
+{
+    if (Option1->isChecked())
+        return cboHTTP;
+    if (Option2->isChecked())
+        return cboName;
+    if (optCharset->isChecked())
+        return cboCharset;
+    if (optOther->isChecked())
+        return cboOther;
+    return nullptr;
 }
 
 QString frmMetaTagProperties::MetaVal() const
 {
-    if (Option1->isChecked())
-        return cboHTTP->currentText();
-    if (Option2->isChecked())
-        return cboName->currentText();
-    return QString();
+    const QComboBox *list = selectedList();
+    return list ? list->currentText() : QString();
 }
 
 void frmMetaTagProperties::SetMetaVal(const QString &value)
 {
-    if (Option1->isChecked())
-        cboHTTP->setEditText(value);
-    else if (Option2->isChecked())
-        cboName->setEditText(value);
+    if (QComboBox *list = selectedList())
+        list->setEditText(value);
 }
 
 QString frmMetaTagProperties::MetaContent() const
@@ -188,6 +250,8 @@ void frmMetaTagProperties::EnableValueLists()
 {
     cboHTTP->setEnabled(Option1->isChecked());
     cboName->setEnabled(Option2->isChecked());
+    cboCharset->setEnabled(optCharset->isChecked());
+    cboOther->setEnabled(optOther->isChecked());
 }
 
 void frmMetaTagProperties::reject()

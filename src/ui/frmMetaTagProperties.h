@@ -11,9 +11,11 @@ class QRadioButton;
 
 namespace corvanel {
 
-// The Meta tag properties dialog: whether a META element carries HTTP-EQUIV or NAME, that
-// attribute's value and its content. One dialog serves every use (MetaTagProperties()); it is hidden
-// between uses, and the attribute type chosen last survives Initalise.
+// The Meta tag properties dialog: whether a META element carries HTTP-EQUIV, NAME or CHARSET, that
+// attribute's value and its content. A row of another type read from the page (such as
+// "PROPERTY=" of an og:title) shows a fourth option named after its attribute, so that Edit keeps
+// it. One dialog serves every use (MetaTagProperties()); it is hidden between uses, and the
+// attribute type chosen last survives Initalise (the fourth option gives way to HTTP-Equiv).
 class frmMetaTagProperties : public QDialog {
     Q_OBJECT
 
@@ -24,8 +26,10 @@ public:
     // Empties the content and both value boxes; the selected option stays.
     void Initalise();
 
-    // "HTTP-EQUIV=" or "NAME=" by the selected option. Writing exactly one of those two selects its
-    // option (any other text changes nothing), then enables the matching value list.
+    // "HTTP-EQUIV=", "NAME=", "CHARSET=" or the other row's type by the selected option. Writing
+    // exactly one of the first three selects its option; another type in upper case ending in "="
+    // ("PROPERTY=") shows and selects the fourth; any other text changes nothing. Then the
+    // matching value list is enabled.
     QString MetaType() const;
     void SetMetaType(const QString &type);
     // The text of the value list of the selected option.
@@ -37,7 +41,7 @@ public:
     bool Result() const { return m_result; }
     bool ClosedByCloseBox() const { return m_closedByCloseBox; }
 
-    // cboHTTP is enabled exactly when Option1 is selected, cboName exactly when Option2 is.
+    // Each value list is enabled exactly when its option is selected.
     void EnableValueLists();
 
     QGroupBox *fraAttributeType = nullptr;
@@ -45,6 +49,10 @@ public:
     QComboBox *cboHTTP = nullptr;
     QRadioButton *Option2 = nullptr; // Name
     QComboBox *cboName = nullptr;
+    QRadioButton *optCharset = nullptr; // Charset
+    QComboBox *cboCharset = nullptr;
+    QRadioButton *optOther = nullptr; // the type of a row read from the page, shown only for it
+    QComboBox *cboOther = nullptr;
     QLineEdit *txtContent = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
@@ -56,6 +64,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QComboBox *selectedList() const;
+    void fitSize();
+    QString m_otherType; // the type optOther stands for
     bool m_result = false;
     bool m_closedByCloseBox = false;
 };

@@ -49,7 +49,9 @@ frmSelectStyle::frmSelectStyle(const HtmlDocument &page, QWidget *parent)
     cboStyles->setObjectName(QStringLiteral("cboStyles"));
     cboStyles->setEditable(true);
     cboStyles->setInsertPolicy(QComboBox::NoInsert);
-    cboStyles->completer()->setCaseSensitivity(Qt::CaseSensitive); // typed text stays as typed
+    // Typed text stays as typed: the items that fit it are offered in a pop-up, never filled in.
+    cboStyles->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    cboStyles->completer()->setCompletionMode(QCompleter::PopupCompletion);
     cboStyles->setDuplicatesEnabled(true);
     styleLabel->setBuddy(cboStyles);
     cboStyles->installEventFilter(this);

@@ -48,8 +48,12 @@ TEST(HeaderFuzzRegression, AttributeNamesInsideValuesAreNotAttributesAndBlocksEn
           { L("Link item"), L(""), L("title="), L("") } },
         { "<LINK HREF=\"a.css?rel=x\" title=\"A\"REL=\"next\">",
           { L("next"), L("a.css?rel=x"), L(""), L("A") } },
-        // An unquoted value still gives the next quoted one, as before.
-        { "<LINK REL=stylesheet HREF=\"a.css\">", { L("a.css"), L("a.css"), L(""), L("") } },
+        // Values without quotes, or in single quotes, are read as a browser reads them; they once
+        // gave the next quoted value ("REL=stylesheet" read as "a.css") or the text up to a blank.
+        { "<LINK REL=stylesheet HREF=\"a.css\">", { L("stylesheet"), L("a.css"), L(""), L("") } },
+        { "<link rel=icon href=\"favicon.ico\">", { L("icon"), L("favicon.ico"), L(""), L("") } },
+        { "<link rel='stylesheet' href='a.css' title='A b c'>",
+          { L("stylesheet"), L("a.css"), L(""), L("A b c") } },
     };
     for (const auto &c : cases) {
         const HtmlHeader h = ParseHtmlHeader(L("<HEAD>") + L(c.element));
@@ -101,12 +105,14 @@ TEST(HeaderFuzzRegression, ElementsAreReadOnlyWhereTheyStandAsElements)
           "title Unknown page title\nmeta [NAME=][a][<LINK]\nmeta [NAME=][b][<style]\n" },
         { "<SCRIPT>f();</SCRIPT><META NAME=\"a\" CONTENT=\"b\">",
           "title Unknown page title\nmeta [NAME=][a][b]\nscript <SCRIPT>f();</SCRIPT>\n" },
-        { "<METAu=content=m>", "title Unknown page title\nmeta [U=][content=m][]\n" },
+        // A tag name is read whole: "<METAu" is no META element.
+        { "<METAu=content=m>", "title Unknown page title\n" },
         { "<META CONTENT=\"x NAME=y\" NAME=\"k\">", "title Unknown page title\nmeta [NAME=][k][x NAME=y]\n" },
         { "<meta\r\n  name=robots\r\n  content=none>",
           "title Unknown page title\nmeta [NAME=][robots][none]\n" },
         { "<TITLE>Home</TITLE >", "title Home\n" },
-        { "<TITLE>a<b</TITLE\r\n", "title a\n" },
+        // The title's text is text: a "<" in it is no tag.
+        { "<TITLE>a<b</TITLE\r\n", "title a<b\n" },
     };
     for (const auto &c : cases) {
         const HtmlHeader h = ParseHtmlHeader(L("<HEAD>") + L(c.header));

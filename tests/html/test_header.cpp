@@ -71,9 +71,14 @@ TEST(ParseHtmlHeader, EmptyOrUntitledHeaders)
               QStringLiteral("Unknown page title"));
     EXPECT_EQ(ParseHtmlHeader(QStringLiteral("<HEAD><TITLE> <B></B> </TITLE>")).title,
               QStringLiteral("Unknown page title"));
-    // the title is read from the first word TITLE in any letter case, tags stripped
+    // The title comes from the TITLE element only: a title attribute, or an og:title META, before
+    // it once started the title at that word ("title=\"t\">Real", ":title\" content=...").
     EXPECT_EQ(ParseHtmlHeader(QStringLiteral("<HEAD><LINK REL=\"a\" title=\"t\"><TITLE>Real</TITLE>")).title,
-              QStringLiteral("title=\"t\">Real"));
+              QStringLiteral("Real"));
+    EXPECT_EQ(ParseHtmlHeader(L("<head>\r\n<meta property=\"og:title\" content=\"Social title\">\r\n"
+                                "<title>\r\n    Bootstrap demo\r\n</title>"))
+                  .title,
+              QStringLiteral("Bootstrap demo"));
 }
 
 TEST(ParseHtmlHeader, BackgroundSoundAndBase)
@@ -86,7 +91,8 @@ TEST(ParseHtmlHeader, BackgroundSoundAndBase)
         { "<BGSOUND src=\"a.wav\" loop=\"infinite\">", "1", true },
         { "<BGSOUND src=\"a.wav\" loop=\"INFINITE\">", "1", true },
         { "<BGSOUND src=\"a.wav\" loop=\"3\">", "3", false },
-        { "<BGSOUND src=\"a.wav\" LOOP=\"3\">", "1", false }, // the capital LOOP is not seen
+        { "<BGSOUND src=\"a.wav\" LOOP=\"3\">", "3", false }, // attribute names in any letter case
+        { "<bgsound src=a.wav loop='3'>", "3", false },
     };
     for (const auto &c : cases) {
         const HtmlHeader h = ParseHtmlHeader(QStringLiteral("<HEAD>") + L(c.element));
@@ -181,7 +187,7 @@ TEST(ComposeHtmlHeader, OptionalPartsAndTheirBlankLines)
                 "</HEAD>"));
 }
 
-TEST(HtmlHeader, RewriteOfARealPageDropsWhatTheModelDoesNotHoldAndIsStable)
+TEST(HtmlHeader, ComposingARealPagesHeaderIsStable)
 {
     TextFileContents page;
     ASSERT_FALSE(ReadTextFile(QStringLiteral(CORVANEL_TEST_DATA "/html/header_page.html"), page).failed());
@@ -192,12 +198,13 @@ TEST(HtmlHeader, RewriteOfARealPageDropsWhatTheModelDoesNotHoldAndIsStable)
         "<style type=\"text/css\">\r\n  <!--\r\n  .note { color: gray; }\r\n  -->\r\n  </style>");
     ASSERT_EQ(h.styleBlock, style);
     const QString composed = ComposeHtmlHeader(h, 1, h.styleBlock);
-    // gone: the comment, the HEAD tag's attributes, the second STYLE block, the capital LOOP,
-    // the LINK's media attribute
+    // The composer writes a whole new header: gone are the comment, the HEAD tag's attributes,
+    // the second STYLE block and the LINK's media attribute (the header dialog writes only what
+    // changed; see HtmlHeadTextTest).
     EXPECT_EQ(composed,
               L("<HEAD>\r\n"
                 "\t<TITLE>Field notes</TITLE>\r\n"
-                "\t<BGSOUND src=\"intro.wav\" loop=\"1\">\r\n"
+                "\t<BGSOUND src=\"intro.wav\" loop=\"3\">\r\n"
                 "\t<BASE href=\"http://example.org/\" target=\"_top\">\r\n"
                 "\r\n"
                 "\t<META CHARSET=\"utf-8\">\r\n"

@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase { "<TD class=old>", "warn", "<TD class=\"warn\">", "" },
         ApplyCase { "<P>", "warn", "<P class=\"warn\">", "Select a style" },
         ApplyCase { "<P class=\"old\" align=left>", "warn", "<P  align=left class=\"warn\">", "" },
-        ApplyCase { "<P CLASS=\"old\">", "New", "<P class=\"New\">", "" },
+        ApplyCase { "<P CLASS=\"old\">", "New", "<P CLASS=\"New\">", "" }, // the name as written
+        ApplyCase { "<p class='old' id=x>", "new", "<p  id=x class=\"new\">", "" },
+        // An attribute whose name merely holds "class" is another attribute: it once gave
+        // <p data- class="y">.
+        ApplyCase { "<p data-class=\"k\">", "y", "<p data-class=\"k\" class=\"y\">", "Select a style" },
         ApplyCase { "<DIV>", "#main", "<DIV id=\"#main\">", "Select a style" },
         ApplyCase { "<P class=\"old\" >", "", "<P>", "" },
         ApplyCase { "<P class=\"old\" >", std::nullopt, "<P class=\"old\" >", "" },
@@ -108,6 +112,32 @@ TEST(InsertStyle, WrapsTheSelectionOrInsertsAtTheCaret)
               (TextReplacement { 2, 4, QStringLiteral("<SPAN class=\"hl\">word</SPAN>") }));
     EXPECT_EQ(InsertStyleReplacement(text, 2, 0, QStringLiteral("hl")),
               (TextReplacement { 2, 0, QStringLiteral("<SPAN class=\"hl\"></SPAN>") }));
+}
+
+// The tags written take the page's letter case: a page of lower-case tags once got
+// <SPAN class="x"> among its own.
+TEST(InsertStyle, WritesInThePagesLetterCase)
+{
+    const struct {
+        const char *page;
+        const char *span;
+    } cases[] = {
+        { "<p>a word here</p>", "<span class=\"hl\">word</span>" },
+        { "<P>a word here</P>", "<SPAN class=\"hl\">word</SPAN>" },
+        { "<P CLASS=X ALIGN=LEFT>a word here</P>", "<SPAN CLASS=\"hl\">word</SPAN>" },
+    };
+    for (const auto &c : cases) {
+        const QString page = QString::fromLatin1(c.page);
+        const qsizetype at = page.indexOf(QStringLiteral("word"));
+        EXPECT_EQ(InsertStyleReplacement(page, at, 4, QStringLiteral("hl")).text, QString::fromLatin1(c.span))
+            << c.page;
+    }
+    // Select style writes a new class attribute in the page's letter case too.
+    const auto pick = [](const QString &, const QString &) -> std::optional<QString> {
+        return QStringLiteral("b");
+    };
+    EXPECT_EQ(SelectStyleReplacement(QStringLiteral("<P ALIGN=LEFT>x</P><DIV ID=Y>"), 2, true, 1, pick)->text,
+              QStringLiteral("<P ALIGN=LEFT CLASS=\"b\">"));
 }
 
 } // namespace

@@ -43,8 +43,9 @@ TEST(BuildTagList, OffersTheShortNamesThatApplyToTheTag)
           "P",
           { QStringLiteral("intro"), QStringLiteral("note"), QStringLiteral("lead") } },
         { "<p>", "p", { QStringLiteral("intro"), QStringLiteral("note"), QStringLiteral("lead") } },
-        { "<SPAN>", "SPAN", { QStringLiteral("note"), QStringLiteral("hl") } },
-        { "<H1 class=x>", "H1", { QStringLiteral("note"), QStringLiteral("title") } },
+        // " p .lead" is a class of any element inside a P.
+        { "<SPAN>", "SPAN", { QStringLiteral("note"), QStringLiteral("hl"), QStringLiteral("lead") } },
+        { "<H1 class=x>", "H1", { QStringLiteral("note"), QStringLiteral("title"), QStringLiteral("lead") } },
     };
     for (const Case &c : cases) {
         SelectStyleModel model;
@@ -54,6 +55,39 @@ TEST(BuildTagList, OffersTheShortNamesThatApplyToTheTag)
         EXPECT_EQ(model.TagName(), QString::fromLatin1(c.tagName)) << c.tag;
         EXPECT_EQ(model.StyleChoices(), c.offered) << c.tag;
     }
+}
+
+// Only real class names are offered, each once: "row > *" or a grouped selector over several lines
+// once stood in the list as they were written.
+TEST(BuildTagList, OffersTheClassNamesTheSelectorsHold)
+{
+    const struct {
+        const char *selector;
+        const char *tag;
+        QStringList names;
+    } cases[] = {
+        { "row > *", "DIV", {} },
+        { ".row > *", "DIV", { QStringLiteral("row") } },
+        { ".btn-check:checked + .btn, .btn.active",
+          "LABEL",
+          { QStringLiteral("btn-check"), QStringLiteral("btn"), QStringLiteral("active") } },
+        { "h1.title,\r\nh2.title,\r\n.lead", "H2", { QStringLiteral("title"), QStringLiteral("lead") } },
+        { "div.note p", "P", {} },
+        { "div.note p", "div", { QStringLiteral("note") } },
+        { "a[href$=\".pdf\"].doc:not(.x)::after", "A", { QStringLiteral("doc") } },
+        { "*.any #id", "B", { QStringLiteral("any") } },
+        { "@media print", "P", {} },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SelectStyleModel::ClassNamesFor(QString::fromUtf8(c.selector), QString::fromLatin1(c.tag)),
+                  c.names)
+            << c.selector << " " << c.tag;
+
+    SelectStyleModel model;
+    model.SetTag(QStringLiteral("<label>"));
+    model.BuildTagList(FakeStyles({ QStringLiteral(".btn-check:checked + .btn"), QStringLiteral(".btn:hover"),
+                                    QStringLiteral("row > *") }));
+    EXPECT_EQ(model.StyleChoices(), (QStringList { QStringLiteral("btn-check"), QStringLiteral("btn") }));
 }
 
 TEST(BuildTagList, ShowsTheTagsCurrentStyleOrEmptiesTheBox)

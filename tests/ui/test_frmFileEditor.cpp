@@ -542,6 +542,24 @@ TEST_F(FileEditorTest, ChangeFontTakesFaceSizeBoldAndItalicOnly)
     EXPECT_EQ(window.rchEditor->font(), font);
 }
 
+// A tab once took about 80 pixels, so a header indented with tabs stood far to the right; it is
+// four characters wide, in the font shown, also after Change Font.
+TEST_F(FileEditorTest, TabsAreFourCharactersWide)
+{
+    const auto fourSpaces = [this] {
+        return 4.0 * window.rchEditor->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    };
+    EXPECT_DOUBLE_EQ(window.rchEditor->editor()->tabStopDistance(), fourSpaces());
+    {
+        ScopedFontChooser chooser([&](const QFont &, QWidget *) {
+            return std::optional<QFont>(QFont(QStringLiteral("Courier"), 30));
+        });
+        window.ChangeFont();
+    }
+    EXPECT_DOUBLE_EQ(window.rchEditor->editor()->tabStopDistance(), fourSpaces());
+    EXPECT_GT(fourSpaces(), 0.0);
+}
+
 // Each key of the window triggers its command while the focus is in the window, and the menus show
 // the keys.
 TEST_F(FileEditorTest, KeysTriggerTheirCommands)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -139,9 +140,14 @@ TEST_F(HeaderDialogTest, LoadsTheHeaderIntoTheControls)
     dialog.chkViewMode->click();
     EXPECT_EQ(dialog.lvwStyles->ViewMode(), 3);
 
-    // Read then written back, the script keeps its CR LF line breaks.
+    // Apply without a change writes nothing; a changed script keeps the page's CR LF line breaks.
+    const QString before = page();
     dialog.Apply();
-    EXPECT_TRUE(page().contains(QStringLiteral("<SCRIPT>\r\nvar a;\r\n</SCRIPT>\r\n</HEAD>")));
+    EXPECT_EQ(page(), before);
+    EXPECT_TRUE(window.Saved());
+    dialog.txtScript->setPlainText(QStringLiteral("<SCRIPT>\nvar b;\n</SCRIPT>"));
+    dialog.Apply();
+    EXPECT_TRUE(page().contains(QStringLiteral("<SCRIPT>\r\nvar b;\r\n</SCRIPT></HEAD>")));
 }
 
 TEST_F(HeaderDialogTest, TitleRulesOnOpeningAndOk)
@@ -151,12 +157,15 @@ TEST_F(HeaderDialogTest, TitleRulesOnOpeningAndOk)
         const char *shown;
         const char *written; // the page after OK
     };
+    // The texts shown for a missing title are not written back unless the user changes them (the
+    // whole header was once rewritten with "<TITLE>Unknown page title</TITLE>"); OK without a
+    // change leaves the page unchanged and unmodified.
     const Case cases[] = {
         { "<HTML><HEAD><META NAME=\"a\" CONTENT=\"b\"></HEAD><BODY>", "Unknown page title",
-          "<HTML><HEAD>\r\n\t<TITLE>Unknown page title</TITLE>\r\n\r\n\t<META NAME=\"a\" CONTENT=\"b\">\r\n"
-          "</HEAD><BODY>" },
-        { "<HTML><BODY>x", "No title found",
-          "<HTML>\r\n<HEAD>\r\n\t<TITLE>No title found</TITLE>\r\n</HEAD><BODY>x" },
+          "<HTML><HEAD><META NAME=\"a\" CONTENT=\"b\"></HEAD><BODY>" },
+        { "<HTML><BODY>x", "No title found", "<HTML><BODY>x" },
+        { "<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>Old</title>\n</head>", "Old",
+          "<html>\r\n<head>\r\n  <meta charset=\"utf-8\">\r\n  <title>Old</title>\r\n</head>" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
@@ -165,8 +174,18 @@ TEST_F(HeaderDialogTest, TitleRulesOnOpeningAndOk)
         EXPECT_EQ(dialog.txtTitle->text(), QString::fromLatin1(c.shown));
         dialog.cmdOK->click();
         EXPECT_EQ(page(), QString::fromLatin1(c.written));
-        EXPECT_FALSE(window.Saved());
+        EXPECT_TRUE(window.Saved());
+        EXPECT_EQ(window.Page().undoStack().count(), 0);
     }
+    // A title typed in a page without HEAD makes one; in a HEAD without TITLE it goes first.
+    setPage(QStringLiteral("<HTML><BODY>x"));
+    {
+        frmHTMLHeaderProperties dialog(window.Page(), host);
+        dialog.txtTitle->setText(QStringLiteral("Home"));
+        dialog.cmdOK->click();
+    }
+    EXPECT_EQ(page(), QStringLiteral("<HTML>\r\n<HEAD>\r\n\t<TITLE>Home</TITLE>\r\n</HEAD><BODY>x"));
+    EXPECT_FALSE(window.Saved());
 }
 
 TEST_F(HeaderDialogTest, BackgroundSoundLoop)
@@ -177,13 +196,13 @@ TEST_F(HeaderDialogTest, BackgroundSoundLoop)
         const char *written; // the BGSOUND line, or empty for none
     };
     const Case cases[] = {
-        { "a.wav", true, "\t<BGSOUND src=\"a.wav\" loop=\"infinite\">\r\n" },
-        { "a.wav", false, "\t<BGSOUND src=\"a.wav\" loop=\"7\">\r\n" },
+        { "a.wav", true, "\r\n\t<BGSOUND src=\"a.wav\" loop=\"infinite\">" },
+        { "a.wav", false, "\r\n\t<BGSOUND src=\"a.wav\" loop=\"7\">" },
         { "", true, "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.written);
-        setPage(QStringLiteral("<HTML><HEAD></HEAD></HTML>"));
+        setPage(QStringLiteral("<HTML><HEAD>\r\n</HEAD></HTML>"));
         frmHTMLHeaderProperties dialog(window.Page(), host);
         dialog.txtTitle->clear();
         dialog.txtBackgroundSound->setText(QString::fromLatin1(c.url));
@@ -193,8 +212,8 @@ TEST_F(HeaderDialogTest, BackgroundSoundLoop)
         EXPECT_EQ(dialog.txtBGSoundLoop->isEnabled(), !c.infinite);
         dialog.cmdApply->click();
         EXPECT_EQ(page(),
-                  QStringLiteral("<HTML><HEAD>\r\n") + QString::fromLatin1(c.written)
-                      + QStringLiteral("</HEAD></HTML>"));
+                  QStringLiteral("<HTML><HEAD>") + QString::fromLatin1(c.written)
+                      + QStringLiteral("\r\n</HEAD></HTML>"));
     }
 }
 
@@ -214,7 +233,8 @@ TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
         window.SetFileSaved(true);
         dialog.cmdApply->click();
         EXPECT_EQ(page(), once);
-        EXPECT_FALSE(window.Saved());
+        EXPECT_TRUE(window.Saved()); // nothing more changed
+        EXPECT_EQ(once, QString(original).replace(QStringLiteral("Old"), QStringLiteral("New")));
         EXPECT_EQ(dialog.txtTitle->text(), QStringLiteral("New"));
 
         // Cancel after Apply: what Apply wrote stays.
@@ -223,7 +243,7 @@ TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
         EXPECT_TRUE(page().contains(QStringLiteral("<TITLE>New</TITLE>")));
     }
 
-    // Emptying every box and list leaves an empty HEAD element.
+    // Emptying every box and list leaves an empty HEAD element: each element goes with its text.
     frmHTMLHeaderProperties dialog(window.Page(), host);
     dialog.txtTitle->clear();
     dialog.txtScript->clear();
@@ -237,12 +257,12 @@ TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
         }
     }
     dialog.cmdOK->click();
-    EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD>\r\n</HEAD><BODY></BODY></HTML>"));
+    EXPECT_EQ(page(), QStringLiteral("<HTML><HEAD></HEAD><BODY></BODY></HTML>"));
 
-    // Each Apply and each OK was one step; undone one by one, the page and its box come back to the
-    // original text.
+    // Each Apply and each OK that changed something was one step; the second Apply changed nothing.
+    // Undone one by one, the page and its box come back to the original text.
     QUndoStack &history = window.Page().undoStack();
-    EXPECT_EQ(history.count(), 3);
+    EXPECT_EQ(history.count(), 2);
     EXPECT_EQ(history.undoText(), QStringLiteral("Change page header"));
     while (history.canUndo())
         history.undo();
@@ -250,14 +270,59 @@ TEST_F(HeaderDialogTest, ApplyTwiceEmptyingAndCancelAfterApply)
     EXPECT_EQ(window.Page().text(), original);
 }
 
-TEST_F(HeaderDialogTest, MetaCharsetSurvivesOk)
+// A META charset, or an og: META, is a row of its own that Edit keeps: OK without a change in the
+// Meta tag properties dialog once wrote <META NAME="utf-8" CONTENT="">.
+TEST_F(HeaderDialogTest, MetaCharsetAndPropertyRowsSurviveEdit)
 {
-    setPage(QStringLiteral("<HTML><HEAD><meta charset=\"utf-8\"><TITLE>T</TITLE></HEAD></HTML>"));
+    const QString original = QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"><meta property=\"og:title\" content=\"Social\">"
+        "<title>T</title></head></html>");
+    setPage(original);
     frmHTMLHeaderProperties dialog(window.Page(), host);
-    ASSERT_EQ(dialog.lvwMetaTags->topLevelItemCount(), 1);
+    ASSERT_EQ(dialog.lvwMetaTags->topLevelItemCount(), 2);
     EXPECT_EQ(dialog.lvwMetaTags->topLevelItem(0)->text(0), QStringLiteral("CHARSET="));
+    EXPECT_EQ(dialog.lvwMetaTags->topLevelItem(1)->text(0), QStringLiteral("PROPERTY="));
+    struct Case {
+        int row;
+        QRadioButton *frmMetaTagProperties::*option;
+        QComboBox *frmMetaTagProperties::*list;
+        const char *value;
+    };
+    const Case cases[] = {
+        { 0, &frmMetaTagProperties::optCharset, &frmMetaTagProperties::cboCharset, "utf-8" },
+        { 1, &frmMetaTagProperties::optOther, &frmMetaTagProperties::cboOther, "og:title" },
+    };
+    for (const Case &c : cases) {
+        dialog.lvwMetaTags->clearSelection();
+        dialog.lvwMetaTags->topLevelItem(c.row)->setSelected(true);
+        ScopedModalHandler edit([&](QDialog &d) {
+            auto &meta = static_cast<frmMetaTagProperties &>(d);
+            EXPECT_TRUE((meta.*c.option)->isVisible());
+            EXPECT_TRUE((meta.*c.option)->isChecked());
+            EXPECT_TRUE((meta.*c.list)->isEnabled());
+            EXPECT_EQ((meta.*c.list)->currentText(), QString::fromLatin1(c.value));
+            saveShot(meta, QStringLiteral("meta_edit_%1").arg(c.row));
+            meta.cmdOK->click();
+            return d.result();
+        });
+        dialog.cmdMetaEdit->click();
+    }
+    EXPECT_EQ(dialog.lvwMetaTags->topLevelItem(1)->text(0), QStringLiteral("PROPERTY="));
     dialog.cmdOK->click();
-    EXPECT_TRUE(page().contains(QStringLiteral("\t<META CHARSET=\"utf-8\">\r\n"))) << page().toStdString();
+    EXPECT_EQ(page(), original);
+    EXPECT_TRUE(window.Saved());
+
+    // A new row after an og: row starts with HTTP-Equiv, and the fourth option is gone.
+    {
+        ScopedModalHandler add([&](QDialog &d) {
+            auto &meta = static_cast<frmMetaTagProperties &>(d);
+            EXPECT_FALSE(meta.optOther->isVisible());
+            EXPECT_TRUE(meta.Option1->isChecked());
+            return int(QDialog::Rejected);
+        });
+        frmHTMLHeaderProperties again(window.Page(), host);
+        again.cmdMetaAdd->click();
+    }
 }
 
 TEST_F(HeaderDialogTest, MetaRowsAreAddedEditedAndRemoved)
@@ -322,9 +387,9 @@ TEST_F(HeaderDialogTest, MetaRowsAreAddedEditedAndRemoved)
     dialog.cmdMetaRemove->click();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     dialog.cmdApply->click();
+    // The removed element took its text; the new one stands where the header had its META.
     EXPECT_EQ(page(),
-              QStringLiteral("<HTML><HEAD>\r\n\t<TITLE>Unknown page title</TITLE>\r\n\r\n"
-                             "\t<META HTTP-EQUIV=\"Expires\" CONTENT=\"0\">\r\n</HEAD></HTML>"));
+              QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Expires\" CONTENT=\"0\"></HEAD></HTML>"));
 }
 
 TEST_F(HeaderDialogTest, LinkRowsAreAddedAndEditedWithThePagePath)
@@ -364,11 +429,12 @@ TEST_F(HeaderDialogTest, LinkRowsAreAddedAndEditedWithThePagePath)
         dialog.cmdLinkAdd->click();
     }
     dialog.cmdOK->click();
+    // The edited LINK gains what was typed, in its own letter case; the new one follows it and
+    // carries no empty type or title.
     EXPECT_EQ(
         page(),
-        QStringLiteral("<HTML><HEAD>\r\n\t<TITLE>T</TITLE>\r\n\r\n"
-                       "\t<LINK REL=\"stylesheet\" HREF=\"old.css\" type=\"text/css\" title=\"Main\">\r\n"
-                       "\t<LINK REL=\"\" HREF=\"b.css\" type=\"\" title=\"\">\r\n</HEAD></HTML>"));
+        QStringLiteral("<HTML><HEAD><TITLE>T</TITLE><LINK HREF=\"old.css\" REL=\"stylesheet\" "
+                       "TYPE=\"text/css\" TITLE=\"Main\"><LINK REL=\"\" HREF=\"b.css\"></HEAD></HTML>"));
 }
 
 TEST_F(HeaderDialogTest, FilePropertiesOpensTheDialogForThePage)
@@ -393,6 +459,47 @@ TEST_F(HeaderDialogTest, FilePropertiesOpensTheDialogForThePage)
     EXPECT_EQ(fileRef, path);
     EXPECT_EQ(styles, 1);
     EXPECT_TRUE(window.Saved());
+}
+
+// OK without a change leaves every real page as it was and unmodified (the whole header was once
+// rewritten); one META edited in the dialog changes that META's line only.
+TEST_F(HeaderDialogTest, RealPagesChangeOnlyWhereTheUserChangedThem)
+{
+    const QString data = QStringLiteral(CORVANEL_TEST_DATA);
+    QStringList paths;
+    for (const QString &folder : { data + QStringLiteral("/css1"), data + QStringLiteral("/html") }) {
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name))
+            paths << dir.filePath(file);
+    }
+    ASSERT_GE(paths.size(), 8);
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_FALSE(window.LoadFile(path).failed());
+        const QString original = page();
+        frmHTMLHeaderProperties dialog(window.Page(), host);
+        dialog.cmdOK->click();
+        EXPECT_EQ(page(), original);
+        EXPECT_TRUE(window.Saved());
+    }
+
+    ASSERT_FALSE(window.LoadFile(data + QStringLiteral("/html/html5_bootstrap.html")).failed());
+    const QString original = page();
+    frmHTMLHeaderProperties dialog(window.Page(), host);
+    dialog.lvwMetaTags->topLevelItem(2)->setSelected(true); // og:title
+    {
+        ScopedModalHandler edit([&](QDialog &d) {
+            static_cast<frmMetaTagProperties &>(d).txtContent->setText(QStringLiteral("Other title"));
+            static_cast<frmMetaTagProperties &>(d).cmdOK->click();
+            return d.result();
+        });
+        dialog.cmdMetaEdit->click();
+    }
+    dialog.cmdOK->click();
+    EXPECT_EQ(page(),
+              QString(original).replace(QStringLiteral("content=\"Social title\""),
+                                        QStringLiteral("content=\"Other title\"")));
+    MetaTagProperties().Initalise(); // the one dialog goes back to HTTP-Equiv for the tests after this
 }
 
 // Writing the header collects the page's styles again.

@@ -1,14 +1,19 @@
 #include "common/test_frmSupport.h"
 
+#include "document/HtmlDocument.h"
 #include "ui/frmLinkEditor.h"
 #include "ui/frmMetaTagProperties.h"
+#include "ui/frmSelectStyle.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,13 +128,15 @@ TEST(MetaTagPropertiesTest, TypeValueAndTheTwoLists)
     struct Case {
         const char *type;
         const char *readType;
-        bool nameEnabled;
+        QComboBox *frmMetaTagProperties::*enabled; // the one list enabled
     };
     const Case cases[] = {
-        { "NAME=", "NAME=", true },
-        { "name=", "NAME=", true }, // not exactly a type: nothing changes
-        { "HTTP-EQUIV=", "HTTP-EQUIV=", false },
-        { "CHARSET=", "HTTP-EQUIV=", false },
+        { "NAME=", "NAME=", &frmMetaTagProperties::cboName },
+        { "name=", "NAME=", &frmMetaTagProperties::cboName }, // not exactly a type: nothing changes
+        { "HTTP-EQUIV=", "HTTP-EQUIV=", &frmMetaTagProperties::cboHTTP },
+        { "CHARSET=", "CHARSET=", &frmMetaTagProperties::cboCharset },
+        { "PROPERTY=", "PROPERTY=", &frmMetaTagProperties::cboOther }, // a row read from the page
+        { "Property=", "HTTP-EQUIV=", &frmMetaTagProperties::cboHTTP }, // after Initalise, as first
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
@@ -138,12 +145,17 @@ TEST(MetaTagPropertiesTest, TypeValueAndTheTwoLists)
         dialog.SetMetaVal(QStringLiteral("Typed value"));
         dialog.SetMetaContent(QStringLiteral("content"));
         EXPECT_EQ(dialog.MetaType(), QString::fromLatin1(c.readType));
-        EXPECT_EQ(dialog.cboName->isEnabled(), c.nameEnabled);
-        EXPECT_EQ(dialog.cboHTTP->isEnabled(), !c.nameEnabled);
+        for (QComboBox *list : { dialog.cboHTTP, dialog.cboName, dialog.cboCharset, dialog.cboOther }) {
+            EXPECT_EQ(list->isEnabled(), list == dialog.*c.enabled) << list->objectName().toStdString();
+            if (list != dialog.*c.enabled) {
+                EXPECT_EQ(list->currentText(), QString());
+            }
+        }
+        EXPECT_EQ(dialog.optOther->isVisibleTo(&dialog), dialog.*c.enabled == dialog.cboOther);
         EXPECT_EQ(dialog.MetaVal(), QStringLiteral("Typed value"));
-        EXPECT_EQ((c.nameEnabled ? dialog.cboHTTP : dialog.cboName)->currentText(), QString());
         EXPECT_EQ(dialog.MetaContent(), QStringLiteral("content"));
     }
+    dialog.Option1->click();
 
     // The option chosen last survives Initalise; the close box gives a fresh dialog next time.
     dialog.Option2->click();
@@ -162,5 +174,37 @@ TEST(MetaTagPropertiesTest, TypeValueAndTheTwoLists)
     EXPECT_EQ(MetaTagProperties().MetaType(), QStringLiteral("HTTP-EQUIV="));
 }
 
+// Typed text is taken as typed in every editable box: Qt's inline completion once turned "Key"
+// into "Keywords" and "btn" into "btn-check" as the user typed. The items that fit are offered in
+// a pop-up instead.
+TEST(EditableBoxesTest, TypedTextIsTakenUnchanged)
+{
+    frmLinkEditor &link = LinkEditor();
+    frmMetaTagProperties &meta = MetaTagProperties();
+    HtmlDocument page;
+    frmSelectStyle select(page);
+    select.cboStyles->addItems({ QStringLiteral("btn-check"), QStringLiteral("btn") });
+    meta.Initalise();
+    const struct {
+        QComboBox *box;
+        const char *typed;
+    } cases[] = {
+        { meta.cboName, "Key" },           { meta.cboHTTP, "Ref" },  { meta.cboCharset, "utf" },
+        { link.cboRelationship, "style" }, { link.cboType, "text" }, { select.cboStyles, "btn" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        c.box->setEnabled(true);
+        c.box->setEditText(QString());
+        c.box->window()->show();
+        c.box->setFocus();
+        QTest::keyClicks(c.box->lineEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->currentText(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->completer()->completionMode(), QCompleter::PopupCompletion);
+        c.box->completer()->popup()->hide();
+        c.box->window()->hide();
+    }
+    meta.Initalise();
+}
 } // namespace
 } // namespace corvanel::htmltest
