@@ -312,10 +312,10 @@ colSettings &frmHost::Settings()
 {
     if (!m_settings) {
         m_settings = std::make_unique<colSettings>(m_store);
-        // Beside the four settings of the options dialog's first pages, the start-up choice.
+        // Beside the four settings, the choice of reopening the last session at start.
         m_settings->Add(SettingKeys::ReopenLastSession,
-                        m_store.read(SettingKeys::Application, SettingKeys::Section, SettingKeys::ReopenLastSession,
-                                     SettingKeys::False));
+                        m_store.read(SettingKeys::Application, SettingKeys::Section,
+                                     SettingKeys::ReopenLastSession, SettingKeys::False));
     }
     return *m_settings;
 }

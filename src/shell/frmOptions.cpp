@@ -235,7 +235,8 @@ void frmOptions::Apply()
     const bool reopen = m_settings.Item(SettingKeys::ReopenLastSession) == SettingKeys::True;
     if (chkReopenSession->isChecked() != reopen)
         m_settings.Add(SettingKeys::ReopenLastSession,
-                       chkReopenSession->isChecked() ? QString(SettingKeys::True) : QString(SettingKeys::False));
+                       chkReopenSession->isChecked() ? QString(SettingKeys::True)
+                                                     : QString(SettingKeys::False));
 }
 
 void frmOptions::normalise(QComboBox *box)
