@@ -135,6 +135,9 @@ QByteArray EncodeRecoveryCopy(const RecoveryCopy &copy)
         out += numberField("disk-size", copy.diskStamp.size);
         out += numberField("disk-modified-ns", copy.diskStamp.modifiedNs);
         out += field("disk-hash", QByteArray::number(copy.diskStamp.hash));
+        out += field("disk-device", QByteArray::number(copy.diskStamp.device));
+        out += field("disk-inode", QByteArray::number(copy.diskStamp.inode));
+        out += numberField("disk-stamped-ns", copy.diskStamp.takenNs);
     }
     out += numberField("text-length", text.size());
     out += field("text-sha256", sha256(text));
@@ -195,6 +198,9 @@ RecoveryRead DecodeRecoveryCopy(const QByteArray &bytes)
         copy.diskStamp.size = fields.value("disk-size").toLongLong();
         copy.diskStamp.modifiedNs = fields.value("disk-modified-ns").toLongLong();
         copy.diskStamp.hash = fields.value("disk-hash").toULongLong();
+        copy.diskStamp.device = fields.value("disk-device").toULongLong();
+        copy.diskStamp.inode = fields.value("disk-inode").toULongLong();
+        copy.diskStamp.takenNs = fields.value("disk-stamped-ns").toLongLong();
     }
 
     const QByteArray text = bytes.mid(end + 2);

@@ -39,6 +39,9 @@ RecoveryCopy sampleCopy()
     copy.diskStamp.size = 42;
     copy.diskStamp.modifiedNs = 1766399999000000001;
     copy.diskStamp.hash = 0xFEDCBA9876543210ULL;
+    copy.diskStamp.device = 2049;
+    copy.diskStamp.inode = 1234567;
+    copy.diskStamp.takenNs = 1766399999500000000;
     return copy;
 }
 
@@ -80,6 +83,8 @@ TEST(RecoveryFormat, ACopyReadsBackAsItWasWritten)
     EXPECT_EQ(read.copy.diskStamp.size, 42);
     EXPECT_EQ(read.copy.diskStamp.modifiedNs, copy.diskStamp.modifiedNs);
     EXPECT_EQ(read.copy.diskStamp.hash, copy.diskStamp.hash);
+    EXPECT_TRUE(read.copy.diskStamp.sameStat(copy.diskStamp));
+    EXPECT_EQ(read.copy.diskStamp.takenNs, copy.diskStamp.takenNs);
 
     // A new document: no file, no stamp, an empty text.
     RecoveryCopy fresh;
