@@ -56,16 +56,16 @@ QString RecoveryOffer::Offered::timeShown() const
 QString RecoveryOffer::Offered::stateShown() const
 {
     if (!read.ok())
-        return tr("Cannot be recovered: %1").arg(read.reason);
+        return read.problem == RecoveryRead::Problem::NewerFormat ? tr("Newer format") : tr("Damaged");
     QString text;
     switch (disk) {
-    case DiskState::NewDocument: text = tr("New document, never saved"); break;
-    case DiskState::Unchanged: text = tr("File unchanged since the copy"); break;
-    case DiskState::Changed: text = tr("File changed on disk since"); break;
-    case DiskState::Missing: text = tr("File no longer on disk"); break;
+    case DiskState::NewDocument: text = tr("Never saved"); break;
+    case DiskState::Unchanged: text = tr("Unchanged"); break;
+    case DiskState::Changed: text = tr("Changed since"); break;
+    case DiskState::Missing: text = tr("Gone"); break;
     }
     if (openNow)
-        text += tr("; open now (recovered beside it)");
+        text += tr(", open now");
     return text;
 }
 

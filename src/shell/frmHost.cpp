@@ -312,10 +312,12 @@ colSettings &frmHost::Settings()
 {
     if (!m_settings) {
         m_settings = std::make_unique<colSettings>(m_store);
-        // Beside the four settings, the choice of reopening the last session at start.
-        m_settings->Add(SettingKeys::ReopenLastSession,
-                        m_store.read(SettingKeys::Application, SettingKeys::Section,
-                                     SettingKeys::ReopenLastSession, SettingKeys::False));
+        // Beside the four settings, the choice of reopening the last session at start: held only
+        // once the user has made it (off until then), so that it is stored only then.
+        const QString reopen = m_store.read(SettingKeys::Application, SettingKeys::Section,
+                                            SettingKeys::ReopenLastSession, QString());
+        if (!reopen.isEmpty())
+            m_settings->Add(SettingKeys::ReopenLastSession, reopen);
     }
     return *m_settings;
 }

@@ -97,7 +97,7 @@ frmRecover::frmRecover(RecoveryOffer &offer, RecoveryOffer::Opener open, QWidget
     layout->addLayout(buttons);
 
     fill();
-    resize(760, 460);
+    resize(820, 460);
 }
 
 void frmRecover::fill()
@@ -115,12 +115,12 @@ void frmRecover::fill()
         // The copies that can be recovered are checked; the others wait for the user's word.
         item->setCheckState(0, copy.recoverable() ? Qt::Checked : Qt::Unchecked);
         item->setToolTip(0, QDir::toNativeSeparators(copy.path));
-        item->setToolTip(3, copy.stateShown());
+        item->setToolTip(3, copy.recoverable() ? copy.stateShown() : copy.read.reason);
         if (!copy.recoverable())
             problems.push_back(tr("The copy %1 cannot be recovered: %2")
                                    .arg(QDir::toNativeSeparators(copy.path), copy.read.reason));
     }
-    for (int column = 0; column < 3; ++column)
+    for (int column = 0; column < 4; ++column)
         lvwCopies->resizeColumnToContents(column);
     if (lvwCopies->topLevelItemCount() > 0)
         lvwCopies->setCurrentItem(lvwCopies->topLevelItem(0));

@@ -155,8 +155,9 @@ TEST_F(RecoveryAtStart, TheOfferStatesEachCopyAndRemovesOnlyWhatHoldsNothingNew)
     EXPECT_EQ(c[0].fileNameShown(), QStringLiteral("New file 2 (CSS)"));
     EXPECT_EQ(c.back().path, damaged); // what cannot be read, last
     EXPECT_FALSE(c.back().recoverable());
-    EXPECT_TRUE(c.back().stateShown().contains(QStringLiteral("cut short")))
-        << c.back().stateShown().toStdString();
+    EXPECT_EQ(c.back().stateShown(), QStringLiteral("Damaged"));
+    EXPECT_TRUE(c.back().read.reason.contains(QStringLiteral("cut short")))
+        << c.back().read.reason.toStdString();
     for (const auto &offered : c) {
         if (offered.path == unchanged) {
             EXPECT_EQ(offered.disk, Disk::Unchanged);
