@@ -48,6 +48,8 @@ public:
     void writeNow(Document *document);
     // The id of the document's copy in the store; empty for a document not tracked.
     QString copyId(const Document *document) const;
+    // Copies cannot be kept (the store could not be opened): announced as a failed write is, once.
+    void reportFailure(const QString &reason) { writeFailed(QString(), reason); }
     // The copy the document would get now.
     static RecoveryCopy snapshot(const Document &document, const QString &caption);
 

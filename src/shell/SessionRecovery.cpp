@@ -41,7 +41,7 @@ void SessionRecovery::Start()
 {
     QString error;
     if (!m_store.open(&error))
-        showFailure(tr("Unsaved changes cannot be kept for recovery: %1 Corvanel tries again.").arg(error));
+        m_copies.reportFailure(error);
     for (DocumentWindow *window : m_host.Documents().OpenDocuments())
         track(window);
 }

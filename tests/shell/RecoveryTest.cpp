@@ -23,12 +23,14 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -350,6 +352,39 @@ TEST_F(RecoveryAtStart, TheOptionIsOffByDefaultAndKeptWhenTurnedOn)
     start();
     frmOptions again(host->Settings());
     EXPECT_TRUE(again.findChild<QCheckBox *>(QStringLiteral("chkReopenSession"))->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecoveryAtStart, ACopyThatCannotBeWrittenIsToldOnceInTheStatusBar)
+{
+    // A file stands where the recovery folder should be made.
+    ASSERT_TRUE(writeBytes(folder(), "in the way"));
+    start();
+    QStatusBar *bar = host->statusBar();
+    EXPECT_TRUE(bar->currentMessage().contains(QDir::toNativeSeparators(folder())))
+        << bar->currentMessage().toStdString();
+    bar->clearMessage();
+
+    recovery->Copies().setDelays(20, 100, 50);
+    host->OpenFiles({ page });
+    auto *window = dynamic_cast<frmFileEditor *>(host->Documents().OpenDocuments()[0]);
+    window->Page().typed({ 0, QString(), QStringLiteral("x") });
+    QTest::qWait(400); // written and tried again, failing each time
+    EXPECT_TRUE(bar->currentMessage().isEmpty()); // told once: at the start
+
+    ASSERT_TRUE(QFile::remove(folder()));
+    QElapsedTimer timer;
+    timer.start();
+    while (ownCopies().isEmpty() && timer.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_EQ(ownCopies().size(), 1);
+    EXPECT_FALSE(bar->isVisible()); // working again: the message is gone
+    window->Page().typed({ 0, QString(), QStringLiteral("y") });
+    closeAnsweringNo(window);
+    EXPECT_TRUE(ownCopies().isEmpty());
 }
 
 } // namespace
