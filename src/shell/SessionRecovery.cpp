@@ -143,6 +143,9 @@ bool SessionRecovery::OpenCopy(const RecoveryCopy &copy, QString *error)
         ++end;
     const TextChange change { start, before.mid(start, before.size() - start - end),
                               after.mid(start, after.size() - start - end) };
+    // A page is written with the line breaks it had when the copy was taken.
+    if (page && !copy.lineBreaks.isEmpty())
+        page->setWritesLfOnly(copy.lineBreaks == QStringLiteral("lf"));
     if (change.isEmpty())
         document->setModifiedWithoutHistory();
     else if (sheet)

@@ -209,6 +209,7 @@ TEST_F(RecoveryAtStart, RecoverOpensUnsavedDocumentsBesideTheOpenOnesAndKeepsThe
     leave(copyOf(RecoveryKind::Html, page, pageText), "2.recovery");
     RecoveryCopy gone = copyOf(RecoveryKind::Html, path("gone.html"), QStringLiteral("<p>kept</p>\r\n"));
     gone.encoding = TextEncoding::Windows1252;
+    gone.lineBreaks = QStringLiteral("lf");
     leave(gone, "3.recovery");
     const QString damaged = path("recovery/4242-0badf00d/4.recovery");
     ASSERT_TRUE(writeBytes(damaged, QByteArrayLiteral("Corvanel recovery copy\nformat: 1\nkind")));
@@ -253,6 +254,7 @@ TEST_F(RecoveryAtStart, RecoverOpensUnsavedDocumentsBesideTheOpenOnesAndKeepsThe
     EXPECT_EQ(dynamic_cast<frmFileEditor *>(byFile[page])->rchEditor->text(), pageText);
     EXPECT_EQ(byFile[path("gone.html")]->Caption(), QStringLiteral("gone.html"));
     EXPECT_EQ(documentOf(byFile[path("gone.html")])->encoding(), TextEncoding::Windows1252);
+    EXPECT_TRUE(dynamic_cast<frmFileEditor *>(byFile[path("gone.html")])->Page().writesLfOnly());
     for (const auto &[file, window] : byFile)
         EXPECT_FALSE(window->Saved()) << file.toStdString();
 
