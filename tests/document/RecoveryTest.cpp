@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace corvanel;
 using corvanel::test::readBytes;
@@ -369,4 +370,26 @@ TEST_F(DocumentRecoveryTest, AFailureIsToldOnceAndTheCopyIsTriedAgain)
     const RecoveryRead read = DecodeRecoveryCopy(readBytes(copyPath()));
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.copy.text, page->text());
+}
+
+TEST_F(RecoveryStoreTest, AFolderThatCannotBeReadIsNamedAndTheOthersAreStillRead)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every folder";
+    const QString locked = QDir(folder()).filePath(QStringLiteral("111-aaaaaaaa"));
+    const QString open = QDir(folder()).filePath(QStringLiteral("222-bbbbbbbb"));
+    ASSERT_TRUE(QDir().mkpath(locked) && QDir().mkpath(open));
+    ASSERT_TRUE(writeBytes(locked + QStringLiteral("/1.recovery"), EncodeRecoveryCopy(sampleCopy())));
+    ASSERT_TRUE(writeBytes(open + QStringLiteral("/1.recovery"), EncodeRecoveryCopy(sampleCopy())));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    RecoveryStore store(folder());
+    ASSERT_TRUE(store.open());
+    QStringList problems;
+    const std::vector<RecoveryStore::FoundCopy> found = store.takeOrphanedCopies(&problems);
+    ::chmod(QFile::encodeName(locked).constData(), 0700);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].path.startsWith(open));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(locked)));
+    EXPECT_TRUE(QFileInfo::exists(locked + QStringLiteral("/1.recovery")));
 }
