@@ -6,6 +6,8 @@
 #include "shell/DocumentWindowFactory.h"
 #include "shell/FileHandOver.h"
 #include "shell/Logo.h"
+#include "shell/SessionRecovery.h"
+#include "shell/TestSteps.h"
 #include "shell/frmHost.h"
 #include "shell/frmSplash.h"
 
@@ -74,7 +76,20 @@ int main(int argc, char **argv)
     splash.close();
     host.activateWindow();
     QCoreApplication::processEvents();
+
+    // Recovery copies of unsaved work, in the user's data folder; the documents of the last session
+    // when the option asks for them.
+    SessionRecovery recovery(host, store, RecoveryStore::DefaultFolder());
+    recovery.Start();
+    recovery.ReopenLastSession();
     // The files named on the command line open as the Open command opens them.
     host.OpenFiles(request.files);
+    // Then what a Corvanel that stopped left behind is offered back.
+    const TestSteps steps = TestSteps::FromEnvironment();
+    {
+        const ScopedModalHandler answer(steps.RecoveryAnswer());
+        recovery.OfferCopies();
+    }
+    steps.Run(host);
     return app.exec();
 }

@@ -13,6 +13,8 @@ inline constexpr QLatin1String CssFileFormatStyle("CSS file format style");
 inline constexpr QLatin1String CssFileExtension("CSS file extension");
 inline constexpr QLatin1String WebFileExtension("WEB file extension");
 inline constexpr QLatin1String UseHiddenStyleEntry("Use Hidden Style entry");
+// Whether the start reopens the documents open at the last normal exit ("-1") or not ("0", the default).
+inline constexpr QLatin1String ReopenLastSession("Reopen last session");
 
 inline constexpr QLatin1String DefaultCssFileFormatStyle("1");
 inline constexpr QLatin1String DefaultCssFileExtension(".css");

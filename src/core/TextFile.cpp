@@ -596,4 +596,28 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
     return {};
 }
 
+IoError WritePrivateFile(const QString &path, const QByteArray &bytes)
+{
+    const QString target = ToNativeSeparators(path);
+    QString temp;
+    const int fd = createBeside(target, S_IRUSR | S_IWUSR, temp);
+    if (fd < 0)
+        return writeError(path, errno);
+    const QByteArray tempName = encodedPath(temp);
+    // The mode is set explicitly: the umask may only take bits away, and a copy must have none for others.
+    int error = ::fchmod(fd, S_IRUSR | S_IWUSR) != 0 ? errno : 0;
+    if (error)
+        ::close(fd);
+    else
+        error = fillNewFile(fd, bytes, nullptr);
+    if (!error && ::rename(tempName.constData(), encodedPath(target).constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(tempName.constData());
+        return writeError(path, error);
+    }
+    syncFolderOf(target);
+    return {};
+}
+
 } // namespace corvanel

@@ -79,6 +79,11 @@ IoError ReadTextFile(const QString &path, TextFileContents &out);
 IoError WriteTextFile(const QString &path, const QString &text, TextEncoding encoding,
                       FileStamp *written = nullptr);
 
+// Writes bytes as a file that only the user may read and write (mode 0600): the complete new file
+// is written beside it and then takes its place, so that a failure (a full disk, a crash while
+// writing) leaves the file that stood there whole. The folder must exist.
+IoError WritePrivateFile(const QString &path, const QByteArray &bytes);
+
 // Decodes bytes: after a UTF-32 or UTF-16 byte-order mark in that encoding, when the bytes come
 // back unchanged from it; else UTF-8 when they are valid UTF-8 (after a byte-order mark, which sets
 // Utf8Bom); else Windows-1252. `encoding` (may be null) receives the encoding found.

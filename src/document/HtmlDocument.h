@@ -32,6 +32,8 @@ public:
 
     // The line breaks the page is written with: LF only for a page read so, else CR LF.
     bool writesLfOnly() const { return m_lfOnly; }
+    // Sets the line breaks the next save writes (a page taken back from a recovery copy).
+    void setWritesLfOnly(bool lfOnly) { m_lfOnly = lfOnly; }
 
     // Reads the page: its text, encoding and line-break style, with no history; the document is then
     // clean and named after the path. On failure the document stays as it was.

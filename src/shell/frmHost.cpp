@@ -2,6 +2,7 @@
 
 #include "core/PathHelpers.h"
 #include "core/SettingKeys.h"
+#include "core/SettingsStore.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
 #include "core/colSettings.h"
@@ -309,8 +310,15 @@ bool frmHost::eventFilter(QObject *watched, QEvent *event)
 
 colSettings &frmHost::Settings()
 {
-    if (!m_settings)
+    if (!m_settings) {
         m_settings = std::make_unique<colSettings>(m_store);
+        // Beside the four settings, the choice of reopening the last session at start: held only
+        // once the user has made it (off until then), so that it is stored only then.
+        const QString reopen = m_store.read(SettingKeys::Application, SettingKeys::Section,
+                                            SettingKeys::ReopenLastSession, QString());
+        if (!reopen.isEmpty())
+            m_settings->Add(SettingKeys::ReopenLastSession, reopen);
+    }
     return *m_settings;
 }
 
@@ -655,6 +663,18 @@ void frmHost::OpenStyleSheetWindow(const QString &fName)
     finishOpening(window);
 }
 
+DocumentWindow *frmHost::OpenDocumentWindow(DocumentKind kind, const QString &fName)
+{
+    m_documents.IncreaseFileIDCounter();
+    const size_t before = m_documents.OpenDocuments().size();
+    if (kind == DocumentKind::StyleSheet)
+        OpenStyleSheetWindow(fName);
+    else
+        OpenHtmlWindow(fName);
+    const auto &open = m_documents.OpenDocuments();
+    return open.size() > before ? open.back() : nullptr;
+}
+
 void frmHost::OpenHtmlWindow(const QString &fName)
 {
     DocumentWindow *window = m_factory.CreateHtmlWindow(*this);
@@ -726,6 +746,7 @@ void frmHost::finishOpening(DocumentWindow *window)
         widget->setFocus(Qt::OtherFocusReason);
     syncTabs(); // now listed, the tab shows the window's unsaved state
     refreshMenus();
+    emit DocumentOpened(window);
 }
 
 void frmHost::documentDestroyed(DocumentWindow *window, QMdiSubWindow *sub)
@@ -1059,10 +1080,12 @@ void frmHost::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    emit ClosingForExit();
     if (!CloseAllDocuments()) {
         event->ignore();
         return;
     }
+    emit ClosedForExit();
     event->accept();
     Unload();
 }

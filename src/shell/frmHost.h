@@ -76,6 +76,10 @@ public:
     bool AnyFormsLoaded() const { return m_documents.AnyFormsLoaded(); }
     void OpenStyleSheetWindow(const QString &fName);
     void OpenHtmlWindow(const QString &fName);
+    // Opens a document window of the kind for the file (empty: a new document) as NewFile does, but
+    // always in a window of its own, also when the file is open already (a recovered copy stands
+    // beside the open document). Returns the window, or nullptr when none could be opened.
+    DocumentWindow *OpenDocumentWindow(DocumentKind kind, const QString &fName);
     // The active document window among the open documents; nullptr when there is none.
     DocumentWindow *ActiveDocument() const;
     // Brings a document window to the front and activates it.
@@ -101,6 +105,14 @@ public:
     QAction *MenuItem(const QString &name) const;
     // The sub-window that holds a document window.
     QMdiSubWindow *SubWindowOf(const DocumentWindow *window) const;
+
+signals:
+    // A document window was opened and listed.
+    void DocumentOpened(DocumentWindow *window);
+    // The host is about to close its documents to end the program (they are all still open).
+    void ClosingForExit();
+    // Every document closed for the end of the program; the host unloads next.
+    void ClosedForExit();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

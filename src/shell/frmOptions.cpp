@@ -93,6 +93,9 @@ void frmOptions::buildWindow()
     auto *fileForm = new QFormLayout(picOptions[0]);
     fileForm->addRow(tr("Web file extension:"), cboWebExtensions);
     fileForm->addRow(tr("CSS file extension:"), cboCSSFile);
+    chkReopenSession = new QCheckBox(tr("Reopen the documents of the last session at start"), picOptions[0]);
+    chkReopenSession->setObjectName(QStringLiteral("chkReopenSession"));
+    fileForm->addRow(chkReopenSession);
     cboWebExtensions->installEventFilter(this);
     cboCSSFile->installEventFilter(this);
 
@@ -194,6 +197,7 @@ void frmOptions::loadSettings()
     cboCSSFile->setEditText(m_settings.Item(SettingKeys::CssFileExtension));
     cboWebExtensions->setEditText(m_settings.Item(SettingKeys::WebFileExtension));
     chkHiddenStyle->setChecked(m_settings.Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::True);
+    chkReopenSession->setChecked(m_settings.Item(SettingKeys::ReopenLastSession) == SettingKeys::True);
 }
 
 void frmOptions::ShowPage(int index)
@@ -227,6 +231,12 @@ void frmOptions::Apply()
     m_settings.Add(SettingKeys::WebFileExtension, cboWebExtensions->currentText());
     m_settings.Add(SettingKeys::UseHiddenStyleEntry,
                    chkHiddenStyle->isChecked() ? QString(SettingKeys::True) : QString(SettingKeys::False));
+    // Off unless the settings say otherwise; written only when it changes.
+    const bool reopen = m_settings.Item(SettingKeys::ReopenLastSession) == SettingKeys::True;
+    if (chkReopenSession->isChecked() != reopen)
+        m_settings.Add(SettingKeys::ReopenLastSession,
+                       chkReopenSession->isChecked() ? QString(SettingKeys::True)
+                                                     : QString(SettingKeys::False));
 }
 
 void frmOptions::normalise(QComboBox *box)
