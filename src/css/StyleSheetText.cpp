@@ -619,6 +619,19 @@ QString BraceProblemMessage(qsizetype line)
               .arg(line);
 }
 
+QString FileValidationQuestion(const QString &fileName)
+{
+    return QCoreApplication::translate("clsStyleFile",
+                                       "This file is suspected of not actaually being a real CSS file, are you "
+                                       "sure that it is?  If so, Corvanel will attempt to open it")
+        + QStringLiteral("\r\n") + fileName;
+}
+
+QString FileValidationTitle()
+{
+    return QCoreApplication::translate("clsStyleFile", "File validation");
+}
+
 QString NewStyleBlockText(const QString &header, bool hiddenEntry, const QString &lineBreak)
 {
     QString out = header + lineBreak + QLatin1String("<!--") + lineBreak;

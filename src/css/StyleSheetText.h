@@ -97,6 +97,11 @@ QString ReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &
 // The message shown when the braces of a text do not match, naming the line of the problem.
 QString BraceProblemMessage(qsizetype line);
 
+// The "File validation" question, asked before a text without a STYLE block is read as CSS, and its
+// title; the question names the file.
+QString FileValidationQuestion(const QString &fileName);
+QString FileValidationTitle();
+
 // The text of a new, empty style sheet in the STYLE block form, with the hidden entry or without it.
 QString NewStyleBlockText(const QString &header, bool hiddenEntry, const QString &lineBreak);
 

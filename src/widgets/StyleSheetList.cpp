@@ -130,9 +130,10 @@ struct RowColumns {
 
 RowColumns ColumnsOf(const clsStyle &entry, const DefinitionFormatter &formatter, StyleValues &scratch)
 {
-    // Nested blocks and statements have no single font or size: their name alone is listed.
+    // Nested blocks, statements and text kept as read have no single font or size: their name and
+    // comment are listed.
     if (entry.KeptAsRead())
-        return {};
+        return { QString(), QString(), QString(), EditorComment(entry.Comment()) };
     formatter.Parse(entry.StyleText(), scratch);
     return { scratch.fonts.join(QLatin1String(", ")), scratch.fontSize, scratch.textDecoration,
              EditorComment(entry.Comment()) };
@@ -219,7 +220,7 @@ void StyleSheetList::SetFormatStyle(qint16 layout)
 
 QString StyleSheetList::Data() const
 {
-    return m_document.composedText();
+    return m_document.text();
 }
 
 void StyleSheetList::SetData(const QString &text)
@@ -347,7 +348,6 @@ void StyleSheetList::entryChanged(qsizetype index)
 
 void StyleSheetList::NewStyle()
 {
-    m_document.rebuildEntriesFromText();
     if (!m_editor)
         return;
     const std::optional<StyleEntryFields> made = m_editor(nullptr, m_document.formatter(), *this, window());
@@ -365,7 +365,6 @@ void StyleSheetList::EditStyle()
     if (!row)
         return;
     const QString name = row->text(ColName);
-    m_document.rebuildEntriesFromText();
     const qsizetype index = m_document.indexOfName(name);
     const colStyles::Entry entry = m_document.entryAt(index);
     if (!entry)
@@ -401,7 +400,6 @@ void StyleSheetList::RemoveStyle()
         PromptIcon::Question, PromptButtons::YesNo);
     if (answer != PromptAnswer::Yes)
         return;
-    m_document.rebuildEntriesFromText();
     const qsizetype index = m_document.indexOfName(name);
     if (index < 0)
         return;
@@ -415,7 +413,6 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
         return false;
     // The row may go when the entries are read from the text: its name is taken first.
     const QString oldName = row->text(ColName);
-    m_document.rebuildEntriesFromText();
     if (m_document.indexOfName(newText) != -1) {
         Prompts().beep();
         Prompts().message(tr("Sorry, the style name you entered has already be entered into the list."),

@@ -1,7 +1,9 @@
 #include "document/StyleSheetDocument.h"
 #include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
+#include "css/clsStyleFile.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -18,11 +20,10 @@ struct Snapshot {
     QString text;
     QString header;
     QStringList entries; // name, definition and comment of each entry
-    bool textChanged = false;
 
     bool operator==(const Snapshot &o) const
     {
-        return text == o.text && header == o.header && entries == o.entries && textChanged == o.textChanged;
+        return text == o.text && header == o.header && entries == o.entries;
     }
     bool operator!=(const Snapshot &o) const { return !(*this == o); }
 };
@@ -30,26 +31,50 @@ struct Snapshot {
 void PrintTo(const Snapshot &s, std::ostream *os)
 {
     *os << "header " << s.header.toStdString() << ", entries " << s.entries.join(S(" | ")).toStdString()
-        << (s.textChanged ? ", text changed" : "") << ", text:\n"
+        << ", text:\n"
         << s.text.toStdString();
 }
 
 Snapshot snapshot(const StyleSheetDocument &document)
 {
-    Snapshot s { document.text(), document.header(), {}, document.isTextChanged() };
+    Snapshot s { document.text(), document.header(), {} };
     for (const colStyles::Entry &entry : document.entries())
         s.entries << entry->StyleName() + QLatin1Char('|') + entry->StyleText() + QLatin1Char('|')
                 + entry->Comment();
     return s;
 }
 
+// How many characters two texts share at their start and at their end.
+qsizetype commonStart(const QString &a, const QString &b)
+{
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a.at(n) == b.at(n))
+        ++n;
+    return n;
+}
+
+qsizetype commonEnd(const QString &a, const QString &b)
+{
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a.at(a.size() - 1 - n) == b.at(b.size() - 1 - n))
+        ++n;
+    return n;
+}
+
+QString crlf(QString text)
+{
+    return text.replace(S("\n"), S("\r\n"));
+}
+
 class StyleSheetDocumentTest : public ::testing::Test {
 protected:
     StyleSheetDocumentTest()
     {
+        StyleSheetDocument::forgetValidationAnswers();
         path = dir.filePath(S("sheet.css"));
         QFile::copy(dataPath("stylesheet/three.css"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        original = readBytes(path);
         document.setCompositionOptions(&options);
         EXPECT_FALSE(document.load(path).failed());
     }
@@ -57,24 +82,33 @@ protected:
     // Types at the end of the text, as the text pane reports it.
     void typeAtEnd(const QString &text) { document.typeText({ document.text().size(), QString(), text }); }
 
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(writeBytes(file, bytes));
+        return file;
+    }
+
     InstalledFakePrompts prompts;
     QTemporaryDir dir;
     QString path;
+    QByteArray original;
     CompositionOptions options;
     StyleSheetDocument document;
 };
 
 } // namespace
 
-TEST_F(StyleSheetDocumentTest, LoadingReadsEntriesAndComposesTheTextWithoutHistory)
+TEST_F(StyleSheetDocumentTest, LoadingKeepsTheTextAsWrittenWithoutHistory)
 {
     EXPECT_EQ(document.entryCount(), 4);
-    EXPECT_EQ(document.text(), document.composedText());
-    EXPECT_FALSE(document.isTextChanged());
+    EXPECT_EQ(document.text(), QString::fromUtf8(original));
+    EXPECT_EQ(document.fileText(), QString::fromUtf8(original));
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(document.undoStack().count(), 0);
     EXPECT_EQ(document.fileName(), path);
     EXPECT_EQ(document.lineBreaks(), LineBreakStyle::CrLf);
+    EXPECT_EQ(document.header(), S("<STYLE type=\"text/css\">"));
 
     // A file that cannot be read changes nothing.
     const Snapshot before = snapshot(document);
@@ -83,33 +117,44 @@ TEST_F(StyleSheetDocumentTest, LoadingReadsEntriesAndComposesTheTextWithoutHisto
     EXPECT_EQ(document.fileName(), path);
 }
 
-// Every step: undoing it gives back exactly the state before, redoing it exactly the state after.
-TEST_F(StyleSheetDocumentTest, EveryStepUndoneAndRedoneRestoresTextEntriesAndHeader)
+// Every step: undoing it gives back exactly the text before, redoing it exactly the text after; the
+// entries follow the text; the text outside the entry the step names is untouched.
+TEST_F(StyleSheetDocumentTest, EveryStepUndoneAndRedoneRestoresTheTextByteForByte)
 {
+    const QString text = QString::fromUtf8(original);
+    const auto entryAt = [&text](const char *from, const char *to) {
+        const qsizetype start = text.indexOf(QString::fromUtf8(from));
+        return std::pair<qsizetype, qsizetype>(start, text.indexOf(QString::fromUtf8(to), start) + 1);
+    };
     const struct Case {
         const char *label;
         std::function<void(StyleSheetDocument &)> act;
+        std::pair<qsizetype, qsizetype> span; // the text the step may change
     } cases[] = {
-        { "Edit H1",
-          [](StyleSheetDocument &d) { d.editEntry(1, S("H2"), S("{ color: green;}"), S("new")); } },
-        { "Remove P", [](StyleSheetDocument &d) { d.removeEntry(2); } },
-        { "Rename P to p", [](StyleSheetDocument &d) { d.renameEntry(2, S("p")); } },
-        { "New style .note",
-          [](StyleSheetDocument &d) { d.newEntry(S(".note"), S("{ color: red;}"), S("")); } },
+        { "Edit H1", [](StyleSheetDocument &d) { d.editEntry(1, S("H2"), S("{ color: green;}"), S("")); },
+          entryAt("H1", "}") },
+        { "Edit P", [](StyleSheetDocument &d) { d.editEntry(2, S("P"), d.entryAt(2)->StyleText(), S("text")); },
+          entryAt("P\r\n", "*/") },
+        { "Remove P", [](StyleSheetDocument &d) { d.removeEntry(2); }, entryAt("\tP\r\n", "\n") },
+        { "Rename P to p", [](StyleSheetDocument &d) { d.renameEntry(2, S("p")); }, entryAt("P\r\n", "P") },
+        { "New style .note", [](StyleSheetDocument &d) { d.newEntry(S(".note"), S("{ color: red;}"), S("")); },
+          { text.indexOf(S("{ color: blue; }")) + 16, text.indexOf(S("{ color: blue; }")) + 16 } },
         { "Change style sheet header",
-          [](StyleSheetDocument &d) { d.changeHeader(S("<style type=\"text/css\" title=\"T\">")); } },
-        { "Typing",
+          [](StyleSheetDocument &d) { d.changeHeader(S("<style type=\"text/css\" title=\"T\">")); },
+          entryAt("<STYLE", ">") },
+        { "Reformat all entries",
           [](StyleSheetDocument &d) {
-              d.typeText({ 5, S(""), S("x") });
-          } },
-        { "Typing",
-          [](StyleSheetDocument &d) {
-              d.typeText({ 2, d.text().mid(2, 30), S("") });
-          } },
+              d.setFormatStyle(2);
+              d.reformatAll();
+          },
+          entryAt("BODY", "-->") },
+        { "Typing", [](StyleSheetDocument &d) { d.typeText({ 5, S(""), S("x") }); }, { 5, 5 } },
+        { "Typing", [&text](StyleSheetDocument &d) { d.typeText({ 2, text.mid(2, 30), S("") }); }, { 2, 32 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_FALSE(document.load(path).failed());
+        document.setFormatStyle(1);
         // Options changed between the steps do not change what undoing and redoing give back.
         options = CompositionOptions();
         const Snapshot before = snapshot(document);
@@ -118,11 +163,10 @@ TEST_F(StyleSheetDocumentTest, EveryStepUndoneAndRedoneRestoresTextEntriesAndHea
         ASSERT_NE(after, before);
         ASSERT_EQ(document.undoStack().count(), 1);
         EXPECT_EQ(document.undoStack().undoText(), QString::fromUtf8(c.label));
-        if (QString::fromUtf8(c.label) != S("Typing")) {
-            EXPECT_EQ(after.text, document.composedText());
-            EXPECT_FALSE(after.textChanged);
-        }
         EXPECT_TRUE(document.isModified());
+        EXPECT_GE(commonStart(before.text, after.text), c.span.first);
+        EXPECT_GE(commonEnd(before.text, after.text), before.text.size() - c.span.second);
+        EXPECT_EQ(after.entries, snapshot(document).entries);
 
         options.compositeBackground = true;
         options.useFontListQuotes = false;
@@ -157,19 +201,21 @@ TEST_F(StyleSheetDocumentTest, StepsSignalWhatTheyChanged)
     document.changeHeader(S("<style>"));
     EXPECT_EQ(header.count(), 1);
     EXPECT_EQ(text.count(), 4);
-    // Each text change turns the text before into the text after.
+    // The text change is the header alone.
     const TextChange last = text.last().at(0).value<TextChange>();
-    EXPECT_EQ(last.inserted, document.text());
+    EXPECT_EQ(last.position, 0);
+    EXPECT_EQ(last.inserted, S("<style>"));
 
-    // An index outside the entries is no step.
+    // An index outside the entries, or a change that changes nothing, is no step.
     document.editEntry(9, S("X"), S("{ }"), S(""));
     document.removeEntry(-1);
     document.renameEntry(4, S("X"));
+    document.renameEntry(3, S("H4"));
+    document.changeHeader(S("<style>"));
     EXPECT_EQ(document.undoStack().count(), 2); // the rename and the header; the removal was undone
 }
 
-// Typing, then an entry edit (which reads the typed text into the entries first), then Undo twice:
-// the text and the entries before the typing.
+// The entries are read from the text after every change, typed ones too.
 TEST_F(StyleSheetDocumentTest, TypingAndStepsInterleaveInOneHistory)
 {
     const Snapshot start = snapshot(document);
@@ -178,34 +224,26 @@ TEST_F(StyleSheetDocumentTest, TypingAndStepsInterleaveInOneHistory)
     for (const QChar c : typed)
         document.typeText({ at + document.text().size() - start.text.size(), QString(), QString(c) });
     const Snapshot afterTyping = snapshot(document);
-    EXPECT_TRUE(afterTyping.textChanged);
-    EXPECT_EQ(afterTyping.entries, start.entries);
+    EXPECT_EQ(document.entryCount(), 5);
     // Typing merges between line breaks: "\tEM", four breaks of two characters, the definition.
     const int typingSteps = document.undoStack().count();
     EXPECT_EQ(typingSteps, 8);
 
-    // The list is used: the typed entry is read in, outside the history.
-    document.rebuildEntriesFromText();
-    EXPECT_EQ(document.entryCount(), 5);
-    const Snapshot rebuilt = snapshot(document);
     document.editEntry(4, S("EM"), S("{ color: teal;}"), QString());
     EXPECT_EQ(document.undoStack().count(), typingSteps + 1);
+    EXPECT_TRUE(document.text().contains(S("teal")));
 
     document.undoStack().undo(); // the edit
-    EXPECT_EQ(snapshot(document), rebuilt);
+    EXPECT_EQ(snapshot(document), afterTyping);
     while (document.undoStack().canUndo())
         document.undoStack().undo(); // the typing
     EXPECT_EQ(snapshot(document), start);
     EXPECT_FALSE(document.isModified());
 
-    // Redone, the typing comes back as typed; the entries are read from it when next used.
-    while (document.undoStack().index() < typingSteps)
+    while (document.undoStack().canRedo())
         document.undoStack().redo();
-    EXPECT_EQ(snapshot(document), afterTyping);
-    document.rebuildEntriesFromText();
-    EXPECT_EQ(snapshot(document), rebuilt);
-    document.undoStack().redo();
     EXPECT_TRUE(document.text().contains(S("teal")));
+    EXPECT_EQ(document.entryCount(), 5);
 }
 
 TEST_F(StyleSheetDocumentTest, SavingMarksTheCleanStateThatUndoAndRedoReturnTo)
@@ -213,9 +251,9 @@ TEST_F(StyleSheetDocumentTest, SavingMarksTheCleanStateThatUndoAndRedoReturnTo)
     QSignalSpy modified(&document, &Document::modifiedChanged);
     document.renameEntry(0, S("HTML"));
     document.removeEntry(2);
-    ASSERT_FALSE(document.saveEntries(path).failed());
+    ASSERT_FALSE(document.save(path).failed());
     EXPECT_FALSE(document.isModified());
-    EXPECT_EQ(QString::fromUtf8(readBytes(path)), document.composedText() + S("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(readBytes(path)), document.text());
 
     document.undoStack().undo(); // past the save
     EXPECT_TRUE(document.isModified());
@@ -228,9 +266,9 @@ TEST_F(StyleSheetDocumentTest, SavingMarksTheCleanStateThatUndoAndRedoReturnTo)
 
     // Typing saved as it stands, then undone: modified; redone: saved again.
     typeAtEnd(S(" "));
-    ASSERT_FALSE(document.saveText(path).failed());
+    ASSERT_FALSE(document.save(path).failed());
     EXPECT_FALSE(document.isModified());
-    EXPECT_TRUE(readBytes(path).endsWith("</style>\r\n \r\n"));
+    EXPECT_TRUE(readBytes(path).endsWith("</style>\r\n "));
     document.undoStack().undo();
     EXPECT_TRUE(document.isModified());
     document.undoStack().redo();
@@ -241,24 +279,10 @@ TEST_F(StyleSheetDocumentTest, AFailedSaveLeavesTheDocumentModifiedAndTheFileAsI
 {
     document.removeEntry(0);
     const QString elsewhere = dir.filePath(S("no/such/folder/x.css"));
-    EXPECT_TRUE(document.saveEntries(elsewhere).failed());
-    EXPECT_TRUE(document.saveText(elsewhere).failed());
+    EXPECT_TRUE(document.save(elsewhere).failed());
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(document.fileName(), path);
-}
-
-// The text differs from the entries' composed text: saving the entries reads the text first.
-TEST_F(StyleSheetDocumentTest, SavingTheEntriesReadsChangedTextFirst)
-{
-    document.typeText({ document.text().indexOf(S("-->")), QString(), S("EM { color: red; }\r\n") });
-    EXPECT_EQ(document.entryCount(), 4);
-    ASSERT_FALSE(document.saveEntries(path).failed());
-    EXPECT_EQ(document.entryCount(), 5);
-    EXPECT_TRUE(QString::fromUtf8(readBytes(path)).contains(S("\tEM\r\n")));
-    // Undoing the typing also undoes its reading.
-    document.undoStack().undo();
-    EXPECT_EQ(document.entryCount(), 4);
-    EXPECT_EQ(document.text(), document.composedText());
+    EXPECT_EQ(readBytes(path), original);
 }
 
 TEST_F(StyleSheetDocumentTest, NewAndReadFromTextStartWithoutHistory)
@@ -269,12 +293,161 @@ TEST_F(StyleSheetDocumentTest, NewAndReadFromTextStartWithoutHistory)
     EXPECT_TRUE(document.fileName().isEmpty());
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(document.undoStack().count(), 0);
-    EXPECT_EQ(document.header(), clsStyleFile::DefaultHeader());
+    EXPECT_EQ(document.form(), SheetForm::Css);
+
+    // A new style sheet is plain CSS with LF line breaks.
+    document.newEntry(S("P"), S("{ color: red; }"), S(""));
+    document.newEntry(S("H1"), S("{ color: blue; }"), S(""));
+    const QString file = dir.filePath(S("new.css"));
+    ASSERT_FALSE(document.save(file).failed());
+    const QByteArray saved = readBytes(file);
+    EXPECT_FALSE(saved.contains('\r'));
+    EXPECT_FALSE(saved.contains("<"));
+    EXPECT_TRUE(saved.startsWith("P\n{"));
 
     document.readFromText(S("<STYLE>\n<!--\nA { color: red; }\n-->\n</STYLE>"));
     EXPECT_EQ(document.entryCount(), 1);
     EXPECT_EQ(document.lineBreaks(), LineBreakStyle::Lf);
-    EXPECT_EQ(document.text(), document.composedText());
+    EXPECT_EQ(document.form(), SheetForm::StyleBlock);
     document.readFromText(QString()); // nothing
     EXPECT_EQ(document.entryCount(), 1);
+
+    // A page's new style sheet is a STYLE block.
+    document.startNewStyleBlock();
+    EXPECT_EQ(document.form(), SheetForm::StyleBlock);
+    document.newEntry(S("P"), S("{ color: red; }"), S(""));
+    EXPECT_EQ(document.entryCount(), 1);
+    EXPECT_TRUE(document.text().endsWith(S("-->\r\n</style>\r\n")));
+}
+
+// Reading and saving without a change writes every real style sheet back byte for byte; one rule
+// edited through the document changes only that rule's text, in the file's own line breaks.
+TEST_F(StyleSheetDocumentTest, RealStyleSheetsKeepEverythingButTheEditedRule)
+{
+    const QDir frameworks(dataPath("frameworks"));
+    const QStringList files = frameworks.entryList({ S("*.css") }, QDir::Files);
+    ASSERT_GE(files.size(), 8);
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = readBytes(frameworks.filePath(name));
+        const QString copy = write(name, bytes);
+        StyleSheetDocument sheet;
+        ASSERT_FALSE(sheet.load(copy).failed());
+        ASSERT_GE(sheet.entryCount(), 1);
+        ASSERT_FALSE(sheet.save(copy).failed());
+        EXPECT_EQ(readBytes(copy), bytes);
+
+        // The first rule the editor composes, with a new definition.
+        qsizetype index = 0;
+        while (index < sheet.entryCount() && sheet.sheetText().entries[std::size_t(index)].kind != SheetEntry::Rule)
+            ++index;
+        ASSERT_LT(index, sheet.entryCount());
+        const SheetEntry entry = sheet.sheetText().entries[std::size_t(index)];
+        const QString shown = sheet.text();
+        const auto inFile = [&bytes](QString text) {
+            if (!bytes.contains('\r'))
+                text.replace(S("\r\n"), S("\n"));
+            return text.toUtf8();
+        };
+        sheet.editEntry(index, sheet.entryAt(index)->StyleName(), S("{ color: #123456; }"), QString());
+        ASSERT_FALSE(sheet.save(copy).failed());
+        const QByteArray edited = readBytes(copy);
+        // Before the rule's text and after it nothing differs; the rule is composed in the file's
+        // line breaks.
+        const QByteArray head = inFile(shown.left(entry.start));
+        const QByteArray tail = inFile(shown.mid(entry.end));
+        EXPECT_TRUE(edited.startsWith(head));
+        EXPECT_TRUE(edited.endsWith(tail));
+        ASSERT_GE(edited.size(), head.size() + tail.size());
+        const QByteArray rule = edited.mid(head.size(), edited.size() - head.size() - tail.size());
+        EXPECT_TRUE(rule.contains("color: #123456"));
+        EXPECT_EQ(rule.contains('\r'), bytes.contains('\r'));
+    }
+}
+
+TEST_F(StyleSheetDocumentTest, AnLfFileStaysLfAndKeepsItsCommentsAndMissingLastLineBreak)
+{
+    const QByteArray bytes = "/* licence */\n@charset \"utf-8\";\n\nA { color: red; } /* a */\n\n/* between */\n"
+                             "B { color: blue; /*rtl:ignore*/ }\n/* end */";
+    const QString file = write(S("lf.css"), bytes);
+    ASSERT_FALSE(document.load(file).failed());
+    EXPECT_EQ(document.lineBreaks(), LineBreakStyle::Lf);
+    EXPECT_EQ(document.text(), crlf(QString::fromUtf8(bytes)));
+    ASSERT_EQ(document.entryCount(), 3);
+    document.editEntry(1, S("A"), S("{ color: green; }"), document.entryAt(1)->Comment());
+    ASSERT_FALSE(document.save(file).failed());
+    const QByteArray saved = readBytes(file);
+    EXPECT_FALSE(saved.contains('\r'));
+    EXPECT_TRUE(saved.startsWith("/* licence */\n@charset \"utf-8\";\n\nA\n"));
+    EXPECT_TRUE(saved.endsWith(" /* a */\n\n/* between */\nB { color: blue; /*rtl:ignore*/ }\n/* end */"));
+    EXPECT_TRUE(saved.contains("green"));
+}
+
+// Text the reader could not cut into entries stays in the text, listed as one entry, saved unchanged.
+TEST_F(StyleSheetDocumentTest, UnreadTextIsKeptAndSavedUnchanged)
+{
+    const QByteArray bytes = "A { color: red }\n/* oops\nB { color: blue }\nC { color: green }\n";
+    const QString file = write(S("unclosed.css"), bytes);
+    ASSERT_FALSE(document.load(file).failed());
+    ASSERT_EQ(document.entryCount(), 2);
+    EXPECT_EQ(document.sheetText().entries[1].kind, SheetEntry::Unread);
+    document.renameEntry(0, S("a"));
+    ASSERT_FALSE(document.save(file).failed());
+    EXPECT_EQ(readBytes(file), QByteArray("a { color: red }\n/* oops\nB { color: blue }\nC { color: green }\n"));
+
+    // An unclosed brace: the rest is kept, and the message names its line.
+    const QString brace = write(S("brace.css"), "A { color: red }\nB { color: blue\nC { color: green }\n");
+    prompts.messages.clear();
+    ASSERT_FALSE(document.load(brace).failed());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(S("line 2")));
+    ASSERT_FALSE(document.save(brace).failed());
+    EXPECT_EQ(readBytes(brace), QByteArray("A { color: red }\nB { color: blue\nC { color: green }\n"));
+}
+
+TEST_F(StyleSheetDocumentTest, ReformatAllEntriesIsOneStep)
+{
+    const QString file = write(S("tight.css"), "/* top */\nA{color:red}\n\n/* b */\nB{color:blue;font-size:9pt}\n");
+    ASSERT_FALSE(document.load(file).failed());
+    const QString before = document.text();
+    document.setFormatStyle(1);
+    document.reformatAll();
+    EXPECT_EQ(document.undoStack().count(), 1);
+    EXPECT_EQ(document.undoStack().undoText(), S("Reformat all entries"));
+    EXPECT_NE(document.text(), before);
+    EXPECT_TRUE(document.text().startsWith(S("/* top */\r\nA\r\n")));
+    EXPECT_TRUE(document.text().contains(S("\r\n\r\n/* b */\r\nB\r\n")));
+    EXPECT_EQ(document.entryCount(), 2);
+    document.undoStack().undo();
+    EXPECT_EQ(document.text(), before);
+}
+
+// "File validation": never for a file named as a style sheet; at most once per file in a session;
+// it names the file. No keeps the whole text as one entry, saved unchanged.
+TEST_F(StyleSheetDocumentTest, FileValidationIsAskedOncePerFileAndNamesIt)
+{
+    const QByteArray bytes = "P { color: red; }\nH1 { color: blue; }\n";
+    const QString css = write(S("bare.css"), bytes);
+    const QString txt = write(S("bare.txt"), bytes);
+    prompts.messages.clear();
+    ASSERT_FALSE(document.load(css).failed());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(document.entryCount(), 2);
+
+    prompts.planAnswer(PromptAnswer::No);
+    ASSERT_FALSE(document.load(txt).failed());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].title, S("File validation"));
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(S("\r\nbare.txt")));
+    ASSERT_EQ(document.entryCount(), 1);
+    EXPECT_EQ(document.sheetText().entries[0].kind, SheetEntry::Unread);
+    document.newEntry(S("EM"), S("{ color: navy; }"), S(""));
+    ASSERT_FALSE(document.save(txt).failed());
+    EXPECT_TRUE(readBytes(txt).startsWith(bytes));
+
+    // Read again (in another window too): not asked again.
+    StyleSheetDocument other;
+    ASSERT_FALSE(other.load(txt).failed());
+    ASSERT_FALSE(document.load(txt).failed());
+    EXPECT_EQ(prompts.messages.size(), 1u);
 }

@@ -390,7 +390,7 @@ TEST_F(StyleSheetListTest, FormatStyleThreeWritesEveryDefinitionCondensedAlsoAft
     list.SetData(QString::fromUtf8(readBytes(sheetPath("three.css"))));
 
     const QString path = dir.filePath(QStringLiteral("out.css"));
-    ASSERT_FALSE(document.saveEntries(path).failed());
+    ASSERT_FALSE(document.save(path).failed());
     const QString written = QString::fromUtf8(readBytes(path));
     EXPECT_TRUE(
         written.contains(QStringLiteral("\tH1\r\n\t{ font-size: 20pt; text-decoration: underline;}\r\n")));
