@@ -135,7 +135,7 @@ TEST_F(StyleSheetDocumentTest, EveryStepUndoneAndRedoneRestoresTheTextByteForByt
           entryAt("H1", "}") },
         { "Edit P", [](StyleSheetDocument &d) { d.editEntry(2, S("P"), d.entryAt(2)->StyleText(), S("text")); },
           entryAt("P\r\n", "*/") },
-        { "Remove P", [](StyleSheetDocument &d) { d.removeEntry(2); }, entryAt("\tP\r\n", "\n") },
+        { "Remove P", [](StyleSheetDocument &d) { d.removeEntry(2); }, entryAt("\tP\r\n", "}") },
         { "Rename P to p", [](StyleSheetDocument &d) { d.renameEntry(2, S("p")); }, entryAt("P\r\n", "P") },
         { "New style .note", [](StyleSheetDocument &d) { d.newEntry(S(".note"), S("{ color: red;}"), S("")); },
           { text.indexOf(S("{ color: blue; }")) + 16, text.indexOf(S("{ color: blue; }")) + 16 } },
@@ -349,7 +349,8 @@ TEST_F(StyleSheetDocumentTest, RealStyleSheetsKeepEverythingButTheEditedRule)
                 text.replace(S("\r\n"), S("\n"));
             return text.toUtf8();
         };
-        sheet.editEntry(index, sheet.entryAt(index)->StyleName(), S("{ color: #123456; }"), QString());
+        sheet.editEntry(index, sheet.entryAt(index)->StyleName(), S("{ color: #123456; }"),
+                        sheet.entryAt(index)->Comment());
         ASSERT_FALSE(sheet.save(copy).failed());
         const QByteArray edited = readBytes(copy);
         // Before the rule's text and after it nothing differs; the rule is composed in the file's
@@ -443,7 +444,10 @@ TEST_F(StyleSheetDocumentTest, FileValidationIsAskedOncePerFileAndNamesIt)
     EXPECT_EQ(document.sheetText().entries[0].kind, SheetEntry::Unread);
     document.newEntry(S("EM"), S("{ color: navy; }"), S(""));
     ASSERT_FALSE(document.save(txt).failed());
-    EXPECT_TRUE(readBytes(txt).startsWith(bytes));
+    // The new entry stands before the text kept as read, which may end inside a comment or a block.
+    EXPECT_TRUE(readBytes(txt).endsWith(bytes));
+    EXPECT_TRUE(readBytes(txt).startsWith("EM\n{"));
+    EXPECT_FALSE(readBytes(txt).contains('\r'));
 
     // Read again (in another window too): not asked again.
     StyleSheetDocument other;

@@ -381,15 +381,21 @@ TEST_F(StyleSheetListTest, FirstClickOnStyleNameSortsDescendingThroughTheHeading
     EXPECT_EQ(rowNames(), L({ "P", "H1", "H1", "BODY" }));
 }
 
+// The layout is the list's until it is changed, also after the data is set anew; a save writes the
+// text as read, and Reformat all entries composes every definition in the layout.
 TEST_F(StyleSheetListTest, FormatStyleThreeWritesEveryDefinitionCondensedAlsoAfterRefill)
 {
     QTemporaryDir dir;
     list.SetFormatStyle(3);
     EXPECT_EQ(document.formatStyle(), 3);
     load("three.css");
-    list.SetData(QString::fromUtf8(readBytes(sheetPath("three.css"))));
+    const QByteArray original = readBytes(sheetPath("three.css"));
+    list.SetData(QString::fromUtf8(original));
 
     const QString path = dir.filePath(QStringLiteral("out.css"));
+    ASSERT_FALSE(document.save(path).failed());
+    EXPECT_EQ(readBytes(path), original);
+    document.reformatAll();
     ASSERT_FALSE(document.save(path).failed());
     const QString written = QString::fromUtf8(readBytes(path));
     EXPECT_TRUE(
@@ -413,9 +419,9 @@ TEST_F(StyleSheetListTest, EntriesKeptAsReadAreListedByNameAndChangedInTheTextOn
         const char *renameTo;
         const QString *renameRefusal; // null: the rename is taken
     } cases[] = {
-        { 0, "", "", "", &statementNote, "@import url(y.css);", &statementNote },
+        { 0, "", "", "base", &statementNote, "@import url(y.css);", &statementNote },
         { 1, "Arial", "9pt", "para", nullptr, "DIV", nullptr },
-        { 2, "", "", "", &nestedNote, "@media (min-width: 768px)", nullptr },
+        { 2, "", "", "wide", &nestedNote, "@media (min-width: 768px)", nullptr },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -463,12 +469,15 @@ TEST_F(StyleSheetListTest, EntriesKeptAsReadAreListedByNameAndChangedInTheTextOn
         } else {
             EXPECT_TRUE(prompts.messages.empty());
             EXPECT_EQ(row->text(0), newName);
-            EXPECT_TRUE(list.Data().contains(QLatin1Char('\t') + newName + QStringLiteral("\r\n")));
+            // Only the name changes in the text.
+            QString renamed = before;
+            renamed.replace(before.indexOf(oldName + QStringLiteral(" {")), oldName.size(), newName);
+            EXPECT_EQ(list.Data(), renamed);
         }
     }
     // The nested rules under the new condition are written as they were read.
     EXPECT_TRUE(list.Data().contains(
-        QStringLiteral("\t@media (min-width: 768px)\r\n\t{ P { font-size: 12pt; } }/* wide */\r\n")));
+        QStringLiteral("\r\n@media (min-width: 768px) { P { font-size: 12pt; } } /* wide */\r\n")));
 }
 
 TEST_F(StyleSheetListTest, ANestedBlockTakesOnlyANameThatReadsBackAsTheSameBlock)
