@@ -76,6 +76,8 @@ TextChange Difference(const QString &before, const QString &after)
 
 bool SameEntry(const clsStyle &a, const clsStyle &b)
 {
+    if (&a == &b)
+        return true;
     return a.StyleName() == b.StyleName() && a.StyleText() == b.StyleText() && a.Comment() == b.Comment()
         && a.HoldsNestedRules() == b.HoldsNestedRules() && a.IsStatement() == b.IsStatement();
 }
@@ -94,7 +96,7 @@ QHash<QString, bool> &ValidationAnswers()
 
 StyleSheetDocument::StyleSheetDocument(QObject *parent) : Document(parent)
 {
-    readEntries();
+    readEntries(QString());
 }
 
 StyleSheetDocument::~StyleSheetDocument()
@@ -136,14 +138,14 @@ QString StyleSheetDocument::header() const
 
 QString StyleSheetDocument::fileText() const
 {
-    if (m_text == m_readText)
+    if (m_sheet.text == m_readText)
         return m_fileTextAsRead;
-    return ToFileForm(m_text, m_fileLineBreak);
+    return ToFileForm(m_sheet.text, m_fileLineBreak);
 }
 
-void StyleSheetDocument::readEntries()
+void StyleSheetDocument::readEntries(const QString &text)
 {
-    m_sheet = StyleSheetText::Read(m_text, m_readAsCss);
+    m_sheet = StyleSheetText::Read(text, m_readAsCss);
     // The text pane's form: every line break a CR LF, also in what the edits compose.
     m_sheet.lineBreak = QStringLiteral("\r\n");
     m_styles = m_sheet.Styles();
@@ -154,10 +156,9 @@ void StyleSheetDocument::takeText(const QString &fileText, bool readAsCss)
     m_fileTextAsRead = fileText;
     m_lineBreaks = LineBreaksOf(fileText);
     m_fileLineBreak = m_lineBreaks == LineBreakStyle::None ? QStringLiteral("\n") : LineBreakOf(fileText);
-    m_text = ToBoxForm(fileText);
-    m_readText = m_text;
+    m_readText = ToBoxForm(fileText);
     m_readAsCss = readAsCss;
-    readEntries();
+    readEntries(m_readText);
 }
 
 bool StyleSheetDocument::readsAsCss(const QString &path, const QString &text) const
@@ -229,16 +230,15 @@ IoError StyleSheetDocument::reloadFromDisk()
         TextEncoding encoding;
     };
     const auto snapshot = [this] {
-        return Sheet { m_text, m_readText, m_fileTextAsRead, m_fileLineBreak, m_lineBreaks, encoding() };
+        return Sheet { m_sheet.text, m_readText, m_fileTextAsRead, m_fileLineBreak, m_lineBreaks, encoding() };
     };
     const auto show = [this](const Sheet &sheet) {
-        m_text = sheet.text;
         m_readText = sheet.readText;
         m_fileTextAsRead = sheet.fileTextAsRead;
         m_fileLineBreak = sheet.fileLineBreak;
         m_lineBreaks = sheet.lineBreaks;
         setEncoding(sheet.encoding);
-        readEntries();
+        readEntries(sheet.text);
         emit reset();
     };
     const Sheet before = snapshot();
@@ -282,39 +282,43 @@ void StyleSheetDocument::readFromText(const QString &text)
 
 void StyleSheetDocument::setShownText(const QString &text)
 {
-    if (text == m_text)
+    if (text == m_sheet.text)
         return;
-    const bool asRead = m_text == m_readText;
-    m_text = text;
-    if (asRead)
+    if (m_sheet.text == m_readText)
         m_readText = text; // still the file as it was read
-    readEntries();
+    readEntries(text);
     emit reset();
 }
 
 void StyleSheetDocument::applyTextChange(const TextChange &change)
 {
-    const colStyles before = m_styles;
     const QString headerBefore = m_sheet.header;
-    change.applyTo(m_text);
-    readEntries();
+    // Only the entries around the change are read again.
+    const EntrySplice splice = m_sheet.Apply(change);
+    m_sheet.lineBreak = QStringLiteral("\r\n");
+    std::vector<colStyles::Entry> fresh;
+    fresh.reserve(std::size_t(splice.inserted));
+    for (qsizetype i = 0; i < splice.inserted; ++i)
+        fresh.push_back(m_sheet.entries[std::size_t(splice.first + i)].style);
+
+    // The views hear of the entries that differ: the ones between those that stayed at both ends.
+    const qsizetype common = std::min(splice.removed, splice.inserted);
+    qsizetype same = 0;
+    while (same < common && SameEntry(*m_styles.Item(splice.first + same + 1), *fresh[std::size_t(same)]))
+        ++same;
+    qsizetype tail = 0;
+    while (tail < common - same
+           && SameEntry(*m_styles.Item(splice.first + splice.removed - tail),
+                        *fresh[std::size_t(splice.inserted - 1 - tail)]))
+        ++tail;
+    m_styles.Replace(splice.first + 1, splice.removed, std::move(fresh));
     emit textChanged(change);
     if (m_sheet.header != headerBefore)
         emit headerChanged();
 
-    // The views hear of the entries that differ: the ones between those that stayed at both ends.
-    const qsizetype oldCount = before.Count();
-    const qsizetype newCount = m_styles.Count();
-    const qsizetype common = std::min(oldCount, newCount);
-    qsizetype first = 0;
-    while (first < common && SameEntry(*before.Item(first + 1), *m_styles.Item(first + 1)))
-        ++first;
-    qsizetype tail = 0;
-    while (tail < common - first
-           && SameEntry(*before.Item(oldCount - tail), *m_styles.Item(newCount - tail)))
-        ++tail;
-    const qsizetype removed = oldCount - first - tail;
-    const qsizetype inserted = newCount - first - tail;
+    const qsizetype first = splice.first + same;
+    const qsizetype removed = splice.removed - same - tail;
+    const qsizetype inserted = splice.inserted - same - tail;
     if (removed + inserted > ChangedEntriesToldOneByOne) {
         emit reset();
     } else if (removed == inserted) {
@@ -380,7 +384,8 @@ void StyleSheetDocument::reformatAll()
 {
     const bool hidden = !m_settings
         || m_settings->Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::DefaultUseHiddenStyleEntry;
-    pushChange(tr("Reformat all entries"), Difference(m_text, ReformattedText(m_sheet, formatter(), hidden)));
+    pushChange(tr("Reformat all entries"),
+               Difference(m_sheet.text, ReformattedText(m_sheet, formatter(), hidden)));
 }
 
 void StyleSheetDocument::typeText(const TextChange &change)
@@ -402,7 +407,7 @@ IoError StyleSheetDocument::save(const QString &path, const SaveQuestions &ask)
         return error;
     // What now stands in the file is the text as read.
     m_fileTextAsRead = text;
-    m_readText = m_text;
+    m_readText = m_sheet.text;
     setFileName(path);
     setClean();
     return {};

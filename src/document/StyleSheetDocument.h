@@ -22,7 +22,8 @@ enum class LineBreakStyle {
 };
 
 // One style sheet: its text, which is what a save writes, and the entries read from that text
-// (StyleSheetText) after every change. Every change a user makes (an edit through the list or the
+// (StyleSheetText), kept in step after every change by reading again only the entries around it, so
+// that a key typed into a large sheet costs little. Every change a user makes (an edit through the list or the
 // entry editor, a rename, a removal, a new entry, the header, Reformat all entries, typing) is a
 // change of the text, one step of the undo stack: undoing and redoing put the text back exactly, and
 // the entries follow it. An edit changes only the text of the entry it names.
@@ -79,7 +80,7 @@ public:
     LineBreakStyle lineBreaks() const { return m_lineBreaks; }
 
     // The text, in the text pane's form (CR LF line breaks).
-    QString text() const { return m_text; }
+    QString text() const { return m_sheet.text; }
     // The text as a save writes it: the file's line breaks, or the file's text as it was read while
     // the text is as it was read.
     QString fileText() const;
@@ -139,16 +140,15 @@ private:
     bool readsAsCss(const QString &path, const QString &text) const;
     // Takes a whole new text (outside the history): the file form and the text pane's form.
     void takeText(const QString &fileText, bool readAsCss);
-    // Reads the entries from the text.
-    void readEntries();
+    // Reads the entries from a whole new text.
+    void readEntries(const QString &text);
     // Pushes a step for a change of the text (nothing for an empty change).
     void pushChange(const QString &caption, const TextChange &change);
     // Puts a change into the text, reads the entries again and tells the views what changed.
     void applyTextChange(const TextChange &change);
 
-    StyleSheetText m_sheet;
+    StyleSheetText m_sheet; // the text (CR LF line breaks) and its entries
     colStyles m_styles;
-    QString m_text; // CR LF line breaks
     QString m_readText; // the text pane's form of the text as read
     QString m_fileTextAsRead; // the file's text as read
     QString m_fileLineBreak = QStringLiteral("\n");
