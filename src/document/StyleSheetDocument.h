@@ -80,7 +80,7 @@ public:
     LineBreakStyle lineBreaks() const { return m_lineBreaks; }
 
     // The text, in the text pane's form (CR LF line breaks).
-    QString text() const { return m_sheet.text; }
+    const QString &text() const { return m_sheet.text; }
     // The text as a save writes it: the file's line breaks, or the file's text as it was read while
     // the text is as it was read.
     QString fileText() const;

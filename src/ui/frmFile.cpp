@@ -382,7 +382,9 @@ void frmFile::boxEdited(qsizetype position, qsizetype removedUnits, const QStrin
     // Told by the next change of the box whether it was the user's (see boxReplaced).
     rchFileData->setModified(false);
     ++m_updatingBox;
-    m_document->typeText(TextChangeFromBox(m_document->text(), position, removedUnits, inserted));
+    // Made first, so that nothing shares the document's text while the change goes into it.
+    const TextChange change = TextChangeFromBox(m_document->text(), position, removedUnits, inserted);
+    m_document->typeText(change);
     --m_updatingBox;
 }
 

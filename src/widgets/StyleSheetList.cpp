@@ -303,6 +303,12 @@ QTreeWidgetItem *StyleSheetList::makeRow(qsizetype index) const
 QTreeWidgetItem *StyleSheetList::rowOf(qsizetype index) const
 {
     const int count = lvwStyles->topLevelItemCount();
+    // Unsorted, the row of an entry stands at its index.
+    if (index >= 0 && index < count) {
+        QTreeWidgetItem *row = lvwStyles->topLevelItem(int(index));
+        if (row->data(ColName, IndexRole).toLongLong() == index)
+            return row;
+    }
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem *row = lvwStyles->topLevelItem(i);
         if (row->data(ColName, IndexRole).toLongLong() == index)
