@@ -252,7 +252,13 @@ IoError StyleSheetDocument::reloadFromDisk()
 void StyleSheetDocument::startNew()
 {
     undoStack().clear();
-    takeText(QString(), true);
+    // Plain CSS with LF line breaks, or, when the user's setting asks for it, a STYLE block in the
+    // CR LF line breaks of Corvanel's own files.
+    const bool styleBlock = m_settings && m_settings->Item(SettingKeys::NewSheetAsStyleBlock) == SettingKeys::True;
+    const bool hidden = !m_settings
+        || m_settings->Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::DefaultUseHiddenStyleEntry;
+    takeText(styleBlock ? NewStyleBlockText(clsStyleFile::DefaultHeader(), hidden, QStringLiteral("\r\n")) : QString(),
+             true);
     setEncoding(TextEncoding::Utf8);
     setFileName(QString());
     setClean();

@@ -58,7 +58,8 @@ public:
     // the document is unmodified. A file that cannot be read is returned as an error and changes
     // nothing. An empty path starts a new style sheet.
     IoError load(const QString &path);
-    // A new, empty style sheet without a file: plain CSS with LF line breaks.
+    // A new, empty style sheet without a file: plain CSS with LF line breaks, or a STYLE block when
+    // the setting "New style sheet as STYLE block" says so.
     void startNew();
     // A new, empty style sheet without a file, as an HTML STYLE block (a page's style sheet).
     void startNewStyleBlock();

@@ -62,6 +62,7 @@ private:
     QButtonGroup *m_formatGroup = nullptr;
     QRadioButton *optFileFormat[3] = {};
     QCheckBox *chkHiddenStyle = nullptr;
+    QCheckBox *chkNewStyleBlock = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdApply = nullptr;

@@ -1,6 +1,9 @@
 #include "document/StyleSheetDocument.h"
 #include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
+#include "core/MemorySettingsStore.h"
+#include "core/SettingKeys.h"
+#include "core/colSettings.h"
 #include "css/clsStyleFile.h"
 
 #include <QDir>
@@ -311,6 +314,21 @@ TEST_F(StyleSheetDocumentTest, NewAndReadFromTextStartWithoutHistory)
     EXPECT_EQ(document.form(), SheetForm::StyleBlock);
     document.readFromText(QString()); // nothing
     EXPECT_EQ(document.entryCount(), 1);
+
+    // With the setting, a new style sheet is a STYLE block.
+    MemorySettingsStore store;
+    colSettings settings(store);
+    settings.Add(SettingKeys::NewSheetAsStyleBlock, SettingKeys::True);
+    document.setSettings(&settings);
+    document.startNew();
+    EXPECT_EQ(document.form(), SheetForm::StyleBlock);
+    EXPECT_TRUE(document.text().contains(clsStyleFile::HiddenPlaceholderName()));
+    EXPECT_FALSE(document.isModified());
+    settings.Add(SettingKeys::NewSheetAsStyleBlock, SettingKeys::False);
+    document.startNew();
+    EXPECT_EQ(document.form(), SheetForm::Css);
+    EXPECT_TRUE(document.text().isEmpty());
+    document.setSettings(nullptr);
 
     // A page's new style sheet is a STYLE block.
     document.startNewStyleBlock();
