@@ -2,9 +2,9 @@
 
 #include "css/clsStyleFile.h"
 #include "document/StyleSheetDocument.h"
+#include "ui/frmFile.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/StyleSheetList.h"
-#include "ui/frmFile.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
@@ -83,7 +83,8 @@ void StyleSheetWindowTyping(benchmark::State &state, const BenchFile *file)
     window.LoadFile(file->path);
     QTextEdit *box = window.textBox()->editor();
     QTextCursor cursor(box->document());
-    cursor.setPosition(int(box->document()->toPlainText().indexOf(QLatin1Char('}'), box->document()->characterCount() / 2)));
+    cursor.setPosition(
+        int(box->document()->toPlainText().indexOf(QLatin1Char('}'), box->document()->characterCount() / 2)));
     const QString keys = QStringLiteral(" color: red;");
     int key = 0;
     for (auto _ : state) {
@@ -117,7 +118,8 @@ void RegisterStyleSheetBenchmarks()
         benchmark::RegisterBenchmark(("StyleSheetTyping/" + name).c_str(), StyleSheetTyping, &file)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("StyleSheetWindowTyping/" + name).c_str(), StyleSheetWindowTyping, &file)
+        benchmark::RegisterBenchmark(("StyleSheetWindowTyping/" + name).c_str(), StyleSheetWindowTyping,
+                                     &file)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

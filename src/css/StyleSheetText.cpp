@@ -300,7 +300,8 @@ void AppendEntries(StyleSheetText &sheet, std::vector<SheetEntry> &out, const Wa
             entry.definitionStart = piece.open;
             entry.definitionEnd = entry.end;
             QString definition = r.mid(piece.open, piece.end - piece.open + 1);
-            if (sheet.hiddenStart < 0 && !piece.nested && names[k] == hiddenName && definition == hiddenText) {
+            if (sheet.hiddenStart < 0 && !piece.nested && names[k] == hiddenName
+                && definition == hiddenText) {
                 sheet.hiddenStart = entry.start;
                 sheet.hiddenEnd = entry.end;
                 continue;
@@ -474,8 +475,8 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
     const qsizetype oldStray = strayAt;
     const qsizetype oldProblem = ProblemAt(strayAt, unclosedAt);
     const qsizetype oldLine = problemLine;
-    const qsizetype oldLinesChange
-        = change.inserted.count(QLatin1Char('\n')) - change.removed.count(QLatin1Char('\n'));
+    const qsizetype oldLinesChange = change.inserted.count(QLatin1Char('\n'))
+        - change.removed.count(QLatin1Char('\n'));
 
     change.applyTo(text);
     const qsizetype newRulesEnd = rulesEnd + delta;
@@ -843,9 +844,10 @@ QString BraceProblemMessage(qsizetype line)
 
 QString FileValidationQuestion(const QString &fileName)
 {
-    return QCoreApplication::translate("clsStyleFile",
-                                       "This file is suspected of not actaually being a real CSS file, are you "
-                                       "sure that it is?  If so, Corvanel will attempt to open it")
+    return QCoreApplication::translate(
+               "clsStyleFile",
+               "This file is suspected of not actaually being a real CSS file, are you "
+               "sure that it is?  If so, Corvanel will attempt to open it")
         + QStringLiteral("\r\n") + fileName;
 }
 

@@ -71,7 +71,8 @@ TextChange Difference(const QString &before, const QString &after)
     qsizetype tail = 0;
     while (tail < common - start && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
         ++tail;
-    return { start, before.mid(start, before.size() - start - tail), after.mid(start, after.size() - start - tail) };
+    return { start, before.mid(start, before.size() - start - tail),
+             after.mid(start, after.size() - start - tail) };
 }
 
 bool SameEntry(const clsStyle &a, const clsStyle &b)
@@ -204,8 +205,8 @@ IoError StyleSheetDocument::load(const QString &path)
     emit reset();
     if (!m_sheet.bracesMatch) {
         Prompts().beep();
-        Prompts().message(BraceProblemMessage(m_sheet.problemLine), QStringLiteral("Corvanel"), PromptIcon::None,
-                          PromptButtons::Ok);
+        Prompts().message(BraceProblemMessage(m_sheet.problemLine), QStringLiteral("Corvanel"),
+                          PromptIcon::None, PromptButtons::Ok);
     }
     return {};
 }
@@ -230,7 +231,9 @@ IoError StyleSheetDocument::reloadFromDisk()
         TextEncoding encoding;
     };
     const auto snapshot = [this] {
-        return Sheet { m_sheet.text, m_readText, m_fileTextAsRead, m_fileLineBreak, m_lineBreaks, encoding() };
+        return Sheet {
+            m_sheet.text, m_readText, m_fileTextAsRead, m_fileLineBreak, m_lineBreaks, encoding()
+        };
     };
     const auto show = [this](const Sheet &sheet) {
         m_readText = sheet.readText;
@@ -254,10 +257,12 @@ void StyleSheetDocument::startNew()
     undoStack().clear();
     // Plain CSS with LF line breaks, or, when the user's setting asks for it, a STYLE block in the
     // CR LF line breaks of Corvanel's own files.
-    const bool styleBlock = m_settings && m_settings->Item(SettingKeys::NewSheetAsStyleBlock) == SettingKeys::True;
+    const bool styleBlock = m_settings
+        && m_settings->Item(SettingKeys::NewSheetAsStyleBlock) == SettingKeys::True;
     const bool hidden = !m_settings
         || m_settings->Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::DefaultUseHiddenStyleEntry;
-    takeText(styleBlock ? NewStyleBlockText(clsStyleFile::DefaultHeader(), hidden, QStringLiteral("\r\n")) : QString(),
+    takeText(styleBlock ? NewStyleBlockText(clsStyleFile::DefaultHeader(), hidden, QStringLiteral("\r\n"))
+                        : QString(),
              true);
     setEncoding(TextEncoding::Utf8);
     setFileName(QString());
@@ -376,7 +381,8 @@ void StyleSheetDocument::renameEntry(qsizetype index, const QString &newName)
     const colStyles::Entry old = entryAt(index);
     if (!old || old->StyleName() == newName)
         return;
-    pushChange(tr("Rename %1 to %2").arg(old->StyleName(), newName), RenameEntryChange(m_sheet, index, newName));
+    pushChange(tr("Rename %1 to %2").arg(old->StyleName(), newName),
+               RenameEntryChange(m_sheet, index, newName));
 }
 
 void StyleSheetDocument::changeHeader(const QString &header)

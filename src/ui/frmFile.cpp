@@ -170,7 +170,8 @@ void frmFile::buildMenus()
             this, [this] { m_host.NewFile(QString(), 2); });
     connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")), &QAction::triggered, this,
             [this] { m_host.OpenFile(); });
-    if (QMenu *recent = m_host.RecentFilesMenu()) mnuFile->addMenu(recent);
+    if (QMenu *recent = m_host.RecentFilesMenu())
+        mnuFile->addMenu(recent);
     QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), tr("&Save"));
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WidgetWithChildrenShortcut);

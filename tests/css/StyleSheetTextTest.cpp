@@ -284,9 +284,29 @@ std::string Described(const StyleSheetText &s)
 // random but the same in every run, and each one builds on the ones before it.
 TEST(StyleSheetText, ReadingAroundAChangeGivesWhatReadingEverythingGives)
 {
-    const char *const pieces[] = { "x", " ", "\n", "\r\n", "{", "}", ";", "(", ")", "/*", "*/", "\"", "'",
-                                   "\\", "@media a {", "@import url(x);", "<", ">", "-->", "<STYLE>", ": red",
-                                   "P { a: b }", ".StyleSheetHiddenPlaceHolder { display: none; }" };
+    const char *const pieces[] = { "x",
+                                   " ",
+                                   "\n",
+                                   "\r\n",
+                                   "{",
+                                   "}",
+                                   ";",
+                                   "(",
+                                   ")",
+                                   "/*",
+                                   "*/",
+                                   "\"",
+                                   "'",
+                                   "\\",
+                                   "@media a {",
+                                   "@import url(x);",
+                                   "<",
+                                   ">",
+                                   "-->",
+                                   "<STYLE>",
+                                   ": red",
+                                   "P { a: b }",
+                                   ".StyleSheetHiddenPlaceHolder { display: none; }" };
     std::vector<std::pair<QString, int>> texts = {
         { q("<STYLE type=\"text/css\">\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; "
             "}\r\n\tBODY\r\n\t{ color: red; }/* main */\r\n\r\n\tH1 { a: b }\r\n\tP { c: d } /* p "

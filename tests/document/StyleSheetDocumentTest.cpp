@@ -7,6 +7,8 @@
 #include "css/clsStyleFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -62,6 +64,17 @@ qsizetype commonEnd(const QString &a, const QString &b)
     while (n < a.size() && n < b.size() && a.at(a.size() - 1 - n) == b.at(b.size() - 1 - n))
         ++n;
     return n;
+}
+
+// Every comment of a text, in order.
+QStringList commentsOf(const QString &text)
+{
+    QStringList out;
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = comment.globalMatch(text); it.hasNext();)
+        out << it.next().captured();
+    return out;
 }
 
 QString crlf(QString text)
@@ -136,11 +149,13 @@ TEST_F(StyleSheetDocumentTest, EveryStepUndoneAndRedoneRestoresTheTextByteForByt
     } cases[] = {
         { "Edit H1", [](StyleSheetDocument &d) { d.editEntry(1, S("H2"), S("{ color: green;}"), S("")); },
           entryAt("H1", "}") },
-        { "Edit P", [](StyleSheetDocument &d) { d.editEntry(2, S("P"), d.entryAt(2)->StyleText(), S("text")); },
+        { "Edit P",
+          [](StyleSheetDocument &d) { d.editEntry(2, S("P"), d.entryAt(2)->StyleText(), S("text")); },
           entryAt("P\r\n", "*/") },
         { "Remove P", [](StyleSheetDocument &d) { d.removeEntry(2); }, entryAt("\tP\r\n", "}") },
         { "Rename P to p", [](StyleSheetDocument &d) { d.renameEntry(2, S("p")); }, entryAt("P\r\n", "P") },
-        { "New style .note", [](StyleSheetDocument &d) { d.newEntry(S(".note"), S("{ color: red;}"), S("")); },
+        { "New style .note",
+          [](StyleSheetDocument &d) { d.newEntry(S(".note"), S("{ color: red;}"), S("")); },
           { text.indexOf(S("{ color: blue; }")) + 16, text.indexOf(S("{ color: blue; }")) + 16 } },
         { "Change style sheet header",
           [](StyleSheetDocument &d) { d.changeHeader(S("<style type=\"text/css\" title=\"T\">")); },
@@ -151,8 +166,16 @@ TEST_F(StyleSheetDocumentTest, EveryStepUndoneAndRedoneRestoresTheTextByteForByt
               d.reformatAll();
           },
           entryAt("BODY", "-->") },
-        { "Typing", [](StyleSheetDocument &d) { d.typeText({ 5, S(""), S("x") }); }, { 5, 5 } },
-        { "Typing", [&text](StyleSheetDocument &d) { d.typeText({ 2, text.mid(2, 30), S("") }); }, { 2, 32 } },
+        { "Typing",
+          [](StyleSheetDocument &d) {
+              d.typeText({ 5, S(""), S("x") });
+          },
+          { 5, 5 } },
+        { "Typing",
+          [&text](StyleSheetDocument &d) {
+              d.typeText({ 2, text.mid(2, 30), S("") });
+          },
+          { 2, 32 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -339,15 +362,20 @@ TEST_F(StyleSheetDocumentTest, NewAndReadFromTextStartWithoutHistory)
 }
 
 // Reading and saving without a change writes every real style sheet back byte for byte; one rule
-// edited through the document changes only that rule's text, in the file's own line breaks.
-TEST_F(StyleSheetDocumentTest, RealStyleSheetsKeepEverythingButTheEditedRule)
+// edited through the document changes only that rule's text, in the file's own line breaks; one
+// removed takes only its own text; every comment outside the rule stays.
+TEST_F(StyleSheetDocumentTest, RealStyleSheetsKeepEverythingButTheEditedOrRemovedRule)
 {
     const QDir frameworks(dataPath("frameworks"));
-    const QStringList files = frameworks.entryList({ S("*.css") }, QDir::Files);
-    ASSERT_GE(files.size(), 8);
-    for (const QString &name : files) {
+    QStringList files;
+    for (const QString &name : frameworks.entryList({ S("*.css") }, QDir::Files))
+        files << frameworks.filePath(name);
+    ASSERT_GE(files.size(), 8); // bootstrap.min.css and bulma.min.css among them
+    files << dataPath("stylesheet/three.css");
+    for (const QString &file : files) {
+        const QString name = QFileInfo(file).fileName();
         SCOPED_TRACE(name.toStdString());
-        const QByteArray bytes = readBytes(frameworks.filePath(name));
+        const QByteArray bytes = readBytes(file);
         const QString copy = write(name, bytes);
         StyleSheetDocument sheet;
         ASSERT_FALSE(sheet.load(copy).failed());
@@ -357,7 +385,8 @@ TEST_F(StyleSheetDocumentTest, RealStyleSheetsKeepEverythingButTheEditedRule)
 
         // The first rule the editor composes, with a new definition.
         qsizetype index = 0;
-        while (index < sheet.entryCount() && sheet.sheetText().entries[std::size_t(index)].kind != SheetEntry::Rule)
+        while (index < sheet.entryCount()
+               && sheet.sheetText().entries[std::size_t(index)].kind != SheetEntry::Rule)
             ++index;
         ASSERT_LT(index, sheet.entryCount());
         const SheetEntry entry = sheet.sheetText().entries[std::size_t(index)];
@@ -381,13 +410,39 @@ TEST_F(StyleSheetDocumentTest, RealStyleSheetsKeepEverythingButTheEditedRule)
         const QByteArray rule = edited.mid(head.size(), edited.size() - head.size() - tail.size());
         EXPECT_TRUE(rule.contains("color: #123456"));
         EXPECT_EQ(rule.contains('\r'), bytes.contains('\r'));
+        // Every comment outside the rule is still there, in its place.
+        EXPECT_EQ(commentsOf(QString::fromUtf8(edited)),
+                  commentsOf(QString::fromUtf8(head)) + commentsOf(QString::fromUtf8(rule))
+                      + commentsOf(QString::fromUtf8(tail)));
+        EXPECT_EQ(commentsOf(QString::fromUtf8(head) + QString::fromUtf8(tail)).size()
+                      + commentsOf(shown.mid(entry.start, entry.end - entry.start)).size(),
+                  commentsOf(QString::fromUtf8(bytes)).size());
+
+        // Removed: only the rule's text goes (with its line when it stood alone on it).
+        ASSERT_TRUE(writeBytes(copy, bytes));
+        ASSERT_FALSE(sheet.load(copy).failed());
+        sheet.removeEntry(index);
+        ASSERT_FALSE(sheet.save(copy).failed());
+        const QString removed = QString::fromUtf8(readBytes(copy));
+        const QString before = QString::fromUtf8(inFile(shown));
+        const qsizetype kept = commonStart(before, removed);
+        // (The two may overlap where the text removed repeats what stands next to it.)
+        const qsizetype keptAtEnd = std::min(commonEnd(before, removed), removed.size() - kept);
+        ASSERT_LE(kept + keptAtEnd, before.size());
+        EXPECT_EQ(kept + keptAtEnd, removed.size());
+        const QString gone = before.mid(kept, before.size() - kept - keptAtEnd);
+        EXPECT_EQ(gone.trimmed(),
+                  QString::fromUtf8(inFile(shown.mid(entry.start, entry.end - entry.start))).trimmed());
+        EXPECT_EQ(commentsOf(removed).size(), commentsOf(before).size() - commentsOf(gone).size());
+        EXPECT_EQ(sheet.entryCount(), qsizetype(StyleSheetText::Read(before).entries.size()) - 1);
     }
 }
 
 TEST_F(StyleSheetDocumentTest, AnLfFileStaysLfAndKeepsItsCommentsAndMissingLastLineBreak)
 {
-    const QByteArray bytes = "/* licence */\n@charset \"utf-8\";\n\nA { color: red; } /* a */\n\n/* between */\n"
-                             "B { color: blue; /*rtl:ignore*/ }\n/* end */";
+    const QByteArray bytes =
+        "/* licence */\n@charset \"utf-8\";\n\nA { color: red; } /* a */\n\n/* between */\n"
+        "B { color: blue; /*rtl:ignore*/ }\n/* end */";
     const QString file = write(S("lf.css"), bytes);
     ASSERT_FALSE(document.load(file).failed());
     EXPECT_EQ(document.lineBreaks(), LineBreakStyle::Lf);
@@ -412,7 +467,8 @@ TEST_F(StyleSheetDocumentTest, UnreadTextIsKeptAndSavedUnchanged)
     EXPECT_EQ(document.sheetText().entries[1].kind, SheetEntry::Unread);
     document.renameEntry(0, S("a"));
     ASSERT_FALSE(document.save(file).failed());
-    EXPECT_EQ(readBytes(file), QByteArray("a { color: red }\n/* oops\nB { color: blue }\nC { color: green }\n"));
+    EXPECT_EQ(readBytes(file),
+              QByteArray("a { color: red }\n/* oops\nB { color: blue }\nC { color: green }\n"));
 
     // An unclosed brace: the rest is kept, and the message names its line.
     const QString brace = write(S("brace.css"), "A { color: red }\nB { color: blue\nC { color: green }\n");
@@ -426,7 +482,8 @@ TEST_F(StyleSheetDocumentTest, UnreadTextIsKeptAndSavedUnchanged)
 
 TEST_F(StyleSheetDocumentTest, ReformatAllEntriesIsOneStep)
 {
-    const QString file = write(S("tight.css"), "/* top */\nA{color:red}\n\n/* b */\nB{color:blue;font-size:9pt}\n");
+    const QString file = write(S("tight.css"),
+                               "/* top */\nA{color:red}\n\n/* b */\nB{color:blue;font-size:9pt}\n");
     ASSERT_FALSE(document.load(file).failed());
     const QString before = document.text();
     document.setFormatStyle(1);

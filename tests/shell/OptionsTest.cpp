@@ -87,11 +87,11 @@ TEST_F(OptionsFixture, ApplyWithNothingChangedWritesBackWhatWasRead)
     EXPECT_FALSE(child<QCheckBox>(dialog, "chkHiddenStyle")->isChecked());
     EXPECT_EQ(child<QComboBox>(dialog, "cboCSSFile")->currentText(), QStringLiteral(".txt"));
     dialog.Apply();
-    EXPECT_EQ(values(),
-              (QStringList {
-                  QStringLiteral("CSS file format style=1"), QStringLiteral("CSS file extension=.txt"),
-                  QStringLiteral("WEB file extension=.html"), QStringLiteral("Use Hidden Style entry=0"),
-                  QStringLiteral("New style sheet as STYLE block=0") }));
+    EXPECT_EQ(
+        values(),
+        (QStringList { QStringLiteral("CSS file format style=1"), QStringLiteral("CSS file extension=.txt"),
+                       QStringLiteral("WEB file extension=.html"), QStringLiteral("Use Hidden Style entry=0"),
+                       QStringLiteral("New style sheet as STYLE block=0") }));
     EXPECT_TRUE(store.writes().empty()); // memory only
 }
 

@@ -1,13 +1,13 @@
 // The style sheet window under file failures: saves that cannot be made must leave the file and the
 // window as they were, and files that are not style sheets must load with a clear message.
 
-#include "common/StylesheetTestSupport.h"
 #include "common/FullDisk.h"
+#include "common/StylesheetTestSupport.h"
 
 #include "core/TextHelpers.h"
+#include "ui/frmFile.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/StyleSheetList.h"
-#include "ui/frmFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -262,7 +262,8 @@ TEST_F(FrmFileTest, SaveWritesTheTextAsItStandsWithoutAQuestion)
 {
     const QString path = copyOf("three.css");
     window->LoadFile(path);
-    const QString typed = window->textBox()->text().replace(QStringLiteral("\tP\r\n"), QStringLiteral("\tPRE\r\n"))
+    const QString typed = window->textBox()->text().replace(QStringLiteral("\tP\r\n"),
+                                                            QStringLiteral("\tPRE\r\n"))
         + QStringLiteral("  ");
     window->textBox()->setText(typed);
     EXPECT_EQ(rowNames(), L({ "BODY", "H1", "PRE", "H1" }));
@@ -272,7 +273,8 @@ TEST_F(FrmFileTest, SaveWritesTheTextAsItStandsWithoutAQuestion)
     window->Save();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(window->Saved());
-    EXPECT_EQ(QString::fromUtf8(readBytes(path)), QString(typed).replace(QStringLiteral("\tBODY\r\n"), QStringLiteral("\tHTML\r\n")));
+    EXPECT_EQ(QString::fromUtf8(readBytes(path)),
+              QString(typed).replace(QStringLiteral("\tBODY\r\n"), QStringLiteral("\tHTML\r\n")));
 }
 
 // A new style sheet is plain CSS with LF line breaks; the text is written as it stands, a missing
@@ -284,7 +286,9 @@ TEST_F(FrmFileTest, WriteTextAsIsWritesTheTextInTheFilesLineBreaks)
     const struct {
         const char *text;
         const char *written;
-    } cases[] = { { "A { x }", "A { x }" }, { "A { x }\r\n", "A { x }\n" }, { "A\r\n{ x }\r\n\r\n", "A\n{ x }\n\n" } };
+    } cases[] = { { "A { x }", "A { x }" },
+                  { "A { x }\r\n", "A { x }\n" },
+                  { "A\r\n{ x }\r\n\r\n", "A\n{ x }\n\n" } };
     for (const auto &c : cases) {
         window->textBox()->setText(QString::fromUtf8(c.text));
         ASSERT_FALSE(window->WriteTextAsIs(path).failed());
