@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
@@ -207,6 +208,66 @@ TEST_F(FrmFileTest, EntryChangesInTheListArePutIntoTheText)
     window->RemoveStyle();
     EXPECT_FALSE(window->textBox()->text().contains(QStringLiteral("\tDIV\r\n")));
     EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
+}
+
+// An edit through the list replaces only its entry's text in the box: the caret stays on the text
+// it stood on (moved by the change when it stood after it), and the view does not scroll.
+TEST_F(FrmFileTest, AnEditThroughTheListKeepsTheCaretAndTheScrollPosition)
+{
+    QString sheet;
+    for (int i = 0; i < 400; ++i)
+        sheet += QStringLiteral(".c%1 { color: red; }\n").arg(i);
+    const QString path = dir.filePath(QStringLiteral("long.css"));
+    ASSERT_TRUE(writeBytes(path, sheet.toUtf8()));
+    window->resize(600, 400);
+    showActive();
+    window->LoadFile(path);
+    RichTextBox *box = window->textBox();
+    QScrollBar *bar = box->editor()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+
+    const struct {
+        int row;
+        const char *newName;
+    } cases[] = { { 10, ".before-the-caret" }, { 390, ".after" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.newName);
+        const qsizetype caret = box->text().indexOf(QStringLiteral(".c200 "));
+        box->setSelStart(caret);
+        const int scrolled = bar->value(); // where the caret is in view
+        const QString oldName = window->styleList()->ListItems().at(c.row)->text(0);
+        const qsizetype at = box->text().indexOf(oldName + QStringLiteral(" {"));
+        ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(c.row),
+                                                      QString::fromUtf8(c.newName)));
+        const qsizetype moved = at < caret ? QString::fromUtf8(c.newName).size() - oldName.size() : 0;
+        EXPECT_EQ(box->selStart(), caret + moved);
+        EXPECT_EQ(box->selLength(), 0);
+        EXPECT_EQ(bar->value(), scrolled);
+        EXPECT_EQ(box->text(), window->document().text());
+    }
+}
+
+// Edit > Reformat all entries composes every rule in the layout of the settings, as one step.
+TEST_F(FrmFileTest, ReformatAllEntriesIsOneUndoableStep)
+{
+    host.settings.Add(SettingKeys::CssFileFormatStyle, QStringLiteral("3"));
+    const QString path = dir.filePath(QStringLiteral("tight.css"));
+    ASSERT_TRUE(writeBytes(path, "/* top */\nA{color:red}\n@media print { B { c: d } }\n"));
+    window->LoadFile(path);
+    const QString before = window->textBox()->text();
+    QAction *reformat = action("mnuEditReformat");
+    ASSERT_NE(reformat, nullptr);
+    EXPECT_EQ(reformat->text(), QStringLiteral("Reformat all entries"));
+    EXPECT_TRUE(reformat->isEnabled());
+    reformat->trigger();
+    EXPECT_EQ(window->textBox()->text(),
+              QStringLiteral("/* top */\r\nA\r\n{ color: red;}\r\n@media print { B { c: d } }\r\n"));
+    EXPECT_EQ(action("mnuEditUndo")->text(), QStringLiteral("&Undo Reformat all entries"));
+    window->Save();
+    EXPECT_EQ(readBytes(path), QByteArray("/* top */\nA\n{ color: red;}\n@media print { B { c: d } }\n"));
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(window->textBox()->text(), before);
 }
 
 TEST_F(FrmFileTest, EditingUsesTheLayoutOfTheSettings)
