@@ -457,6 +457,57 @@ TEST_F(StyleSheetDocumentTest, AnLfFileStaysLfAndKeepsItsCommentsAndMissingLastL
     EXPECT_TRUE(saved.contains("green"));
 }
 
+// The faults of the old whole-file rewrite, each as a file, one change through the document and the
+// bytes a save writes now. The old result is noted with each case.
+TEST_F(StyleSheetDocumentTest, ASaveChangesOnlyWhatTheUserChanged)
+{
+    const struct Case {
+        const char *what;
+        const char *file;
+        std::function<void(StyleSheetDocument &)> change;
+        const char *saved;
+    } cases[] = {
+        { // old: every line differed, a STYLE wrapper and CR LF were added, the licence moved behind
+          // @charset
+          "a bare CSS file keeps its form, its licence first and its LF line breaks",
+          "@charset \"UTF-8\";\n/*! licence */\n.btn{color:#fff}\n.btn-primary{color:#fff}\n",
+          [](StyleSheetDocument &d) { d.editEntry(2, S(".btn-primary"), S("{ color: navy; }"), QString()); },
+          "@charset \"UTF-8\";\n/*! licence */\n.btn{color:#fff}\n.btn-primary\n{\t\t\n\t\tcolor: "
+          "navy;\n\t\t}\n" },
+        { // old: only one comment between two rules survived
+          "every comment between the rules stays",
+          "A { a: 1 }\n/* one */\n/* two */\n/* three */\nB { b: 2 }\n",
+          [](StyleSheetDocument &d) { d.renameEntry(1, S("b")); },
+          "A { a: 1 }\n/* one */\n/* two */\n/* three */\nb { b: 2 }\n" },
+        { // old: "/*rtl:ignore*/" became "/*rtl: ignore*/"
+          "a comment inside a definition stays as written", "A { left: 0 /*rtl:ignore*/ }\r\nB { c: d }\r\n",
+          [](StyleSheetDocument &d) { d.removeEntry(1); }, "A { left: 0 /*rtl:ignore*/ }\r\n" },
+        { // old: B and C were dropped without a message
+          "text after an unclosed comment is kept", "A { color: red } /* oops\nB { color: blue }\nC { x: y }",
+          [](StyleSheetDocument &d) { d.renameEntry(0, S("a")); },
+          "a { color: red } /* oops\nB { color: blue }\nC { x: y }" },
+        { // old: the page was cut down to its STYLE block
+          "a page keeps everything around its STYLE block",
+          "<html><head><title>t</title>\n<STYLE>\n<!--\nP { a: b "
+          "}\n-->\n</STYLE></head><body>x</body></html>\n",
+          [](StyleSheetDocument &d) { d.renameEntry(0, S("P.x")); },
+          "<html><head><title>t</title>\n<STYLE>\n<!--\nP.x { a: b "
+          "}\n-->\n</STYLE></head><body>x</body></html>\n" },
+        { // old: every definition was composed again
+          "a save without a change writes the same bytes", "A{a:1}\r\n\r\n  B { b : 2 ; }/*x*/",
+          [](StyleSheetDocument &) {}, "A{a:1}\r\n\r\n  B { b : 2 ; }/*x*/" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = write(S("case.css"), c.file);
+        ASSERT_FALSE(document.load(file).failed());
+        document.setFormatStyle(1);
+        c.change(document);
+        ASSERT_FALSE(document.save(file).failed());
+        EXPECT_EQ(readBytes(file), QByteArray(c.saved));
+    }
+}
+
 // Text the reader could not cut into entries stays in the text, listed as one entry, saved unchanged.
 TEST_F(StyleSheetDocumentTest, UnreadTextIsKeptAndSavedUnchanged)
 {
