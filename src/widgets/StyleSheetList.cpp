@@ -71,6 +71,12 @@ QString StatementNote()
     return tr("This entry is a statement; change it in the text editor.");
 }
 
+QString UnreadNote()
+{
+    return tr("This entry is text Corvanel could not read as rules, kept as written; change it in the "
+              "text editor.");
+}
+
 // True when a block of nested rules written under the name reads back as one entry of exactly that
 // name and definition. Braces, semicolons, comment marks, line breaks and unbalanced parentheses
 // would cut the style sheet differently; HTML marks and edge spaces would be dropped on reading.
@@ -377,8 +383,11 @@ void StyleSheetList::EditStyle()
         return;
     if (entry->KeptAsRead()) {
         // Written back as read: the editor's fields cannot hold it, so it is changed in the text.
-        Prompts().message(entry->IsStatement() ? StatementNote() : NestedRulesNote(), tr("Edit entry"),
-                          PromptIcon::Information, PromptButtons::Ok);
+        const bool unread = m_document.sheetText().entries[std::size_t(index)].kind == SheetEntry::Unread;
+        Prompts().message(unread                     ? UnreadNote()
+                              : entry->IsStatement() ? StatementNote()
+                                                     : NestedRulesNote(),
+                          tr("Edit entry"), PromptIcon::Information, PromptButtons::Ok);
         emit EditInTextRequested();
         return;
     }
@@ -429,6 +438,10 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
     const colStyles::Entry entry = m_document.entryAt(index);
     if (!entry)
         return false;
+    if (m_document.sheetText().entries[std::size_t(index)].kind == SheetEntry::Unread) {
+        RefuseRename(UnreadNote());
+        return false;
+    }
     if (entry->IsStatement()) {
         RefuseRename(StatementNote());
         return false;

@@ -480,6 +480,32 @@ TEST_F(StyleSheetListTest, EntriesKeptAsReadAreListedByNameAndChangedInTheTextOn
         QStringLiteral("\r\n@media (min-width: 768px) { P { font-size: 12pt; } } /* wide */\r\n")));
 }
 
+// Text after an unclosed comment is one entry kept as read: listed with its first line as its name,
+// changed only in the text.
+TEST_F(StyleSheetListTest, TextKeptAsReadIsListedAndChangedInTheTextOnly)
+{
+    list.SetData(QStringLiteral("P { color: red; }\r\n/* never closed\r\nH1 { color: blue; }\r\n"));
+    ASSERT_EQ(rowNames(), L({ "P", "/* never closed" }));
+    const QString before = list.Data();
+    const QString note = QStringLiteral(
+        "This entry is text Corvanel could not read as rules, kept as written; change it in the "
+        "text editor.");
+    editor.shown = 0;
+    QTreeWidgetItem *row = list.ListItems().at(1);
+    list.listView()->clearSelection();
+    row->setSelected(true);
+    list.EditStyle();
+    EXPECT_EQ(editor.shown, 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, note);
+    prompts.messages.clear();
+    EXPECT_FALSE(list.CommitRename(row, QStringLiteral("H2")));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, note);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("User Error"));
+    EXPECT_EQ(list.Data(), before);
+}
+
 TEST_F(StyleSheetListTest, ANestedBlockTakesOnlyANameThatReadsBackAsTheSameBlock)
 {
     list.SetData(keptFixture);
