@@ -426,7 +426,7 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
 {
     if (!row)
         return false;
-    // The row may go when the entries are read from the text: its name is taken first.
+    // The row is rewritten when the entry changes: its name is taken first.
     const QString oldName = row->text(ColName);
     if (m_document.indexOfName(newText) != -1) {
         Prompts().beep();
