@@ -468,7 +468,10 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
         }
         touched = lo;
     }
-    const std::size_t first = touched > 0 ? touched - 1 : 0;
+    std::size_t first = touched > 0 ? touched - 1 : 0;
+    // Text kept as read may hold the comment the entry before it takes once the comment is closed.
+    if (first > 0 && first < entries.size() && entries[first].kind == SheetEntry::Unread)
+        --first;
     const qsizetype from = first > 0 ? entries[first - 1].end : rulesStart;
     if (hiddenStart >= 0 && hiddenEnd > from)
         return readAll();

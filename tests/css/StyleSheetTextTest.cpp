@@ -315,6 +315,9 @@ TEST(StyleSheetText, ReadingAroundAChangeGivesWhatReadingEverythingGives)
         { q("/* lic */\n@charset \"x\";\nA { a: url(a;b) } /* a */\n/* b */\nB{b:1}C{c:2};;D{d:3}\n@media "
             "print { E { e: 4 } }\nF { f: \"}\" }\n"),
           600 },
+        { q("<style>\nA { a: 1 }\nB { b: 2 }\n</style>\n"), 300 },
+        { q("<html><head><STYLE>\n<!--\nP { a: b }\nH1 { c: d }\n-->\n</STYLE></head><body>x</body></html>"),
+          300 },
         { q("A { a: 1 }\nB { b: 2\nC { c: 3 }\n"), 300 },
         { q("A { a: 1 } /* open\nB { b: 2 }\n"), 300 },
         { q(""), 300 },
