@@ -485,7 +485,19 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
     const qsizetype newRulesEnd = rulesEnd + delta;
     std::size_t next = touched; // the old entry whose end the walk may meet
     std::size_t synced = entries.size(); // the old entry the walk met
+    // The entries after the one met read as before only while the first of the text stays before
+    // them: from the start of the rules the walk must have met an entry of its own first.
+    bool named = first > 0;
+    Walk w;
     const auto stop = [&](qsizetype pieceEnd) {
+        if (!named) {
+            const Piece &piece = w.pieces.back();
+            named = !piece.statement
+                || clsStyleFile::CleanStyleName(text.mid(piece.start, piece.end - piece.start + 1))
+                    != QLatin1String(";");
+            if (!named)
+                return false;
+        }
         while (next < entries.size()
                && (entries[next].kind == SheetEntry::Unread || entries[next].end < removedEnd
                    || entries[next].end + delta < pieceEnd))
@@ -496,7 +508,6 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
         }
         return false;
     };
-    Walk w;
     WalkRules(text, from, newRulesEnd, true, w, stop);
     if (!w.parensClosed) {
         // An unclosed "(": the whole text is walked without parentheses hiding anything.

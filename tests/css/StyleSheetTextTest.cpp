@@ -322,6 +322,9 @@ TEST(StyleSheetText, ReadingAroundAChangeGivesWhatReadingEverythingGives)
         { q("A { a: 1 } /* open\nB { b: 2 }\n"), 300 },
         { q(""), 300 },
     };
+    TextFileContents three;
+    ASSERT_FALSE(ReadTextFile(QStringLiteral(CORVANEL_TEST_DATA "/stylesheet/three.css"), three));
+    texts.push_back({ three.text, 600 });
     const QDir dir(QStringLiteral(CORVANEL_TEST_DATA "/frameworks"));
     for (const QString &file : dir.entryList({ QStringLiteral("*.css") }, QDir::Files, QDir::Name)) {
         TextFileContents contents;
@@ -337,9 +340,9 @@ TEST(StyleSheetText, ReadingAroundAChangeGivesWhatReadingEverythingGives)
         StyleSheetText sheet = StyleSheetText::Read(start);
         qsizetype at = sheet.text.size() / 2;
         for (int n = 0; n < edits; ++n) {
-            // Mostly near the edit before, sometimes anywhere.
+            // Often near the edit before, often anywhere.
             const qsizetype size = sheet.text.size();
-            if (random(4) == 0 || size == 0)
+            if (random(2) == 0 || size == 0)
                 at = qsizetype(random(quint32(size + 1)));
             else
                 at = std::clamp<qsizetype>(at + qsizetype(random(21)) - 10, 0, size);

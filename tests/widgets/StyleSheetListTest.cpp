@@ -1,6 +1,7 @@
 #include "widgets/StyleSheetList.h"
 #include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
+#include "css/StyleSheetText.h"
 #include "document/StyleSheetDocument.h"
 
 #include <QAbstractItemDelegate>
@@ -535,6 +536,44 @@ TEST_F(StyleSheetListTest, ANestedBlockTakesOnlyANameThatReadsBackAsTheSameBlock
 
 // The rows follow every step of the document's history, also while they are sorted: each row keeps
 // showing its own entry's columns.
+// Typing anywhere, keys that make and unmake entries among them: after every key the rows are the
+// entries of the text read whole, with their comments; undoing every key gives the rows of the start.
+TEST_F(StyleSheetListTest, RowsFollowTypedTextKeyByKey)
+{
+    load("three.css");
+    const auto rows = [&] {
+        QStringList out;
+        for (QTreeWidgetItem *row : list.ListItems())
+            out << row->text(0) + QLatin1Char('|') + row->text(4).trimmed();
+        return out;
+    };
+    const auto readWhole = [&] {
+        QStringList out;
+        for (const SheetEntry &entry : StyleSheetText::Read(document.text()).entries) {
+            QString comment = entry.style->Comment();
+            // As the editor shows it: without its first "/*" and its first "*/".
+            for (const QString &mark : { QStringLiteral("/*"), QStringLiteral("*/") })
+                if (const qsizetype at = comment.indexOf(mark); at >= 0)
+                    comment.remove(at, 2);
+            out << entry.style->StyleName() + QLatin1Char('|') + comment.trimmed();
+        }
+        return out;
+    };
+    const QStringList atStart = rows();
+    const char *const keys[] = { "}", "{", "x", "\r\n", ";", "/*", "*/", " " };
+    quint32 seed = 7;
+    for (int n = 0; n < 300; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        const qsizetype at = qsizetype((seed >> 8) % quint32(document.text().size() + 1));
+        const QString key = QString::fromLatin1(keys[(seed >> 4) % (sizeof keys / sizeof keys[0])]);
+        document.typeText({ at, QString(), key });
+        ASSERT_EQ(rows(), readWhole()) << "key " << n << " at " << at;
+    }
+    while (document.undoStack().canUndo())
+        document.undoStack().undo();
+    EXPECT_EQ(rows(), atStart);
+}
+
 TEST_F(StyleSheetListTest, RowsFollowTheDocumentThroughUndoAndRedo)
 {
     load("three.css");
