@@ -438,7 +438,7 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
     };
     if (!readAsCss && form == SheetForm::Css)
         return readAll();
-    if (!parenthesesHide || pos < rulesStart || removedEnd > rulesEnd)
+    if (pos < rulesStart || removedEnd > rulesEnd)
         return readAll();
     // A tag mark ("<STYLE", "</STYLE", "<HTML>", "<HEAD>") made or unmade by the change starts in it
     // or just before it; a block's closing "-->" is made by a ">" in it or just after it.
@@ -508,7 +508,17 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
         }
         return false;
     };
-    WalkRules(text, from, newRulesEnd, true, w, stop);
+    if (!parenthesesHide) {
+        // Walked with parentheses hiding nothing, for a "(" was never closed: once the parentheses
+        // match again the whole text is read the usual way. Counting them is one light pass.
+        CssScanner parens(QStringView(text).left(newRulesEnd), rulesStart);
+        while (parens.next<CssScanner::Parentheses>() != Token::End) { }
+        if (parens.parenDepth() == 0) {
+            *this = Read(text, readAsCss);
+            return { 0, oldCount, qsizetype(entries.size()) };
+        }
+    }
+    WalkRules(text, from, newRulesEnd, parenthesesHide, w, stop);
     if (!w.parensClosed) {
         // An unclosed "(": the whole text is walked without parentheses hiding anything.
         *this = Read(text, readAsCss);
