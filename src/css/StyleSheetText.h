@@ -74,8 +74,10 @@ struct StyleSheetText {
     // otherwise it becomes one entry kept as read.
     static StyleSheetText Read(const QString &text, bool readAsCss = true);
     // Makes the change in the text and reads the entries again as Read would, but only those around
-    // the change where it can: the others are kept, moved by the change's length. The time it takes
-    // grows with the entries it reads again, not with the text. Returns which entries were replaced.
+    // the change where it can: the others are kept, moved by the change's length. Besides reading
+    // those entries it only moves the places of the later ones (and, while a "(" is never closed,
+    // counts the parentheses once); a change that could make or end a STYLE block, or that opens or
+    // closes the last unclosed "(", reads everything again. Returns which entries were replaced.
     EntrySplice Apply(const TextChange &change);
     // True when the text holds a STYLE block (the form Read gives it).
     static bool HoldsStyleBlock(const QString &text);
