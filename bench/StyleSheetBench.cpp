@@ -1,9 +1,13 @@
 #include "BenchSupport.h"
 
 #include "css/clsStyleFile.h"
+#include "document/StyleSheetDocument.h"
+#include "ui/frmFile.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/StyleSheetList.h"
-#include "ui/frmFile.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +56,44 @@ void OpenStyleSheetWindow(benchmark::State &state, const BenchFile *file)
     state.counters["rows"] = double(rows);
 }
 
+// Typing into the middle of a style sheet: each key one change of the document's text, after which
+// the entries follow it. The keys fill in a new declaration of the rule they stand in, so that the
+// rule's entry changes with every key.
+void StyleSheetTyping(benchmark::State &state, const BenchFile *file)
+{
+    StyleSheetDocument sheet;
+    sheet.readFromText(file->text);
+    qsizetype at = sheet.text().indexOf(QLatin1Char('}'), sheet.text().size() / 2);
+    const QString keys = QStringLiteral(" color: red;");
+    int key = 0;
+    for (auto _ : state) {
+        sheet.typeText({ at, QString(), keys.mid(key % keys.size(), 1) });
+        ++at;
+        ++key;
+    }
+    state.counters["entries"] = double(sheet.entryCount());
+}
+
+// The same keys typed into the window's text box, as the user types them: the box, its colouring,
+// the document and the list.
+void StyleSheetWindowTyping(benchmark::State &state, const BenchFile *file)
+{
+    BenchHost host;
+    frmFile window(host);
+    window.LoadFile(file->path);
+    QTextEdit *box = window.textBox()->editor();
+    QTextCursor cursor(box->document());
+    cursor.setPosition(
+        int(box->document()->toPlainText().indexOf(QLatin1Char('}'), box->document()->characterCount() / 2)));
+    const QString keys = QStringLiteral(" color: red;");
+    int key = 0;
+    for (auto _ : state) {
+        cursor.insertText(keys.mid(key % keys.size(), 1));
+        ++key;
+    }
+    state.counters["rows"] = double(window.styleList()->Count());
+}
+
 } // namespace
 
 void RegisterStyleSheetBenchmarks()
@@ -70,6 +112,16 @@ void RegisterStyleSheetBenchmarks()
                           ->UseRealTime();
         if (file.text.size() > 4 * 1024 * 1024)
             bench->Iterations(1);
+    }
+    for (const BenchFile &file : BenchFiles()) {
+        const std::string name = file.name.toStdString();
+        benchmark::RegisterBenchmark(("StyleSheetTyping/" + name).c_str(), StyleSheetTyping, &file)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("StyleSheetWindowTyping/" + name).c_str(), StyleSheetWindowTyping,
+                                     &file)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
 }
 

@@ -15,11 +15,14 @@ inline constexpr QLatin1String WebFileExtension("WEB file extension");
 inline constexpr QLatin1String UseHiddenStyleEntry("Use Hidden Style entry");
 // Whether the start reopens the documents open at the last normal exit ("-1") or not ("0", the default).
 inline constexpr QLatin1String ReopenLastSession("Reopen last session");
+// Whether a new style sheet is an HTML STYLE block ("-1") or plain CSS ("0").
+inline constexpr QLatin1String NewSheetAsStyleBlock("New style sheet as STYLE block");
 
 inline constexpr QLatin1String DefaultCssFileFormatStyle("1");
 inline constexpr QLatin1String DefaultCssFileExtension(".css");
 inline constexpr QLatin1String DefaultWebFileExtension(".html");
 inline constexpr QLatin1String DefaultUseHiddenStyleEntry("-1");
+inline constexpr QLatin1String DefaultNewSheetAsStyleBlock("0");
 
 // Truth values as settings hold them.
 inline constexpr QLatin1String True("-1");

@@ -29,6 +29,7 @@ void colSettings::LoadSettings()
         { SettingKeys::CssFileExtension, SettingKeys::DefaultCssFileExtension },
         { SettingKeys::WebFileExtension, SettingKeys::DefaultWebFileExtension },
         { SettingKeys::UseHiddenStyleEntry, SettingKeys::DefaultUseHiddenStyleEntry },
+        { SettingKeys::NewSheetAsStyleBlock, SettingKeys::DefaultNewSheetAsStyleBlock },
     };
     for (const auto &k : keys)
         Add(k.key, m_store.read(app, section, k.key, k.defaultValue));

@@ -127,154 +127,117 @@ bool StyleSheetText::HoldsStyleBlock(const QString &text)
     return from >= 0 && indexOfStyleTag(text, QLatin1String("<STYLE"), from) >= 0;
 }
 
-StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
-{
-    StyleSheetText sheet;
-    sheet.text = text;
-    sheet.lineBreak = LineBreakOf(text);
-    const QString &r = sheet.text;
-    qsizetype begin = 0;
-    qsizetype end = r.size();
+namespace {
 
-    // The STYLE block: in a page the first one in its HEAD, else the first one.
-    qsizetype from = IndexOfUpperMark(r, QLatin1String("<"));
-    if (from >= 0 && IndexOfUpperMark(r, QLatin1String("<HTML>"), from) >= 0) {
-        const qsizetype h = IndexOfUpperMark(r, QLatin1String("<HEAD>"), from);
-        if (h >= 0)
-            from = h;
-    }
-    const qsizetype s = from < 0 ? -1 : indexOfStyleTag(r, QLatin1String("<STYLE"), from);
-    if (s >= 0) {
-        sheet.form = SheetForm::StyleBlock;
-        const qsizetype g = r.indexOf(QLatin1Char('>'), s);
-        sheet.headerStart = s;
-        sheet.headerEnd = g >= 0 ? g + 1 : r.size();
-        sheet.header = r.mid(s, sheet.headerEnd - s);
-        const qsizetype e = indexOfStyleTag(r, QLatin1String("</STYLE"), sheet.headerEnd);
-        begin = sheet.headerEnd;
-        end = e >= 0 ? e : r.size();
-        // The rules stand inside "<!--" and "-->" when the block has them.
-        qsizetype first = begin;
-        while (first < end && isSpace(r.at(first)))
-            ++first;
-        if (QStringView(r).mid(first, end - first).startsWith(QLatin1String("<!--"))) {
-            begin = first + 4;
-            const qsizetype last = trimBack(r, begin, end);
-            if (last - begin >= 3 && QStringView(r).mid(last - 3, 3) == QLatin1String("-->"))
-                end = last - 3;
-        }
-    }
-    sheet.rulesStart = begin;
-    sheet.rulesEnd = end;
-
-    const auto unread = [&sheet, &r](qsizetype start, qsizetype stop) {
-        SheetEntry entry;
-        entry.kind = SheetEntry::Unread;
-        entry.start = entry.nameStart = entry.definitionStart = entry.definitionEnd = start;
-        entry.end = entry.nameEnd = stop;
-        const qsizetype lineEnd = r.indexOf(QLatin1Char('\n'), start);
-        QString name = r.mid(start, (lineEnd < 0 || lineEnd > stop ? stop : lineEnd) - start).trimmed();
-        QString comment;
-        const qsizetype c = r.indexOf(QLatin1String("/*"), start);
-        if (c >= 0 && c < stop) {
-            const qsizetype close = r.indexOf(QLatin1String("*/"), c + 2);
-            const qsizetype cEnd = close >= 0 && close + 2 <= stop ? close + 2 : -1;
-            if (cEnd >= 0) {
-                entry.commentStart = c;
-                entry.commentEnd = cEnd;
-                comment = r.mid(c, cEnd - c);
-            } else {
-                const qsizetype lf = r.indexOf(QLatin1Char('\n'), c);
-                comment = r.mid(c, (lf < 0 || lf > stop ? stop : lf) - c).trimmed();
-            }
-        }
-        entry.style = clsStyle::CreateStatement(name, comment);
-        sheet.entries.push_back(std::move(entry));
-    };
-
-    if (sheet.form == SheetForm::Css && !readAsCss) {
-        const qsizetype first = skipBetween(r, 0, end);
-        if (first < end)
-            unread(first, trimBack(r, first, end));
-        return sheet;
-    }
-
-    // The walk: braces are matched, statements found, comments noted; marks inside comments,
-    // strings and parentheses, and escaped ones, do not count. A "(" never closed would hide every
-    // brace after it, so then the text is walked once more with parentheses hiding nothing.
-    const QStringView rules = QStringView(r).left(end);
+// What a walk over the rules found: the pieces (entries, lone ";"), the comments, and how it ended.
+struct Walk {
     std::vector<Piece> pieces;
     std::vector<Comment> comments;
     qsizetype depth = 0;
-    qsizetype open = -1;
+    qsizetype open = -1; // the "{" of the last block opened at depth 0
     qsizetype stray = -1; // the first "}" without its "{"
-    qsizetype restStart = begin;
-    const auto walk = [&](bool parensHide) {
-        pieces.clear();
-        comments.clear();
-        depth = 0;
-        open = -1;
-        stray = -1;
-        qsizetype pieceStart = begin;
-        bool nested = false;
-        CssScanner scanner(rules, begin);
-        constexpr unsigned outside = CssScanner::Parentheses | CssScanner::Braces | CssScanner::Semicolons;
-        constexpr unsigned inside = CssScanner::Parentheses | CssScanner::Braces;
-        const auto next = [&] {
-            if (parensHide)
-                return depth > 0 ? scanner.next<inside>() : scanner.next<outside>();
-            return depth > 0 ? scanner.next<inside & ~CssScanner::Parentheses>()
-                             : scanner.next<outside & ~CssScanner::Parentheses>();
-        };
-        for (Token token = next(); token != Token::End; token = next()) {
-            if (token == Token::Comment) {
-                comments.push_back({ scanner.start(), scanner.closed() ? scanner.end() - 2 : -1 });
-                continue;
-            }
-            if (parensHide && scanner.parenDepth() > 0)
-                continue;
-            const qsizetype i = scanner.start();
-            if (token == Token::OpenBrace) {
-                if (depth == 0) {
-                    open = i;
-                    nested = false;
-                } else {
-                    nested = true;
-                }
-                ++depth;
-            } else if (token == Token::CloseBrace) {
-                if (depth == 0) {
-                    if (stray < 0)
-                        stray = i;
-                } else if (--depth == 0) {
-                    pieces.push_back({ pieceStart, open, i, false, nested });
-                    pieceStart = i + 1;
-                }
-            } else if (depth == 0 && scanner.isStatementEnd(token)) {
-                pieces.push_back({ pieceStart, i, i, true, false });
-                pieceStart = i + 1;
-            }
-        }
-        restStart = pieceStart;
-        return !parensHide || scanner.parenDepth() == 0;
+    qsizetype restStart = 0; // just after the last piece
+    bool parensClosed = true;
+    bool stopped = false; // the walk ended where `stop` said
+};
+
+// Walks the rules from `from` (a position outside comments, strings and blocks) to `end`: braces are
+// matched, statements found, comments noted; marks inside comments, strings and (with parensHide)
+// parentheses, and escaped ones, do not count. After each piece `stop(end of the piece)` may end the
+// walk there.
+template <typename Stop>
+void WalkRules(const QString &r, qsizetype from, qsizetype end, bool parensHide, Walk &w, Stop stop)
+{
+    qsizetype pieceStart = from;
+    bool nested = false;
+    CssScanner scanner(QStringView(r).left(end), from);
+    constexpr unsigned outside = CssScanner::Parentheses | CssScanner::Braces | CssScanner::Semicolons;
+    constexpr unsigned inside = CssScanner::Parentheses | CssScanner::Braces;
+    const auto next = [&] {
+        if (parensHide)
+            return w.depth > 0 ? scanner.next<inside>() : scanner.next<outside>();
+        return w.depth > 0 ? scanner.next<inside & ~CssScanner::Parentheses>()
+                           : scanner.next<outside & ~CssScanner::Parentheses>();
     };
-    if (!walk(true))
-        walk(false);
-
-    if (depth > 0 || stray >= 0) {
-        sheet.bracesMatch = false;
-        qsizetype at = stray;
-        if (depth > 0) {
-            const qsizetype unclosed = skipBetween(r, restStart, end);
-            at = at < 0 ? unclosed : std::min(at, unclosed);
+    for (Token token = next(); token != Token::End; token = next()) {
+        if (token == Token::Comment) {
+            w.comments.push_back({ scanner.start(), scanner.closed() ? scanner.end() - 2 : -1 });
+            continue;
         }
-        sheet.problemLine = lineOf(r, at);
+        if (parensHide && scanner.parenDepth() > 0)
+            continue;
+        const qsizetype i = scanner.start();
+        bool ended = false;
+        if (token == Token::OpenBrace) {
+            if (w.depth == 0) {
+                w.open = i;
+                nested = false;
+            } else {
+                nested = true;
+            }
+            ++w.depth;
+        } else if (token == Token::CloseBrace) {
+            if (w.depth == 0) {
+                if (w.stray < 0)
+                    w.stray = i;
+            } else if (--w.depth == 0) {
+                w.pieces.push_back({ pieceStart, w.open, i, false, nested });
+                ended = true;
+            }
+        } else if (w.depth == 0 && scanner.isStatementEnd(token)) {
+            w.pieces.push_back({ pieceStart, i, i, true, false });
+            ended = true;
+        }
+        if (ended) {
+            pieceStart = i + 1;
+            if (stop(i + 1)) {
+                w.stopped = true;
+                break;
+            }
+        }
     }
+    w.restStart = pieceStart;
+    w.parensClosed = !parensHide || w.stopped || scanner.parenDepth() == 0;
+}
 
+// The text from start to stop as one entry kept as read.
+SheetEntry UnreadEntry(const QString &r, qsizetype start, qsizetype stop)
+{
+    SheetEntry entry;
+    entry.kind = SheetEntry::Unread;
+    entry.start = entry.nameStart = entry.definitionStart = entry.definitionEnd = start;
+    entry.end = entry.nameEnd = stop;
+    const qsizetype lineEnd = r.indexOf(QLatin1Char('\n'), start);
+    QString name = r.mid(start, (lineEnd < 0 || lineEnd > stop ? stop : lineEnd) - start).trimmed();
+    QString comment;
+    const qsizetype c = r.indexOf(QLatin1String("/*"), start);
+    if (c >= 0 && c < stop) {
+        const qsizetype close = r.indexOf(QLatin1String("*/"), c + 2);
+        const qsizetype cEnd = close >= 0 && close + 2 <= stop ? close + 2 : -1;
+        if (cEnd >= 0) {
+            entry.commentStart = c;
+            entry.commentEnd = cEnd;
+            comment = r.mid(c, cEnd - c);
+        } else {
+            const qsizetype lf = r.indexOf(QLatin1Char('\n'), c);
+            comment = r.mid(c, (lf < 0 || lf > stop ? stop : lf) - c).trimmed();
+        }
+    }
+    entry.style = clsStyle::CreateStatement(name, comment);
+    return entry;
+}
+
+// The entries of the walk's pieces, appended to `out`. `firstOfText`: the first piece is the
+// text's first; `lastBound`: where the comment of the last piece must start before (the next
+// entry's "{" or ";"; -1 for none). The hidden entry is taken into `sheet` when it has none yet.
+void AppendEntries(StyleSheetText &sheet, std::vector<SheetEntry> &out, const Walk &w, bool firstOfText,
+                   qsizetype lastBound)
+{
+    const QString &r = sheet.text;
     // Pieces that are only their ";" are no entries.
     std::vector<const Piece *> named;
     std::vector<QString> names;
-    for (const Piece &piece : pieces) {
+    for (const Piece &piece : w.pieces) {
         const qsizetype length = piece.statement ? piece.end - piece.start + 1 : piece.open - piece.start;
         QString name = clsStyleFile::CleanStyleName(r.mid(piece.start, length));
         if (piece.statement && name == QLatin1String(";"))
@@ -282,13 +245,11 @@ StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
         named.push_back(&piece);
         names.push_back(std::move(name));
     }
-    const qsizetype rest = skipBetween(r, restStart, end);
-    const bool restUnread = rest < end;
-    const qsizetype unclosedOpen = depth > 0 ? open : -1;
 
     // Each entry's comment: the first comment after its end and before the next entry's "{" or ";";
     // the first entry also takes one before its name (which comes first) and, with none before or
     // after it, the first one inside its definition.
+    const std::vector<Comment> &comments = w.comments;
     std::size_t nextComment = 0;
     const auto usable = [&](std::size_t index, qsizetype bound) {
         return index < comments.size() && comments[index].close >= 0
@@ -298,9 +259,9 @@ StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
     const QString hiddenText = clsStyleFile::HiddenPlaceholderText();
     for (std::size_t k = 0; k < named.size(); ++k) {
         const Piece &piece = *named[k];
-        const qsizetype bound = k + 1 < named.size() ? named[k + 1]->open : unclosedOpen;
+        const qsizetype bound = k + 1 < named.size() ? named[k + 1]->open : lastBound;
         std::size_t chosen = comments.size();
-        if (k == 0) {
+        if (k == 0 && firstOfText) {
             while (nextComment < comments.size() && comments[nextComment].start < piece.start)
                 ++nextComment;
             const std::size_t first = nextComment;
@@ -348,11 +309,297 @@ StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
             entry.style = clsStyle::Create(std::move(names[k]), std::move(definition), std::move(comment),
                                            piece.nested);
         }
-        sheet.entries.push_back(std::move(entry));
+        out.push_back(std::move(entry));
     }
-    if (restUnread)
-        unread(rest, trimBack(r, rest, end));
+}
+
+// Where the problem of unmatched braces starts: the first stray "}" or the unclosed block.
+qsizetype ProblemAt(qsizetype stray, qsizetype unclosed)
+{
+    if (stray < 0)
+        return unclosed;
+    return unclosed < 0 ? stray : std::min(stray, unclosed);
+}
+
+// Where an entry's "{" or ";" stands, which bounds the comment of the entry before it.
+qsizetype OpenOf(const SheetEntry &entry)
+{
+    return entry.kind == SheetEntry::Statement ? entry.end - 1 : entry.definitionStart;
+}
+
+void Shift(SheetEntry &entry, qsizetype delta)
+{
+    entry.start += delta;
+    entry.end += delta;
+    entry.nameStart += delta;
+    entry.nameEnd += delta;
+    entry.definitionStart += delta;
+    entry.definitionEnd += delta;
+    if (entry.commentStart >= 0) {
+        entry.commentStart += delta;
+        entry.commentEnd += delta;
+    }
+}
+
+} // namespace
+
+StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
+{
+    StyleSheetText sheet;
+    sheet.text = text;
+    sheet.lineBreak = LineBreakOf(text);
+    sheet.readAsCss = readAsCss;
+    const QString &r = sheet.text;
+    qsizetype begin = 0;
+    qsizetype end = r.size();
+
+    // The STYLE block: in a page the first one in its HEAD, else the first one.
+    qsizetype from = IndexOfUpperMark(r, QLatin1String("<"));
+    if (from >= 0 && IndexOfUpperMark(r, QLatin1String("<HTML>"), from) >= 0) {
+        const qsizetype h = IndexOfUpperMark(r, QLatin1String("<HEAD>"), from);
+        if (h >= 0)
+            from = h;
+    }
+    const qsizetype s = from < 0 ? -1 : indexOfStyleTag(r, QLatin1String("<STYLE"), from);
+    if (s >= 0) {
+        sheet.form = SheetForm::StyleBlock;
+        const qsizetype g = r.indexOf(QLatin1Char('>'), s);
+        sheet.headerStart = s;
+        sheet.headerEnd = g >= 0 ? g + 1 : r.size();
+        sheet.header = r.mid(s, sheet.headerEnd - s);
+        const qsizetype e = indexOfStyleTag(r, QLatin1String("</STYLE"), sheet.headerEnd);
+        begin = sheet.headerEnd;
+        end = e >= 0 ? e : r.size();
+        // The rules stand inside "<!--" and "-->" when the block has them.
+        qsizetype first = begin;
+        while (first < end && isSpace(r.at(first)))
+            ++first;
+        if (QStringView(r).mid(first, end - first).startsWith(QLatin1String("<!--"))) {
+            begin = first + 4;
+            const qsizetype last = trimBack(r, begin, end);
+            if (last - begin >= 3 && QStringView(r).mid(last - 3, 3) == QLatin1String("-->"))
+                end = last - 3;
+        }
+    }
+    sheet.rulesStart = begin;
+    sheet.rulesEnd = end;
+
+    if (sheet.form == SheetForm::Css && !readAsCss) {
+        const qsizetype first = skipBetween(r, 0, end);
+        if (first < end)
+            sheet.entries.push_back(UnreadEntry(r, first, trimBack(r, first, end)));
+        return sheet;
+    }
+
+    // A "(" never closed would hide every brace after it, so then the text is walked once more with
+    // parentheses hiding nothing.
+    const auto never = [](qsizetype) { return false; };
+    Walk w;
+    WalkRules(r, begin, end, true, w, never);
+    if (!w.parensClosed) {
+        w = Walk();
+        WalkRules(r, begin, end, false, w, never);
+        sheet.parenthesesHide = false;
+    }
+    sheet.strayAt = w.stray;
+    if (w.depth > 0) {
+        sheet.unclosedOpen = w.open;
+        sheet.unclosedAt = skipBetween(r, w.restStart, end);
+    }
+    const qsizetype problem = ProblemAt(sheet.strayAt, sheet.unclosedAt);
+    if (problem >= 0) {
+        sheet.bracesMatch = false;
+        sheet.problemLine = lineOf(r, problem);
+    }
+    AppendEntries(sheet, sheet.entries, w, true, sheet.unclosedOpen);
+    const qsizetype rest = skipBetween(r, w.restStart, end);
+    if (rest < end)
+        sheet.entries.push_back(UnreadEntry(r, rest, trimBack(r, rest, end)));
     return sheet;
+}
+
+EntrySplice StyleSheetText::Apply(const TextChange &change)
+{
+    const qsizetype oldCount = qsizetype(entries.size());
+    const auto readAll = [this, &change, oldCount] {
+        QString t = std::move(text);
+        change.applyTo(t);
+        *this = Read(t, readAsCss);
+        return EntrySplice { 0, oldCount, qsizetype(entries.size()) };
+    };
+    const qsizetype pos = change.position;
+    const qsizetype removedEnd = pos + change.removed.size();
+    const qsizetype delta = change.inserted.size() - change.removed.size();
+    // Only inside the rules, away from anything that could make or end a STYLE block, in a text
+    // walked the usual way with its hidden entry (if any) before the change: otherwise everything is
+    // read again.
+    const auto holdsTagMark = [](QStringView t) {
+        return t.contains(QLatin1Char('<')) || t.contains(QLatin1Char('>'));
+    };
+    if (!readAsCss && form == SheetForm::Css)
+        return readAll();
+    if (pos < rulesStart || removedEnd > rulesEnd)
+        return readAll();
+    // A tag mark ("<STYLE", "</STYLE", "<HTML>", "<HEAD>") made or unmade by the change starts in it
+    // or just before it; a block's closing "-->" is made by a ">" in it or just after it.
+    constexpr qsizetype before = 8;
+    const qsizetype windowStart = std::max<qsizetype>(0, pos - before);
+    if (change.inserted.contains(QLatin1Char('<')) || change.removed.contains(QLatin1Char('<'))
+        || QStringView(text).mid(windowStart, pos - windowStart).contains(QLatin1Char('<')))
+        return readAll();
+    if (form == SheetForm::StyleBlock && QStringView(text).mid(rulesEnd, 3) != QLatin1String("-->")
+        && (holdsTagMark(change.inserted) || holdsTagMark(change.removed)
+            || QStringView(text).mid(removedEnd, 3).contains(QLatin1Char('>'))))
+        return readAll();
+
+    // The entries from the one before the first that the change touches are read again, from the end
+    // of the entry before that, until a piece ends where an old entry ended after the change: from
+    // there on the text and the walk are the same as before.
+    std::size_t touched = 0;
+    {
+        std::size_t lo = 0;
+        std::size_t hi = entries.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (entries[mid].end < pos)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        touched = lo;
+    }
+    std::size_t first = touched > 0 ? touched - 1 : 0;
+    // Text kept as read may hold the comment the entry before it takes once the comment is closed.
+    if (first > 0 && first < entries.size() && entries[first].kind == SheetEntry::Unread)
+        --first;
+    const qsizetype from = first > 0 ? entries[first - 1].end : rulesStart;
+    if (hiddenStart >= 0 && hiddenEnd > from)
+        return readAll();
+    const qsizetype oldStray = strayAt;
+    const qsizetype oldProblem = ProblemAt(strayAt, unclosedAt);
+    const qsizetype oldLine = problemLine;
+    const qsizetype oldLinesChange = change.inserted.count(QLatin1Char('\n'))
+        - change.removed.count(QLatin1Char('\n'));
+
+    change.applyTo(text);
+    const qsizetype newRulesEnd = rulesEnd + delta;
+    std::size_t next = touched; // the old entry whose end the walk may meet
+    std::size_t synced = entries.size(); // the old entry the walk met
+    // The entries after the one met read as before only while the first of the text stays before
+    // them: from the start of the rules the walk must have met an entry of its own first.
+    bool named = first > 0;
+    Walk w;
+    const auto stop = [&](qsizetype pieceEnd) {
+        if (!named) {
+            const Piece &piece = w.pieces.back();
+            named = !piece.statement
+                || clsStyleFile::CleanStyleName(text.mid(piece.start, piece.end - piece.start + 1))
+                    != QLatin1String(";");
+            if (!named)
+                return false;
+        }
+        while (next < entries.size()
+               && (entries[next].kind == SheetEntry::Unread || entries[next].end < removedEnd
+                   || entries[next].end + delta < pieceEnd))
+            ++next;
+        if (next < entries.size() && entries[next].end + delta == pieceEnd) {
+            synced = next;
+            return true;
+        }
+        return false;
+    };
+    if (!parenthesesHide) {
+        // Walked with parentheses hiding nothing, for a "(" was never closed: once the parentheses
+        // match again the whole text is read the usual way. Counting them is one light pass.
+        CssScanner parens(QStringView(text).left(newRulesEnd), rulesStart);
+        while (parens.next<CssScanner::Parentheses>() != Token::End) { }
+        if (parens.parenDepth() == 0) {
+            *this = Read(text, readAsCss);
+            return { 0, oldCount, qsizetype(entries.size()) };
+        }
+    }
+    WalkRules(text, from, newRulesEnd, parenthesesHide, w, stop);
+    if (!w.parensClosed) {
+        // An unclosed "(": the whole text is walked without parentheses hiding anything.
+        *this = Read(text, readAsCss);
+        return { 0, oldCount, qsizetype(entries.size()) };
+    }
+
+    if (w.stopped && w.stray < 0 && oldStray >= from && oldStray < entries[synced].end) {
+        // The first stray "}" stood in the text read again and is gone: a later one is not known.
+        *this = Read(text, readAsCss);
+        return { 0, oldCount, qsizetype(entries.size()) };
+    }
+
+    std::vector<SheetEntry> fresh;
+    if (w.stopped) {
+        // The comment of the last piece read may stand after it: the comments up to the next entry's
+        // "{" or ";" are looked at too.
+        qsizetype bound = -1;
+        if (synced + 1 < entries.size() && entries[synced + 1].kind != SheetEntry::Unread)
+            bound = OpenOf(entries[synced + 1]) + delta;
+        else if (unclosedOpen >= 0)
+            bound = unclosedOpen + delta;
+        const qsizetype after = w.pieces.back().end + 1;
+        CssScanner scanner(QStringView(text).left(newRulesEnd), after);
+        for (Token token = scanner.next<0>(); token != Token::End; token = scanner.next<0>()) {
+            if (bound >= 0 && scanner.start() >= bound)
+                break;
+            if (token == Token::Comment) {
+                w.comments.push_back({ scanner.start(), scanner.closed() ? scanner.end() - 2 : -1 });
+                break;
+            }
+        }
+        AppendEntries(*this, fresh, w, from == rulesStart, bound);
+        for (std::size_t k = synced + 1; k < entries.size(); ++k)
+            Shift(entries[k], delta);
+        // The walk after the entry met goes as before: its stray brace and unclosed block with it.
+        if (unclosedOpen >= 0) {
+            unclosedOpen += delta;
+            unclosedAt += delta;
+        }
+        if (oldStray >= 0 && oldStray < from)
+            strayAt = oldStray;
+        else if (w.stray >= 0)
+            strayAt = w.stray;
+        else
+            strayAt = oldStray >= 0 ? oldStray + delta : -1;
+    } else {
+        // The walk went to the end of the rules: what follows the last piece is read as Read does.
+        unclosedOpen = -1;
+        unclosedAt = -1;
+        if (w.depth > 0) {
+            unclosedOpen = w.open;
+            unclosedAt = skipBetween(text, w.restStart, newRulesEnd);
+        }
+        strayAt = oldStray >= 0 && oldStray < from ? oldStray : w.stray;
+        AppendEntries(*this, fresh, w, from == rulesStart, unclosedOpen);
+        const qsizetype rest = skipBetween(text, w.restStart, newRulesEnd);
+        if (rest < newRulesEnd)
+            fresh.push_back(UnreadEntry(text, rest, trimBack(text, rest, newRulesEnd)));
+        synced = entries.size() - 1;
+        if (entries.empty())
+            synced = 0;
+    }
+    const std::size_t last = entries.empty() ? 0 : std::min(synced + 1, entries.size());
+    const qsizetype replaced = qsizetype(last) - qsizetype(first);
+    entries.erase(entries.begin() + qsizetype(first), entries.begin() + qsizetype(last));
+    entries.insert(entries.begin() + qsizetype(first), std::make_move_iterator(fresh.begin()),
+                   std::make_move_iterator(fresh.end()));
+    rulesEnd = newRulesEnd;
+    lineBreak = LineBreakOf(text);
+
+    const qsizetype problem = ProblemAt(strayAt, unclosedAt);
+    bracesMatch = problem < 0;
+    if (problem < 0)
+        problemLine = 0;
+    else if (problem == oldProblem && problem < pos)
+        problemLine = oldLine;
+    else if (oldProblem >= removedEnd && problem == oldProblem + delta)
+        problemLine = oldLine + oldLinesChange;
+    else
+        problemLine = lineOf(text, problem);
+    return { qsizetype(first), replaced, qsizetype(fresh.size()) };
 }
 
 colStyles StyleSheetText::Styles() const
@@ -617,6 +864,20 @@ QString BraceProblemMessage(qsizetype line)
                                       "The problem starts on line %1. Corvanel keeps the text from there on "
                                       "as it was written, listed as one entry, and saves it unchanged.")
               .arg(line);
+}
+
+QString FileValidationQuestion(const QString &fileName)
+{
+    return QCoreApplication::translate(
+               "clsStyleFile",
+               "This file is suspected of not actaually being a real CSS file, are you "
+               "sure that it is?  If so, Corvanel will attempt to open it")
+        + QStringLiteral("\r\n") + fileName;
+}
+
+QString FileValidationTitle()
+{
+    return QCoreApplication::translate("clsStyleFile", "File validation");
 }
 
 QString NewStyleBlockText(const QString &header, bool hiddenEntry, const QString &lineBreak)

@@ -39,6 +39,14 @@ struct SheetEntry {
     std::shared_ptr<clsStyle> style; // name, definition and comment as the list shows them
 };
 
+// Which entries an edit of the text replaced: `removed` entries from `first` on gave way to
+// `inserted` new ones.
+struct EntrySplice {
+    qsizetype first = 0;
+    qsizetype removed = 0;
+    qsizetype inserted = 0;
+};
+
 // A style sheet's text read into entries with their places, and the form of the text around them.
 // Reading is linear in the text and changes nothing: the text stays exactly as given.
 struct StyleSheetText {
@@ -55,10 +63,22 @@ struct StyleSheetText {
     qsizetype hiddenEnd = -1;
     bool bracesMatch = true;
     qsizetype problemLine = 0; // 1-based line where an unmatched brace stands; 0 when they match
+    // How the text was read, for Apply.
+    bool readAsCss = true;
+    bool parenthesesHide = true; // false when an unclosed "(" made braces inside parentheses count
+    qsizetype strayAt = -1; // the first "}" without its "{"
+    qsizetype unclosedAt = -1; // the entry whose block is never closed, and its "{"
+    qsizetype unclosedOpen = -1;
 
     // Reads a style sheet text. A text without a STYLE block is read as CSS when readAsCss is true;
     // otherwise it becomes one entry kept as read.
     static StyleSheetText Read(const QString &text, bool readAsCss = true);
+    // Makes the change in the text and reads the entries again as Read would, but only those around
+    // the change where it can: the others are kept, moved by the change's length. Besides reading
+    // those entries it only moves the places of the later ones (and, while a "(" is never closed,
+    // counts the parentheses once); a change that could make or end a STYLE block, or that opens or
+    // closes the last unclosed "(", reads everything again. Returns which entries were replaced.
+    EntrySplice Apply(const TextChange &change);
     // True when the text holds a STYLE block (the form Read gives it).
     static bool HoldsStyleBlock(const QString &text);
 
@@ -96,6 +116,11 @@ QString ReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &
 
 // The message shown when the braces of a text do not match, naming the line of the problem.
 QString BraceProblemMessage(qsizetype line);
+
+// The "File validation" question, asked before a text without a STYLE block is read as CSS, and its
+// title; the question names the file.
+QString FileValidationQuestion(const QString &fileName);
+QString FileValidationTitle();
 
 // The text of a new, empty style sheet in the STYLE block form, with the hidden entry or without it.
 QString NewStyleBlockText(const QString &header, bool hiddenEntry, const QString &lineBreak);

@@ -1,5 +1,7 @@
 #include "css/colStyles.h"
 
+#include <algorithm>
+
 namespace corvanel {
 
 colStyles::Entry colStyles::Item(qsizetype position) const
@@ -45,6 +47,14 @@ void colStyles::Remove(const QString &name)
             return;
         }
     }
+}
+
+void colStyles::Replace(qsizetype position, qsizetype count, std::vector<Entry> entries)
+{
+    const qsizetype first = std::clamp<qsizetype>(position - 1, 0, Count());
+    const qsizetype last = std::clamp<qsizetype>(first + count, first, Count());
+    const auto at = m_entries.erase(m_entries.begin() + first, m_entries.begin() + last);
+    m_entries.insert(at, std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
 }
 
 qsizetype colStyles::StyleListPosition(qsizetype position) const

@@ -26,6 +26,8 @@ public:
     void Remove(qsizetype position);
     // Removes the first entry whose StyleName equals the name, and no other.
     void Remove(const QString &name);
+    // Replaces `count` entries from a position (1-based) on with the given ones.
+    void Replace(qsizetype position, qsizetype count, std::vector<Entry> entries);
     qsizetype Count() const { return qsizetype(m_entries.size()); }
     void Clear() { m_entries.clear(); }
     // The position itself when it lies in 1..Count, else -1.

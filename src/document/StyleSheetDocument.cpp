@@ -1,22 +1,22 @@
 #include "document/StyleSheetDocument.h"
 
 #include "core/PathHelpers.h"
+#include "core/SettingKeys.h"
 #include "core/TextFile.h"
-#include "core/TextHelpers.h"
+#include "core/UserPrompts.h"
+#include "core/colSettings.h"
+#include "css/clsStyleFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
 
-#include <optional>
+#include <algorithm>
 #include <utility>
 
 namespace corvanel {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("corvanel::StyleSheetDocument", text);
-}
 
 LineBreakStyle LineBreaksOf(const QString &text)
 {
@@ -35,101 +35,69 @@ LineBreakStyle LineBreaksOf(const QString &text)
     return crlf ? LineBreakStyle::CrLf : lf ? LineBreakStyle::Lf : LineBreakStyle::None;
 }
 
-// What a step did to the entries, so that the views hear of exactly that.
-enum ChangeKind { EntryEdited, EntryInserted, EntryRemoved, HeaderChanged };
+// The text with every LF and CR LF made a CR LF (a lone CR stays as it is).
+QString ToBoxForm(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    qsizetype at = 0;
+    for (qsizetype lf = text.indexOf(QLatin1Char('\n')); lf >= 0; lf = text.indexOf(QLatin1Char('\n'), at)) {
+        const qsizetype end = lf > at && text.at(lf - 1) == QLatin1Char('\r') ? lf - 1 : lf;
+        out += QStringView(text).mid(at, end - at);
+        out += QLatin1String("\r\n");
+        at = lf + 1;
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+// A text in the text pane's form with its CR LF line breaks made the given ones.
+QString ToFileForm(const QString &text, const QString &lineBreak)
+{
+    if (lineBreak == QLatin1String("\r\n"))
+        return text;
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), lineBreak);
+    return out;
+}
+
+// The smallest change that turns one text into the other.
+TextChange Difference(const QString &before, const QString &after)
+{
+    const qsizetype common = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < common && before.at(start) == after.at(start))
+        ++start;
+    qsizetype tail = 0;
+    while (tail < common - start && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    return { start, before.mid(start, before.size() - start - tail),
+             after.mid(start, after.size() - start - tail) };
+}
+
+bool SameEntry(const clsStyle &a, const clsStyle &b)
+{
+    if (&a == &b)
+        return true;
+    return a.StyleName() == b.StyleName() && a.StyleText() == b.StyleText() && a.Comment() == b.Comment()
+        && a.HoldsNestedRules() == b.HoldsNestedRules() && a.IsStatement() == b.IsStatement();
+}
+
+// Above this many entries changed at once the views are told to read everything again.
+constexpr qsizetype ChangedEntriesToldOneByOne = 16;
+
+// The answers to "File validation" of this session, by the file's absolute path.
+QHash<QString, bool> &ValidationAnswers()
+{
+    static QHash<QString, bool> answers;
+    return answers;
+}
 
 } // namespace
 
-// One change of the entries or of the header, with the whole state before and after it: undoing and
-// redoing put back exactly the text, the entries and the header that stood then. The entries are
-// shared between the states; a step never changes an entry in place, it puts a new one in its place.
-class StyleSheetCommand : public QUndoCommand {
-public:
-    StyleSheetCommand(const QString &text, StyleSheetDocument &document, StyleSheetState before,
-                      StyleSheetState after, int kind, qsizetype index)
-        : QUndoCommand(text),
-          m_document(document),
-          m_before(std::move(before)),
-          m_after(std::move(after)),
-          m_kind(kind),
-          m_index(index)
-    {
-    }
-
-    void redo() override { apply(m_after, false); }
-    void undo() override { apply(m_before, true); }
-
-private:
-    void apply(const StyleSheetState &state, bool undoing)
-    {
-        const QString textBefore = m_document.m_text;
-        m_document.restore(state);
-        switch (m_kind) {
-        case EntryEdited: emit m_document.entryChanged(m_index); break;
-        case EntryInserted:
-            if (undoing)
-                emit m_document.entriesRemoved(m_index, 1);
-            else
-                emit m_document.entriesInserted(m_index, 1);
-            break;
-        case EntryRemoved:
-            if (undoing)
-                emit m_document.entriesInserted(m_index, 1);
-            else
-                emit m_document.entriesRemoved(m_index, 1);
-            break;
-        default: emit m_document.headerChanged(); break;
-        }
-        if (textBefore != m_document.m_text)
-            emit m_document.textChanged({ 0, textBefore, m_document.m_text });
-    }
-
-    StyleSheetDocument &m_document;
-    StyleSheetState m_before;
-    StyleSheetState m_after;
-    int m_kind;
-    qsizetype m_index;
-};
-
-// Typing in the text pane. The entries do not change with it; but when they are later read from the
-// typed text (outside the history), this step is given what they were before, and undoing it puts
-// them back together with the text.
-class StyleSheetTypingCommand : public TextChangeCommand {
-public:
-    StyleSheetTypingCommand(StyleSheetDocument &document, const TextChange &change)
-        : TextChangeCommand(
-            tr("Typing"), [&document](const TextChange &c) { document.applyTextChange(c); }, change, true),
-          m_document(document),
-          m_textChangedBefore(document.m_textChanged)
-    {
-    }
-
-    void redo() override
-    {
-        TextChangeCommand::redo();
-        m_document.m_textChanged = true;
-    }
-    void undo() override
-    {
-        TextChangeCommand::undo();
-        m_document.m_textChanged = m_textChangedBefore;
-        if (m_sheetBefore) {
-            m_document.m_sheet = *m_sheetBefore;
-            emit m_document.reset();
-        }
-    }
-
-    bool keepsSheet() const { return m_sheetBefore.has_value(); }
-    void keepSheet(const clsStyleFile &sheet) { m_sheetBefore = sheet; }
-
-private:
-    StyleSheetDocument &m_document;
-    bool m_textChangedBefore;
-    std::optional<clsStyleFile> m_sheetBefore;
-};
-
 StyleSheetDocument::StyleSheetDocument(QObject *parent) : Document(parent)
 {
+    readEntries(QString());
 }
 
 StyleSheetDocument::~StyleSheetDocument()
@@ -148,27 +116,75 @@ DefinitionFormatter StyleSheetDocument::formatter() const
     return { m_formatStyle, m_options ? *m_options : CompositionOptions() };
 }
 
-void StyleSheetDocument::prepareWriter() const
+void StyleSheetDocument::forgetValidationAnswers()
 {
-    m_sheet.SetFormatter(formatter());
-    m_sheet.SetSettings(m_settings);
-}
-
-QString StyleSheetDocument::composedText() const
-{
-    prepareWriter();
-    return m_sheet.StyleDefs();
+    ValidationAnswers().clear();
 }
 
 qsizetype StyleSheetDocument::indexOfName(const QString &name) const
 {
     qsizetype index = 0;
-    for (const colStyles::Entry &entry : m_sheet.m_Styles) {
+    for (const colStyles::Entry &entry : m_styles) {
         if (entry->StyleName() == name)
             return index;
         ++index;
     }
     return -1;
+}
+
+QString StyleSheetDocument::header() const
+{
+    return m_sheet.form == SheetForm::StyleBlock ? m_sheet.header : clsStyleFile::DefaultHeader();
+}
+
+QString StyleSheetDocument::fileText() const
+{
+    if (m_sheet.text == m_readText)
+        return m_fileTextAsRead;
+    return ToFileForm(m_sheet.text, m_fileLineBreak);
+}
+
+void StyleSheetDocument::readEntries(const QString &text)
+{
+    m_sheet = StyleSheetText::Read(text, m_readAsCss);
+    // The text pane's form: every line break a CR LF, also in what the edits compose.
+    m_sheet.lineBreak = QStringLiteral("\r\n");
+    m_styles = m_sheet.Styles();
+}
+
+void StyleSheetDocument::takeText(const QString &fileText, bool readAsCss)
+{
+    m_fileTextAsRead = fileText;
+    m_lineBreaks = LineBreaksOf(fileText);
+    m_fileLineBreak = m_lineBreaks == LineBreakStyle::None ? QStringLiteral("\n") : LineBreakOf(fileText);
+    m_readText = ToBoxForm(fileText);
+    m_readAsCss = readAsCss;
+    readEntries(m_readText);
+}
+
+bool StyleSheetDocument::readsAsCss(const QString &path, const QString &text) const
+{
+    if (text.isEmpty() || StyleSheetText::HoldsStyleBlock(text))
+        return true;
+    // A file named as a style sheet is one.
+    QString extension = m_settings ? m_settings->Item(SettingKeys::CssFileExtension) : QString();
+    if (extension.isEmpty())
+        extension = SettingKeys::DefaultCssFileExtension;
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    const QFileInfo file(path);
+    if (!extension.isEmpty() && file.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString key = file.absoluteFilePath();
+    const auto known = ValidationAnswers().constFind(key);
+    if (known != ValidationAnswers().constEnd())
+        return known.value();
+    Prompts().beep();
+    const bool yes = Prompts().message(FileValidationQuestion(GetFileName(path)), FileValidationTitle(),
+                                       PromptIcon::None, PromptButtons::YesNo)
+        == PromptAnswer::Yes;
+    ValidationAnswers().insert(key, yes);
+    return yes;
 }
 
 IoError StyleSheetDocument::load(const QString &path)
@@ -180,22 +196,25 @@ IoError StyleSheetDocument::load(const QString &path)
     TextFileContents contents;
     if (IoError error = ReadTextFile(ToNativeSeparators(path), contents))
         return error;
+    const bool readAsCss = readsAsCss(path, contents.text);
     undoStack().clear();
-    takeContents(contents);
+    takeContents(contents, readAsCss);
     setFileName(path);
     setClean();
     setDiskStamp(path, contents.stamp);
     emit reset();
+    if (!m_sheet.bracesMatch) {
+        Prompts().beep();
+        Prompts().message(BraceProblemMessage(m_sheet.problemLine), QStringLiteral("Corvanel"),
+                          PromptIcon::None, PromptButtons::Ok);
+    }
     return {};
 }
 
-void StyleSheetDocument::takeContents(const TextFileContents &contents)
+void StyleSheetDocument::takeContents(const TextFileContents &contents, bool readAsCss)
 {
     setEncoding(contents.encoding);
-    m_lineBreaks = LineBreaksOf(contents.text);
-    m_sheet.AcceptStyleEntries(contents.text);
-    m_text = m_sheet.m_Styles.Count() >= 1 ? composedText() : m_sheet.RawFileContents();
-    m_textChanged = false;
+    takeText(contents.text, readAsCss);
 }
 
 IoError StyleSheetDocument::reloadFromDisk()
@@ -204,19 +223,30 @@ IoError StyleSheetDocument::reloadFromDisk()
     if (IoError error = ReadTextFile(ToNativeSeparators(fileName()), contents))
         return error;
     struct Sheet {
-        StyleSheetState state;
-        TextEncoding encoding;
+        QString text;
+        QString readText;
+        QString fileTextAsRead;
+        QString fileLineBreak;
         LineBreakStyle lineBreaks;
+        TextEncoding encoding;
+    };
+    const auto snapshot = [this] {
+        return Sheet {
+            m_sheet.text, m_readText, m_fileTextAsRead, m_fileLineBreak, m_lineBreaks, encoding()
+        };
     };
     const auto show = [this](const Sheet &sheet) {
-        restore(sheet.state);
-        setEncoding(sheet.encoding);
+        m_readText = sheet.readText;
+        m_fileTextAsRead = sheet.fileTextAsRead;
+        m_fileLineBreak = sheet.fileLineBreak;
         m_lineBreaks = sheet.lineBreaks;
+        setEncoding(sheet.encoding);
+        readEntries(sheet.text);
         emit reset();
     };
-    const Sheet before { state(), encoding(), m_lineBreaks };
-    takeContents(contents);
-    const Sheet after { state(), encoding(), m_lineBreaks };
+    const Sheet before = snapshot();
+    takeContents(contents, m_readAsCss);
+    const Sheet after = snapshot();
     emit reset();
     pushReloadStep([show, before] { show(before); }, [show, after] { show(after); }, contents.stamp);
     return {};
@@ -225,14 +255,29 @@ IoError StyleSheetDocument::reloadFromDisk()
 void StyleSheetDocument::startNew()
 {
     undoStack().clear();
-    m_sheet.Initialise();
-    m_text = m_sheet.RawFileContents();
-    m_textChanged = false;
-    m_lineBreaks = LineBreakStyle::None;
+    // Plain CSS with LF line breaks, or, when the user's setting asks for it, a STYLE block in the
+    // CR LF line breaks of Corvanel's own files.
+    const bool styleBlock = m_settings
+        && m_settings->Item(SettingKeys::NewSheetAsStyleBlock) == SettingKeys::True;
+    const bool hidden = !m_settings
+        || m_settings->Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::DefaultUseHiddenStyleEntry;
+    takeText(styleBlock ? NewStyleBlockText(clsStyleFile::DefaultHeader(), hidden, QStringLiteral("\r\n"))
+                        : QString(),
+             true);
     setEncoding(TextEncoding::Utf8);
     setFileName(QString());
     setClean();
     setDiskStamp(QString(), FileStamp());
+    emit reset();
+}
+
+void StyleSheetDocument::startNewStyleBlock()
+{
+    undoStack().clear();
+    const bool hidden = !m_settings
+        || m_settings->Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::DefaultUseHiddenStyleEntry;
+    takeText(NewStyleBlockText(clsStyleFile::DefaultHeader(), hidden, QStringLiteral("\r\n")), true);
+    setClean();
     emit reset();
 }
 
@@ -241,91 +286,70 @@ void StyleSheetDocument::readFromText(const QString &text)
     if (text.isEmpty())
         return;
     undoStack().clear();
-    m_lineBreaks = LineBreaksOf(text);
-    m_sheet.AcceptStyleEntries(text);
-    m_text = composedText();
-    m_textChanged = false;
+    takeText(text, true);
     setClean();
     emit reset();
 }
 
 void StyleSheetDocument::setShownText(const QString &text)
 {
-    if (text == m_text)
+    if (text == m_sheet.text)
         return;
-    m_text = text;
-    m_textChanged = true;
-}
-
-void StyleSheetDocument::entriesLeaveHistory()
-{
-    const int at = undoStack().index() - 1;
-    if (at < 0)
-        return;
-    // The step is one of this document's own; the stack hands it out read-only.
-    auto *typing = dynamic_cast<StyleSheetTypingCommand *>(
-        const_cast<QUndoCommand *>(undoStack().command(at)));
-    if (typing && !typing->keepsSheet())
-        typing->keepSheet(m_sheet);
-}
-
-void StyleSheetDocument::rebuildEntriesFromText(bool force)
-{
-    if (!m_textChanged && !force)
-        return;
-    entriesLeaveHistory();
-    if (m_text.isEmpty()) {
-        // Nothing to read: the entries and header go, as the text did.
-        m_sheet.Initialise();
-    } else {
-        m_sheet.AcceptStyleEntries(m_text);
-    }
-    m_textChanged = false;
+    if (m_sheet.text == m_readText)
+        m_readText = text; // still the file as it was read
+    readEntries(text);
     emit reset();
 }
 
-StyleSheetState StyleSheetDocument::state() const
+void StyleSheetDocument::applyTextChange(const TextChange &change)
 {
-    return { m_sheet, m_text, m_textChanged };
-}
+    const QString headerBefore = m_sheet.header;
+    // Only the entries around the change are read again.
+    const EntrySplice splice = m_sheet.Apply(change);
+    m_sheet.lineBreak = QStringLiteral("\r\n");
+    std::vector<colStyles::Entry> fresh;
+    fresh.reserve(std::size_t(splice.inserted));
+    for (qsizetype i = 0; i < splice.inserted; ++i)
+        fresh.push_back(m_sheet.entries[std::size_t(splice.first + i)].style);
 
-void StyleSheetDocument::restore(const StyleSheetState &state)
-{
-    m_sheet = state.sheet;
-    m_text = state.text;
-    m_textChanged = state.textChanged;
-}
+    // The views hear of the entries that differ: the ones between those that stayed at both ends.
+    const qsizetype common = std::min(splice.removed, splice.inserted);
+    qsizetype same = 0;
+    while (same < common && SameEntry(*m_styles.Item(splice.first + same + 1), *fresh[std::size_t(same)]))
+        ++same;
+    qsizetype tail = 0;
+    while (tail < common - same
+           && SameEntry(*m_styles.Item(splice.first + splice.removed - tail),
+                        *fresh[std::size_t(splice.inserted - 1 - tail)]))
+        ++tail;
+    m_styles.Replace(splice.first + 1, splice.removed, std::move(fresh));
+    emit textChanged(change);
+    if (m_sheet.header != headerBefore)
+        emit headerChanged();
 
-void StyleSheetDocument::pushChange(const QString &text, StyleSheetState after, int kind, qsizetype index)
-{
-    // The composed text of the new entries, in the layout and options of now; undoing and redoing
-    // give back exactly this text, whatever the options are then.
-    after.sheet.SetFormatter(formatter());
-    after.sheet.SetSettings(m_settings);
-    after.text = after.sheet.StyleDefs();
-    after.textChanged = false;
-    undoStack().push(new StyleSheetCommand(text, *this, state(), std::move(after), kind, index));
-}
-
-namespace {
-
-// The entries with one of them replaced, added (at the end) or taken out.
-colStyles WithEntry(const colStyles &entries, qsizetype index, const colStyles::Entry &replacement)
-{
-    colStyles out;
-    qsizetype at = 0;
-    for (const colStyles::Entry &entry : entries) {
-        if (at++ != index)
-            out.Add(entry);
-        else if (replacement)
-            out.Add(replacement);
+    const qsizetype first = splice.first + same;
+    const qsizetype removed = splice.removed - same - tail;
+    const qsizetype inserted = splice.inserted - same - tail;
+    if (removed + inserted > ChangedEntriesToldOneByOne) {
+        emit reset();
+    } else if (removed == inserted) {
+        for (qsizetype i = 0; i < removed; ++i)
+            emit entryChanged(first + i);
+    } else {
+        if (removed > 0)
+            emit entriesRemoved(first, removed);
+        if (inserted > 0)
+            emit entriesInserted(first, inserted);
     }
-    if (index == entries.Count() && replacement)
-        out.Add(replacement);
-    return out;
 }
 
-} // namespace
+void StyleSheetDocument::pushChange(const QString &caption, const TextChange &change)
+{
+    if (change.isEmpty() || change.removed == change.inserted)
+        return;
+    undoStack().push(new TextChangeCommand(
+        caption, [this](const TextChange &c) { applyTextChange(c); }, change, false));
+}
 
 void StyleSheetDocument::editEntry(qsizetype index, const QString &name, const QString &definition,
                                    const QString &comment)
@@ -333,20 +357,15 @@ void StyleSheetDocument::editEntry(qsizetype index, const QString &name, const Q
     const colStyles::Entry old = entryAt(index);
     if (!old)
         return;
-    auto entry = std::make_shared<clsStyle>(*old);
-    entry->SetStyleName(name);
-    entry->SetStyleText(definition);
-    entry->SetComment(comment);
-    StyleSheetState after = state();
-    after.sheet.m_Styles = WithEntry(entries(), index, entry);
-    pushChange(tr("Edit %1").arg(old->StyleName()), std::move(after), EntryEdited, index);
+    // A definition the user changed is written in the layout of now; an unchanged one stays as written.
+    const QString written = definition == old->StyleText() ? definition : formatter().Format(definition);
+    pushChange(tr("Edit %1").arg(old->StyleName()), EditEntryChange(m_sheet, index, name, written, comment));
 }
 
 void StyleSheetDocument::newEntry(const QString &name, const QString &definition, const QString &comment)
 {
-    StyleSheetState after = state();
-    after.sheet.m_Styles = WithEntry(entries(), entryCount(), clsStyle::Create(name, definition, comment));
-    pushChange(tr("New style %1").arg(name), std::move(after), EntryInserted, entryCount());
+    pushChange(tr("New style %1").arg(name),
+               NewEntryChange(m_sheet, name, formatter().Format(definition), comment));
 }
 
 void StyleSheetDocument::removeEntry(qsizetype index)
@@ -354,56 +373,53 @@ void StyleSheetDocument::removeEntry(qsizetype index)
     const colStyles::Entry old = entryAt(index);
     if (!old)
         return;
-    StyleSheetState after = state();
-    after.sheet.m_Styles = WithEntry(entries(), index, nullptr);
-    pushChange(tr("Remove %1").arg(old->StyleName()), std::move(after), EntryRemoved, index);
+    pushChange(tr("Remove %1").arg(old->StyleName()), RemoveEntryChange(m_sheet, index));
 }
 
 void StyleSheetDocument::renameEntry(qsizetype index, const QString &newName)
 {
     const colStyles::Entry old = entryAt(index);
-    if (!old)
+    if (!old || old->StyleName() == newName)
         return;
-    auto entry = std::make_shared<clsStyle>(*old);
-    entry->SetStyleName(newName);
-    StyleSheetState after = state();
-    after.sheet.m_Styles = WithEntry(entries(), index, entry);
-    pushChange(tr("Rename %1 to %2").arg(old->StyleName(), newName), std::move(after), EntryEdited, index);
+    pushChange(tr("Rename %1 to %2").arg(old->StyleName(), newName),
+               RenameEntryChange(m_sheet, index, newName));
 }
 
 void StyleSheetDocument::changeHeader(const QString &header)
 {
-    StyleSheetState after = state();
-    after.sheet.SetHeader(header);
-    pushChange(tr("Change style sheet header"), std::move(after), HeaderChanged, -1);
+    if (header == this->header())
+        return;
+    pushChange(tr("Change style sheet header"), HeaderChange(m_sheet, header));
 }
 
-void StyleSheetDocument::applyTextChange(const TextChange &change)
+void StyleSheetDocument::reformatAll()
 {
-    change.applyTo(m_text);
-    m_textChanged = true;
-    emit textChanged(change);
+    const bool hidden = !m_settings
+        || m_settings->Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::DefaultUseHiddenStyleEntry;
+    pushChange(tr("Reformat all entries"),
+               Difference(m_sheet.text, ReformattedText(m_sheet, formatter(), hidden)));
 }
 
 void StyleSheetDocument::typeText(const TextChange &change)
 {
-    if (change.removed.isEmpty() && change.inserted.isEmpty())
+    if (change.isEmpty())
         return;
-    // The step notes the state before the change, which is made here (the text pane shows it already).
-    auto *command = new StyleSheetTypingCommand(*this, change);
+    // The text pane shows the change already: it is made here, and the step skips its first redo.
     applyTextChange(change);
-    undoStack().push(command);
+    undoStack().push(new TextChangeCommand(
+        tr("Typing"), [this](const TextChange &c) { applyTextChange(c); }, change, true));
 }
 
-IoError StyleSheetDocument::saveEntries(const QString &path, const SaveQuestions &ask)
+IoError StyleSheetDocument::save(const QString &path, const SaveQuestions &ask)
 {
     if (path.isEmpty())
         return {};
-    if (m_text != composedText())
-        rebuildEntriesFromText(true);
-    const QString text = composedText() + NewLine();
+    const QString text = fileText();
     if (IoError error = writeFile(path, text, ask))
         return error;
+    // What now stands in the file is the text as read.
+    m_fileTextAsRead = text;
+    m_readText = m_sheet.text;
     setFileName(path);
     setClean();
     return {};
@@ -411,24 +427,7 @@ IoError StyleSheetDocument::saveEntries(const QString &path, const SaveQuestions
 
 IoError StyleSheetDocument::writeText(const QString &path) const
 {
-    QString text = m_text;
-    if (!text.endsWith(NewLine()))
-        text += NewLine();
-    return WriteTextFile(ToNativeSeparators(path), text, encoding());
-}
-
-IoError StyleSheetDocument::saveText(const QString &path, const SaveQuestions &ask)
-{
-    if (path.isEmpty())
-        return {};
-    QString text = m_text;
-    if (!text.endsWith(NewLine()))
-        text += NewLine();
-    if (IoError error = writeFile(path, text, ask))
-        return error;
-    setFileName(path);
-    setClean();
-    return {};
+    return WriteTextFile(ToNativeSeparators(path), fileText(), encoding());
 }
 
 } // namespace corvanel

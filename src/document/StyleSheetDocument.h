@@ -2,7 +2,8 @@
 
 #include "core/IoError.h"
 #include "css/DefinitionFormatter.h"
-#include "css/clsStyleFile.h"
+#include "css/StyleSheetText.h"
+#include "css/colStyles.h"
 #include "document/Document.h"
 #include "document/TextChange.h"
 
@@ -20,25 +21,17 @@ enum class LineBreakStyle {
     Mixed,
 };
 
-// The style sheet as it stood before or after one step of the history: entries, header, the text
-// the entries were read from, the text shown, and whether that text changed since the entries were
-// read from it.
-struct StyleSheetState {
-    clsStyleFile sheet;
-    QString text;
-    bool textChanged = false;
-};
-
-// One style sheet: its entries and header (kept in a clsStyleFile that is the document's storage;
-// its file name and encoding are the document's own, held once, in Document), the text the text pane
-// shows and whether that text changed since the entries were last read from it, the layout its
-// definitions are written in, and its history. Every change a user makes goes through one of the
-// commands below and becomes one step of the undo stack; views listen to the change signals and
-// hold no copy of the data.
+// One style sheet: its text, which is what a save writes, and the entries read from that text
+// (StyleSheetText), kept in step after every change by reading again only the entries around it, so
+// that a key typed into a large sheet costs little. Every change a user makes (an edit through the list or the
+// entry editor, a rename, a removal, a new entry, the header, Reformat all entries, typing) is a
+// change of the text, one step of the undo stack: undoing and redoing put the text back exactly, and
+// the entries follow it. An edit changes only the text of the entry it names.
 //
-// List and text are kept in step by two rules that the views apply: text that changed is read into
-// the entries (rebuildEntriesFromText) before the entries are used again; every change of an entry
-// or of the header puts the entries' composed text into the text.
+// The text is kept in the form the text pane shows it: every line break a CR LF. The file's own line
+// break (LF or CR LF) is written back on save; a file whose line breaks the text pane cannot hold
+// as they are (mixed breaks, a lone CR) is written back exactly as it was read as long as its text
+// is unchanged. Views listen to the change signals and hold no copy of the data.
 class StyleSheetDocument : public Document {
     Q_OBJECT
 
@@ -46,7 +39,8 @@ public:
     explicit StyleSheetDocument(QObject *parent = nullptr);
     ~StyleSheetDocument() override;
 
-    // The settings the writer reads "Use Hidden Style entry" from (not owned; may be null).
+    // The settings "Use Hidden Style entry" and "CSS file extension" are read from (not owned; may be
+    // null).
     void setSettings(colSettings *settings);
     colSettings *settings() const { return m_settings; }
     // The composition options shared with the entry editor (not owned; null: the defaults).
@@ -57,68 +51,73 @@ public:
     // How definitions are read and written now: the layout and the shared options.
     DefinitionFormatter formatter() const;
 
-    // Reads the style sheet from a file: its entries, header and encoding; the text becomes the
-    // composed style sheet (or, without entries, the text read). The history is emptied and the
-    // document is unmodified. A file that cannot be read is returned as an error and changes
+    // Reads the style sheet from a file: its text as written, its encoding and line breaks, and the
+    // entries read from it. A file without a STYLE block whose extension is not the style sheet
+    // extension is read as CSS only after the user said so ("File validation", asked once per file
+    // in a session); otherwise its whole text is one entry kept as read. The history is emptied and
+    // the document is unmodified. A file that cannot be read is returned as an error and changes
     // nothing. An empty path starts a new style sheet.
     IoError load(const QString &path);
-    // A new, empty style sheet without a file.
+    // A new, empty style sheet without a file: plain CSS with LF line breaks, or a STYLE block when
+    // the setting "New style sheet as STYLE block" says so.
     void startNew();
-    // Reads entries and header from a text (a page's STYLE block) as a new content, without history.
-    // Empty text changes nothing.
+    // A new, empty style sheet without a file, as an HTML STYLE block (a page's style sheet).
+    void startNewStyleBlock();
+    // Takes a text (a page's STYLE block) as a new content, without history. Empty text changes
+    // nothing.
     void readFromText(const QString &text);
 
-    const clsStyleFile &styleSheet() const { return m_sheet; }
-    const colStyles &entries() const { return m_sheet.m_Styles; }
-    qsizetype entryCount() const { return m_sheet.m_Styles.Count(); }
+    // The text read into entries, with their places.
+    const StyleSheetText &sheetText() const { return m_sheet; }
+    const colStyles &entries() const { return m_styles; }
+    qsizetype entryCount() const { return m_styles.Count(); }
     // The entry at a 0-based index; nullptr outside the entries.
-    colStyles::Entry entryAt(qsizetype index) const { return m_sheet.m_Styles.Item(index + 1); }
+    colStyles::Entry entryAt(qsizetype index) const { return m_styles.Item(index + 1); }
     // The 0-based index of the first entry whose name equals the name exactly; -1 when none does.
     qsizetype indexOfName(const QString &name) const;
-    QString header() const { return m_sheet.Header(); }
-    QString rawFileContents() const { return m_sheet.RawFileContents(); }
-    // The whole style sheet composed from header and entries, as it would be written.
-    QString composedText() const;
+    // The STYLE tag; the default header for plain CSS.
+    QString header() const;
+    SheetForm form() const { return m_sheet.form; }
     LineBreakStyle lineBreaks() const { return m_lineBreaks; }
 
-    // The text the text pane shows.
-    QString text() const { return m_text; }
-    // True when the text changed since the entries were last read from it or composed into it.
-    bool isTextChanged() const { return m_textChanged; }
+    // The text, in the text pane's form (CR LF line breaks).
+    const QString &text() const { return m_sheet.text; }
+    // The text as a save writes it: the file's line breaks, or the file's text as it was read while
+    // the text is as it was read.
+    QString fileText() const;
     // The text pane could not hold the text exactly (its line breaks) and shows this instead: the
-    // document takes it as its text, outside the history.
+    // document takes it as its text, outside the history. A save without a change still writes the
+    // file as it was read.
     void setShownText(const QString &text);
 
-    // Reads the text into the entries when it changed since they were last read (or always, with
-    // force). Not a step of the history: it only brings the entries up to the text; undoing the typing
-    // before it brings the entries back as well.
-    void rebuildEntriesFromText(bool force = false);
-
-    // The user's changes, each one undoable step. Indexes are 0-based; an index outside the entries
-    // changes nothing. Every step puts the composed text into the text.
-    // "Edit H1": the entry's name, definition and comment (without its marks, or with them).
+    // The user's changes, each one undoable step. Indexes are 0-based; an index outside the entries,
+    // or a change that changes nothing, makes no step.
+    // "Edit H1": the entry's name, definition and comment. A definition that differs from the
+    // entry's is composed in the layout of now; only what differs is written.
     void editEntry(qsizetype index, const QString &name, const QString &definition, const QString &comment);
-    // "New style .note": appends an entry.
+    // "New style .note": an entry after the last one.
     void newEntry(const QString &name, const QString &definition, const QString &comment);
     // "Remove .btn".
     void removeEntry(qsizetype index);
     // "Rename P to p".
     void renameEntry(qsizetype index, const QString &newName);
-    // "Change style sheet header".
+    // "Change style sheet header"; a plain CSS text is put inside a STYLE block with that header.
     void changeHeader(const QString &header);
+    // "Reformat all entries": every entry the editor composes is composed in the layout of now.
+    void reformatAll();
     // "Typing": a change the user made in the text pane, which already shows it.
     void typeText(const TextChange &change);
 
-    // Writes the entries: when the text differs from the composed style sheet it is read into the
-    // entries first. It asks first (see SaveQuestions) when the file changed on disk since it was
-    // read or saved, and when the encoding cannot hold the text; a No cancels the save
+    // Writes fileText() to the path. It asks first (see SaveQuestions) when the file changed on disk
+    // since it was read or saved, and when the encoding cannot hold the text; a No cancels the save
     // (IoErrorNumber::Cancelled). On success the document takes the path as its file name and is
     // unmodified; a failure is returned and the file on disk is as it was.
-    IoError saveEntries(const QString &path, const SaveQuestions &ask = {});
-    // Writes the text as it stands, ended by one line break; as saveEntries otherwise.
-    IoError saveText(const QString &path, const SaveQuestions &ask = {});
-    // Writes the text so, and changes nothing in the document.
+    IoError save(const QString &path, const SaveQuestions &ask = {});
+    // Writes fileText() so, and changes nothing in the document.
     IoError writeText(const QString &path) const;
+
+    // The "File validation" answers of this session, forgotten (for tests).
+    static void forgetValidationAnswers();
 
 signals:
     // Entries were added at first (0-based), count of them.
@@ -129,32 +128,32 @@ signals:
     void headerChanged();
     // The text changed: `change` turns the text before into the text now.
     void textChanged(const TextChange &change);
-    // Everything may have changed (read anew, or the entries read from the text).
+    // Everything may have changed (read anew, or many entries at once).
     void reset();
 
 protected:
     IoError reloadFromDisk() override;
 
 private:
-    friend class StyleSheetCommand;
-    friend class StyleSheetTypingCommand;
-
-    // Takes what was read from the file: entries, header, text, encoding and line breaks.
-    void takeContents(const TextFileContents &contents);
-    StyleSheetState state() const;
-    void restore(const StyleSheetState &state);
-    // The sheet with the formatter and settings the writer uses now.
-    void prepareWriter() const;
-    // Pushes the step that turns the state now into `after`.
-    void pushChange(const QString &text, StyleSheetState after, int kind, qsizetype index);
+    // Takes what was read from the file: text, encoding and line breaks; the entries are read.
+    void takeContents(const TextFileContents &contents, bool readAsCss);
+    // Whether a text read from the path is read as CSS (it may ask the user).
+    bool readsAsCss(const QString &path, const QString &text) const;
+    // Takes a whole new text (outside the history): the file form and the text pane's form.
+    void takeText(const QString &fileText, bool readAsCss);
+    // Reads the entries from a whole new text.
+    void readEntries(const QString &text);
+    // Pushes a step for a change of the text (nothing for an empty change).
+    void pushChange(const QString &caption, const TextChange &change);
+    // Puts a change into the text, reads the entries again and tells the views what changed.
     void applyTextChange(const TextChange &change);
-    // The entries are about to change outside the history: the typing step the document stands
-    // after keeps what they were, so that undoing it brings them back.
-    void entriesLeaveHistory();
 
-    mutable clsStyleFile m_sheet;
-    QString m_text;
-    bool m_textChanged = false;
+    StyleSheetText m_sheet; // the text (CR LF line breaks) and its entries
+    colStyles m_styles;
+    QString m_readText; // the text pane's form of the text as read
+    QString m_fileTextAsRead; // the file's text as read
+    QString m_fileLineBreak = QStringLiteral("\n");
+    bool m_readAsCss = true;
     LineBreakStyle m_lineBreaks = LineBreakStyle::None;
     qint16 m_formatStyle = 1;
     const CompositionOptions *m_options = nullptr;

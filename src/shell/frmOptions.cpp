@@ -145,9 +145,15 @@ void frmOptions::buildWindow()
     });
     chkHiddenStyle = new QCheckBox(tr("Add hidden style to file"), picOptions[2]);
     chkHiddenStyle->setObjectName(QStringLiteral("chkHiddenStyle"));
+    chkHiddenStyle->setAccessibleName(chkHiddenStyle->text().remove(QLatin1Char('&')));
+    // A new style sheet is plain CSS unless the user asks for the STYLE block form.
+    chkNewStyleBlock = new QCheckBox(tr("Start new style sheets as an HTML <STYLE> block"), picOptions[2]);
+    chkNewStyleBlock->setObjectName(QStringLiteral("chkNewStyleBlock"));
+    chkNewStyleBlock->setAccessibleName(tr("Start new style sheets as an HTML STYLE block"));
     auto *styleLayout = new QVBoxLayout(picOptions[2]);
     styleLayout->addWidget(fraFormat);
     styleLayout->addWidget(chkHiddenStyle);
+    styleLayout->addWidget(chkNewStyleBlock);
     styleLayout->addStretch();
 
     for (int i = 0; i < 3; ++i) {
@@ -198,6 +204,7 @@ void frmOptions::loadSettings()
     cboWebExtensions->setEditText(m_settings.Item(SettingKeys::WebFileExtension));
     chkHiddenStyle->setChecked(m_settings.Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::True);
     chkReopenSession->setChecked(m_settings.Item(SettingKeys::ReopenLastSession) == SettingKeys::True);
+    chkNewStyleBlock->setChecked(m_settings.Item(SettingKeys::NewSheetAsStyleBlock) == SettingKeys::True);
 }
 
 void frmOptions::ShowPage(int index)
@@ -237,6 +244,8 @@ void frmOptions::Apply()
         m_settings.Add(SettingKeys::ReopenLastSession,
                        chkReopenSession->isChecked() ? QString(SettingKeys::True)
                                                      : QString(SettingKeys::False));
+    m_settings.Add(SettingKeys::NewSheetAsStyleBlock,
+                   chkNewStyleBlock->isChecked() ? QString(SettingKeys::True) : QString(SettingKeys::False));
 }
 
 void frmOptions::normalise(QComboBox *box)

@@ -63,6 +63,7 @@ private:
     QRadioButton *optFileFormat[3] = {};
     QCheckBox *chkHiddenStyle = nullptr;
     QCheckBox *chkReopenSession = nullptr;
+    QCheckBox *chkNewStyleBlock = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdApply = nullptr;

@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -113,10 +114,7 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
         mnuFileSave->setEnabled(modified);
     });
 
-    connect(lvwStyles, &StyleSheetList::GotFocus, this, [this] {
-        RefreshCommands();
-        RebuildListFromText();
-    });
+    connect(lvwStyles, &StyleSheetList::GotFocus, this, [this] { RefreshCommands(); });
     connect(lvwStyles, &StyleSheetList::DblClick, this, [this] { EditStyle(); });
     // An entry the editor cannot hold (nested rules, a statement) is shown in the text instead.
     connect(lvwStyles, &StyleSheetList::EditInTextRequested, this, [this] { FindEntryInText(); });
@@ -172,7 +170,8 @@ void frmFile::buildMenus()
             this, [this] { m_host.NewFile(QString(), 2); });
     connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")), &QAction::triggered, this,
             [this] { m_host.OpenFile(); });
-    if (QMenu *recent = m_host.RecentFilesMenu()) mnuFile->addMenu(recent);
+    if (QMenu *recent = m_host.RecentFilesMenu())
+        mnuFile->addMenu(recent);
     QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), tr("&Save"));
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -217,6 +216,8 @@ void frmFile::buildMenus()
     connect(mnuEdit_Edit, &QAction::triggered, this, [this] { EditStyle(); });
     mnuEdit_Remove = addItem(mnuEdit, QStringLiteral("mnuEdit_Remove"), tr("&Remove entry"));
     connect(mnuEdit_Remove, &QAction::triggered, this, [this] { RemoveStyle(); });
+    mnuEditReformat = addItem(mnuEdit, QStringLiteral("mnuEditReformat"), tr("Reformat all entries"));
+    connect(mnuEditReformat, &QAction::triggered, this, [this] { ReformatAll(); });
     mnuEdit->addSeparator();
     mnuEditFind = addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find"));
     connect(mnuEditFind, &QAction::triggered, this, [] { NotDoneYet(); });
@@ -304,11 +305,6 @@ bool frmFile::Saved() const
     return !m_document->isModified();
 }
 
-bool frmFile::TextChanged() const
-{
-    return m_document->isTextChanged();
-}
-
 IoError frmFile::LoadFile(const QString &fName)
 {
     {
@@ -329,14 +325,8 @@ IoError frmFile::LoadFile(const QString &fName)
         SetCaption(caption);
         EnableEditMenu();
     }
-    RebuildListFromText();
     EnableEditMenu(); // the rows now stand
     return {};
-}
-
-void frmFile::RebuildListFromText()
-{
-    m_document->rebuildEntriesFromText();
 }
 
 void frmFile::showDocumentText()
@@ -346,8 +336,11 @@ void frmFile::showDocumentText()
         return;
     setBoxText(text);
     // A text the box cannot hold exactly (lone line breaks) is taken as the box shows it.
-    if (!RichTextBox::keepsTextAsIs(text))
+    if (!RichTextBox::keepsTextAsIs(text)) {
+        ++m_updatingBox;
         m_document->setShownText(rchFileData->text());
+        --m_updatingBox;
+    }
 }
 
 void frmFile::showTextChange(const TextChange &change)
@@ -358,8 +351,27 @@ void frmFile::showTextChange(const TextChange &change)
     if (change.position == 0 && change.removed.size() == rchFileData->textLength()) {
         setBoxText(change.inserted);
     } else {
+        // Only the changed range is replaced; the caret and the selection stay on the text they stood
+        // on, and the view does not scroll.
+        QTextEdit *editor = rchFileData->editor();
+        const int vertical = editor->verticalScrollBar()->value();
+        const int horizontal = editor->horizontalScrollBar()->value();
+        qsizetype start = rchFileData->selStart();
+        qsizetype end = start + rchFileData->selLength();
+        const qsizetype changeEnd = change.position + change.removed.size();
+        const qsizetype delta = change.inserted.size() - change.removed.size();
+        const auto moved = [&](qsizetype at) {
+            if (at >= changeEnd)
+                return at + delta;
+            return at > change.position ? change.position : at;
+        };
+        start = moved(start);
+        end = moved(end);
         rchFileData->setSelection(change.position, change.removed.size());
         rchFileData->setSelText(change.inserted);
+        rchFileData->setSelection(start, end - start);
+        editor->verticalScrollBar()->setValue(vertical);
+        editor->horizontalScrollBar()->setValue(horizontal);
     }
     --m_updatingBox;
 }
@@ -371,7 +383,9 @@ void frmFile::boxEdited(qsizetype position, qsizetype removedUnits, const QStrin
     // Told by the next change of the box whether it was the user's (see boxReplaced).
     rchFileData->setModified(false);
     ++m_updatingBox;
-    m_document->typeText(TextChangeFromBox(m_document->text(), position, removedUnits, inserted));
+    // Made first, so that nothing shares the document's text while the change goes into it.
+    const TextChange change = TextChangeFromBox(m_document->text(), position, removedUnits, inserted);
+    m_document->typeText(change);
     --m_updatingBox;
 }
 
@@ -434,6 +448,7 @@ void frmFile::EnableEditMenu()
     mnuEdit_Remove->setEnabled(any);
     mnuEdit_Edit->setEnabled(any);
     mnuEditStyleInText->setEnabled(any);
+    mnuEditReformat->setEnabled(any);
 }
 
 void frmFile::UpdateViewMenu()
@@ -457,9 +472,6 @@ void frmFile::applySettingsToList()
 
 void frmFile::NewStyle()
 {
-    // Text typed in the box is read into the entries first, so that the composed text put back
-    // into the box afterwards holds it.
-    RebuildListFromText();
     applySettingsToList();
     lvwStyles->NewStyle();
     RefreshCommands();
@@ -467,15 +479,19 @@ void frmFile::NewStyle()
 
 void frmFile::EditStyle()
 {
-    RebuildListFromText();
     applySettingsToList();
     if (lvwStyles->Count() != 0)
         lvwStyles->EditStyle();
 }
 
+void frmFile::ReformatAll()
+{
+    applySettingsToList(); // the layout of the settings
+    m_document->reformatAll();
+}
+
 void frmFile::RemoveStyle()
 {
-    RebuildListFromText();
     lvwStyles->RemoveStyle();
 }
 
@@ -506,18 +522,6 @@ void frmFile::FindEntryInText()
 
 void frmFile::SaveFile(int index)
 {
-    PromptAnswer answer = PromptAnswer::Yes;
-    if (m_document->text() != m_document->composedText()) {
-        Prompts().beep();
-        answer = Prompts().message(
-            tr("The style definitons in the text editor do NOT match those in the list.") + NewLine()
-                + tr("Do you want to update the list, and then save the style definitons?  "
-                     "Answering NO will cause the text in the editor to be saved instead"),
-            tr("File inconsistancy"), PromptIcon::Exclamation, PromptButtons::YesNoCancel);
-    }
-    if (answer == PromptAnswer::Cancel)
-        return;
-
     const QString path = (index == 1 && !FileName().isEmpty()) ? FileName() : AskSaveAsPath();
     if (path.isEmpty())
         return;
@@ -525,8 +529,7 @@ void frmFile::SaveFile(int index)
     // The questions before writing: a file changed on disk since it was read, a text the file's
     // encoding cannot hold.
     const SaveQuestions ask = AskTheUser();
-    const IoError error = answer == PromptAnswer::Yes ? m_document->saveEntries(path, ask)
-                                                      : m_document->saveText(path, ask);
+    const IoError error = m_document->save(path, ask);
     if (error.cancelled())
         return;
     if (error) {
@@ -560,12 +563,13 @@ IoError frmFile::WriteTextAsIs(const QString &path)
 
 void frmFile::EditProperties()
 {
-    RebuildListFromText();
     frmFileProperties dialog(m_host.DialogOwner());
     dialog.Intialise(lvwStyles->Count());
     dialog.SetStyleHeader(m_document->header());
+    // OK without a change of the fields changes nothing (a plain CSS file stays plain CSS).
+    const QString shown = dialog.StyleHeader();
     RunModal(dialog);
-    if (!dialog.Result())
+    if (!dialog.Result() || dialog.StyleHeader() == shown)
         return;
     m_document->changeHeader(dialog.StyleHeader());
 }

@@ -22,11 +22,11 @@ class StyleSheetList;
 struct TextChange;
 
 // The document window of one style sheet: a view of its StyleSheetDocument, which it owns. The list
-// of the entries (lvwStyles) and the raw text (rchFileData) stand in a splitter, side by side or one
-// above the other. Text typed in the box is read into the entries before the list is used again;
-// every change of an entry or of the header puts the composed text into the box (both through the
-// document). Saving compares the two and asks which one wins when they differ. Every change is a
-// step of the document's history (Edit, Undo and Redo); the title carries the unsaved sign.
+// of the entries (lvwStyles) and the text as written (rchFileData) stand in a splitter, side by side
+// or one above the other. The document's text is the one truth: typing in the box changes it and the
+// list follows; an edit through the list or the editor changes only that entry's text, which the box
+// replaces in place (the caret and the scroll position stay). Saving writes the text. Every change is
+// a step of the document's history (Edit, Undo and Redo); the title carries the unsaved sign.
 class frmFile : public QWidget, public DocumentWindow {
     Q_OBJECT
 
@@ -59,6 +59,8 @@ public:
     void NewStyle();
     void EditStyle();
     void RemoveStyle();
+    // "Reformat all entries": every entry composed in the chosen layout, one step.
+    void ReformatAll();
     // 2 list view, 3 details view.
     int ViewMode() const;
     void SetViewMode(int mode);
@@ -67,12 +69,9 @@ public:
     void SaveFile(int index);
     // The path chosen in the Save As dialog; empty when the user cancelled.
     QString AskSaveAsPath();
-    // Writes the text box's text as it stands, ended by one line break.
+    // Writes the text as a save writes it, and changes nothing.
     IoError WriteTextAsIs(const QString &path);
 
-    // Reads the text box into the list when the text changed since the list was last built from it.
-    void RebuildListFromText();
-    bool TextChanged() const;
     // Toolbar, view buttons, the Find / Edit style in text editor pair, and the Edit menu enabling.
     void RefreshCommands();
     // "Edit style in te&xt editor": selects the selected entry's name in the text.
@@ -142,6 +141,7 @@ private:
     QAction *mnuEditPaste = nullptr;
     QAction *mnuEdit_Edit = nullptr;
     QAction *mnuEdit_Remove = nullptr;
+    QAction *mnuEditReformat = nullptr;
     QAction *mnuEditFind = nullptr;
     QAction *mnuEditStyleInText = nullptr;
     QAction *mnuViewToolbar = nullptr;

@@ -304,6 +304,7 @@ QWidget *frmHTMLHeaderProperties::buildStylesPanel()
     auto *styleSheet = new StyleSheetDocument(panel);
     styleSheet->setSettings(&m_host.Settings());
     styleSheet->setCompositionOptions(&m_host.Composition());
+    styleSheet->startNewStyleBlock(); // until the page's own block is read
     lvwStyles = new StyleSheetList(*styleSheet, HostEntryEditor(m_host), panel);
     lvwStyles->setObjectName(QStringLiteral("lvwStyles"));
     cmdFStyleAdd = button(panel, QStringLiteral("cmdFStyleAdd"), tr("A&dd"));

@@ -71,6 +71,12 @@ QString StatementNote()
     return tr("This entry is a statement; change it in the text editor.");
 }
 
+QString UnreadNote()
+{
+    return tr("This entry is text Corvanel could not read as rules, kept as written; change it in the "
+              "text editor.");
+}
+
 // True when a block of nested rules written under the name reads back as one entry of exactly that
 // name and definition. Braces, semicolons, comment marks, line breaks and unbalanced parentheses
 // would cut the style sheet differently; HTML marks and edge spaces would be dropped on reading.
@@ -130,9 +136,10 @@ struct RowColumns {
 
 RowColumns ColumnsOf(const clsStyle &entry, const DefinitionFormatter &formatter, StyleValues &scratch)
 {
-    // Nested blocks and statements have no single font or size: their name alone is listed.
+    // Nested blocks, statements and text kept as read have no single font or size: their name and
+    // comment are listed.
     if (entry.KeptAsRead())
-        return {};
+        return { QString(), QString(), QString(), EditorComment(entry.Comment()) };
     formatter.Parse(entry.StyleText(), scratch);
     return { scratch.fonts.join(QLatin1String(", ")), scratch.fontSize, scratch.textDecoration,
              EditorComment(entry.Comment()) };
@@ -219,7 +226,7 @@ void StyleSheetList::SetFormatStyle(qint16 layout)
 
 QString StyleSheetList::Data() const
 {
-    return m_document.composedText();
+    return m_document.text();
 }
 
 void StyleSheetList::SetData(const QString &text)
@@ -302,6 +309,12 @@ QTreeWidgetItem *StyleSheetList::makeRow(qsizetype index) const
 QTreeWidgetItem *StyleSheetList::rowOf(qsizetype index) const
 {
     const int count = lvwStyles->topLevelItemCount();
+    // Unsorted, the row of an entry stands at its index.
+    if (index >= 0 && index < count) {
+        QTreeWidgetItem *row = lvwStyles->topLevelItem(int(index));
+        if (row->data(ColName, IndexRole).toLongLong() == index)
+            return row;
+    }
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem *row = lvwStyles->topLevelItem(i);
         if (row->data(ColName, IndexRole).toLongLong() == index)
@@ -347,7 +360,6 @@ void StyleSheetList::entryChanged(qsizetype index)
 
 void StyleSheetList::NewStyle()
 {
-    m_document.rebuildEntriesFromText();
     if (!m_editor)
         return;
     const std::optional<StyleEntryFields> made = m_editor(nullptr, m_document.formatter(), *this, window());
@@ -365,15 +377,17 @@ void StyleSheetList::EditStyle()
     if (!row)
         return;
     const QString name = row->text(ColName);
-    m_document.rebuildEntriesFromText();
     const qsizetype index = m_document.indexOfName(name);
     const colStyles::Entry entry = m_document.entryAt(index);
     if (!entry)
         return;
     if (entry->KeptAsRead()) {
         // Written back as read: the editor's fields cannot hold it, so it is changed in the text.
-        Prompts().message(entry->IsStatement() ? StatementNote() : NestedRulesNote(), tr("Edit entry"),
-                          PromptIcon::Information, PromptButtons::Ok);
+        const bool unread = m_document.sheetText().entries[std::size_t(index)].kind == SheetEntry::Unread;
+        Prompts().message(unread                     ? UnreadNote()
+                              : entry->IsStatement() ? StatementNote()
+                                                     : NestedRulesNote(),
+                          tr("Edit entry"), PromptIcon::Information, PromptButtons::Ok);
         emit EditInTextRequested();
         return;
     }
@@ -401,7 +415,6 @@ void StyleSheetList::RemoveStyle()
         PromptIcon::Question, PromptButtons::YesNo);
     if (answer != PromptAnswer::Yes)
         return;
-    m_document.rebuildEntriesFromText();
     const qsizetype index = m_document.indexOfName(name);
     if (index < 0)
         return;
@@ -413,9 +426,8 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
 {
     if (!row)
         return false;
-    // The row may go when the entries are read from the text: its name is taken first.
+    // The row is rewritten when the entry changes: its name is taken first.
     const QString oldName = row->text(ColName);
-    m_document.rebuildEntriesFromText();
     if (m_document.indexOfName(newText) != -1) {
         Prompts().beep();
         Prompts().message(tr("Sorry, the style name you entered has already be entered into the list."),
@@ -426,6 +438,10 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
     const colStyles::Entry entry = m_document.entryAt(index);
     if (!entry)
         return false;
+    if (m_document.sheetText().entries[std::size_t(index)].kind == SheetEntry::Unread) {
+        RefuseRename(UnreadNote());
+        return false;
+    }
     if (entry->IsStatement()) {
         RefuseRename(StatementNote());
         return false;

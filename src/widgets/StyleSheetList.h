@@ -57,9 +57,9 @@ public:
     qint16 FormatStyle() const;
     void SetFormatStyle(qint16 layout);
 
-    // The document's whole style sheet composed as text.
+    // The document's whole text.
     QString Data() const;
-    // Makes the document read its entries from a non-empty text, as a new content.
+    // Makes a non-empty text the document's text, as a new content.
     void SetData(const QString &text);
 
     void NewStyle();

@@ -25,19 +25,20 @@ TEST(Settings, EmptyStoreGivesTheDefaultsAndReleaseWritesThem)
     MemorySettingsStore store;
     {
         colSettings settings(store);
-        EXPECT_EQ(settings.Count(), 4);
+        EXPECT_EQ(settings.Count(), 5);
         EXPECT_EQ(settings.Item(SettingKeys::CssFileFormatStyle), S("1"));
         EXPECT_EQ(settings.Item(SettingKeys::CssFileExtension), S(".css"));
         EXPECT_EQ(settings.Item(SettingKeys::WebFileExtension), S(".html"));
         EXPECT_EQ(settings.Item(SettingKeys::UseHiddenStyleEntry), S("-1"));
+        EXPECT_EQ(settings.Item(SettingKeys::NewSheetAsStyleBlock), S("0"));
         EXPECT_TRUE(store.writes().empty());
     }
     const auto &writes = store.writes();
-    ASSERT_EQ(writes.size(), 4u);
+    ASSERT_EQ(writes.size(), 5u);
     const char *keys[] = { "CSS file format style", "CSS file extension", "WEB file extension",
-                           "Use Hidden Style entry" };
-    const char *values[] = { "1", ".css", ".html", "-1" };
-    for (size_t i = 0; i < 4; ++i) {
+                           "Use Hidden Style entry", "New style sheet as STYLE block" };
+    const char *values[] = { "1", ".css", ".html", "-1", "0" };
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(writes[i].app, kApp);
         EXPECT_EQ(writes[i].section, kSection);
         EXPECT_EQ(writes[i].key, S(keys[i]));
@@ -63,7 +64,7 @@ TEST(Settings, ChangesStayInMemoryUntilRelease)
     auto settings = std::make_unique<colSettings>(store);
 
     settings->Add(S("CSS file extension"), S(".txt"));
-    EXPECT_EQ(settings->Count(), 4);
+    EXPECT_EQ(settings->Count(), 5);
     EXPECT_EQ(settings->Item(S("CSS file extension")), S(".txt"));
     EXPECT_EQ(settings->Item(S("css FILE extension")), S(".txt"));
     EXPECT_EQ(settings->Items().at(1).Name(), S("CSS file extension"));
@@ -75,10 +76,10 @@ TEST(Settings, ChangesStayInMemoryUntilRelease)
     EXPECT_EQ(settings->Item(S("WEB file extension")), S(".htm"));
 
     settings->Add(S("Extra"), S("x"));
-    EXPECT_EQ(settings->Count(), 5);
+    EXPECT_EQ(settings->Count(), 6);
     settings->Remove(S("extra"));
     settings->Remove(S("not there"));
-    EXPECT_EQ(settings->Count(), 4);
+    EXPECT_EQ(settings->Count(), 5);
     EXPECT_EQ(settings->Item(S("Extra")), QString());
 
     EXPECT_TRUE(store.writes().empty());
@@ -86,7 +87,7 @@ TEST(Settings, ChangesStayInMemoryUntilRelease)
     settings.reset();
     EXPECT_EQ(store.read(kApp, kSection, S("CSS file extension"), QString()), S(".txt"));
     EXPECT_EQ(store.read(kApp, kSection, S("WEB file extension"), QString()), S(".htm"));
-    EXPECT_EQ(store.writes().size(), 4u);
+    EXPECT_EQ(store.writes().size(), 5u);
 
     // A new collection reads what the last one stored.
     colSettings again(store);

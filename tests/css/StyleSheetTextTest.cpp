@@ -247,6 +247,133 @@ TEST(StyleSheetText, RealStyleSheetsKeepEverythingTheyDoNotEdit)
     }
 }
 
+// Everything Read gives, as text, for comparing two readings.
+std::string Described(const StyleSheetText &s)
+{
+    QString out = QStringLiteral("form %1 header [%2] %3-%4 rules %5-%6 hidden %7-%8 braces %9 line %10\n")
+                      .arg(int(s.form))
+                      .arg(s.header)
+                      .arg(s.headerStart)
+                      .arg(s.headerEnd)
+                      .arg(s.rulesStart)
+                      .arg(s.rulesEnd)
+                      .arg(s.hiddenStart)
+                      .arg(s.hiddenEnd)
+                      .arg(s.bracesMatch)
+                      .arg(s.problemLine);
+    for (const SheetEntry &e : s.entries)
+        out += QStringLiteral("%1 %2-%3 name %4-%5 def %6-%7 comment %8-%9 [%10|%11|%12|%13%14]\n")
+                   .arg(int(e.kind))
+                   .arg(e.start)
+                   .arg(e.end)
+                   .arg(e.nameStart)
+                   .arg(e.nameEnd)
+                   .arg(e.definitionStart)
+                   .arg(e.definitionEnd)
+                   .arg(e.commentStart)
+                   .arg(e.commentEnd)
+                   .arg(e.style->StyleName(), e.style->StyleText(), e.style->Comment())
+                   .arg(e.style->HoldsNestedRules())
+                   .arg(e.style->IsStatement());
+    return out.toStdString();
+}
+
+// Reading only the entries around a change gives what reading the whole text again gives, for
+// every kind of change: typing inside a rule, between rules, braces and parentheses opened and
+// closed, comments and strings begun and ended, STYLE marks made and unmade. The edits are
+// random but the same in every run, and each one builds on the ones before it.
+TEST(StyleSheetText, ReadingAroundAChangeGivesWhatReadingEverythingGives)
+{
+    const char *const pieces[] = { "x",
+                                   " ",
+                                   "\n",
+                                   "\r\n",
+                                   "{",
+                                   "}",
+                                   ";",
+                                   "(",
+                                   ")",
+                                   "/*",
+                                   "*/",
+                                   "\"",
+                                   "'",
+                                   "\\",
+                                   "@media a {",
+                                   "@import url(x);",
+                                   "<",
+                                   ">",
+                                   "-->",
+                                   "<STYLE>",
+                                   ": red",
+                                   "P { a: b }",
+                                   ".StyleSheetHiddenPlaceHolder { display: none; }" };
+    std::vector<std::pair<QString, int>> texts = {
+        { q("<STYLE type=\"text/css\">\r\n<!--\r\n\t.StyleSheetHiddenPlaceHolder { display: none; "
+            "}\r\n\tBODY\r\n\t{ color: red; }/* main */\r\n\r\n\tH1 { a: b }\r\n\tP { c: d } /* p "
+            "*/\r\n-->\r\n</style>\r\n"),
+          600 },
+        { q("/* lic */\n@charset \"x\";\nA { a: url(a;b) } /* a */\n/* b */\nB{b:1}C{c:2};;D{d:3}\n@media "
+            "print { E { e: 4 } }\nF { f: \"}\" }\n"),
+          600 },
+        { q("<style>\nA { a: 1 }\nB { b: 2 }\n</style>\n"), 300 },
+        { q("<html><head><STYLE>\n<!--\nP { a: b }\nH1 { c: d }\n-->\n</STYLE></head><body>x</body></html>"),
+          300 },
+        { q("A { a: 1 }\nB { b: 2\nC { c: 3 }\n"), 300 },
+        { q("A { a: 1 } /* open\nB { b: 2 }\n"), 300 },
+        { q(""), 300 },
+    };
+    TextFileContents three;
+    ASSERT_FALSE(ReadTextFile(QStringLiteral(CORVANEL_TEST_DATA "/stylesheet/three.css"), three));
+    texts.push_back({ three.text, 600 });
+    const QDir dir(QStringLiteral(CORVANEL_TEST_DATA "/frameworks"));
+    for (const QString &file : dir.entryList({ QStringLiteral("*.css") }, QDir::Files, QDir::Name)) {
+        TextFileContents contents;
+        ASSERT_FALSE(ReadTextFile(dir.filePath(file), contents));
+        texts.push_back({ contents.text, 25 });
+    }
+    quint32 seed = 12345;
+    const auto random = [&seed](quint32 below) {
+        seed = seed * 1664525u + 1013904223u;
+        return below == 0 ? 0 : (seed >> 8) % below;
+    };
+    for (const auto &[start, edits] : texts) {
+        StyleSheetText sheet = StyleSheetText::Read(start);
+        qsizetype at = sheet.text.size() / 2;
+        for (int n = 0; n < edits; ++n) {
+            // Often near the edit before, often anywhere.
+            const qsizetype size = sheet.text.size();
+            if (random(2) == 0 || size == 0)
+                at = qsizetype(random(quint32(size + 1)));
+            else
+                at = std::clamp<qsizetype>(at + qsizetype(random(21)) - 10, 0, size);
+            TextChange change { at, QString(), QString() };
+            const quint32 kind = random(3);
+            if (kind != 0)
+                change.inserted = q(pieces[random(sizeof pieces / sizeof pieces[0])]);
+            if (kind != 1)
+                change.removed = sheet.text.mid(at, qsizetype(random(6)));
+            const StyleSheetText before = sheet;
+            const EntrySplice splice = sheet.Apply(change);
+            QString text = before.text;
+            change.applyTo(text);
+            const StyleSheetText whole = StyleSheetText::Read(text);
+            ASSERT_EQ(sheet.text, text);
+            ASSERT_EQ(Described(sheet), Described(whole))
+                << "edit " << n << " at " << at << " of " << before.text.size() << ": ["
+                << change.removed.toStdString() << "] -> [" << change.inserted.toStdString() << "]";
+            // The entries outside the splice are the ones of before.
+            ASSERT_EQ(qsizetype(before.entries.size()) - splice.removed + splice.inserted,
+                      qsizetype(sheet.entries.size()));
+            for (qsizetype i = 0; i < splice.first; ++i)
+                ASSERT_EQ(sheet.entries[std::size_t(i)].style, before.entries[std::size_t(i)].style);
+            for (qsizetype i = splice.first + splice.inserted; i < qsizetype(sheet.entries.size()); ++i)
+                ASSERT_EQ(sheet.entries[std::size_t(i)].style,
+                          before.entries[std::size_t(i - splice.inserted + splice.removed)].style);
+            at += change.inserted.size();
+        }
+    }
+}
+
 } // namespace
 
 namespace {

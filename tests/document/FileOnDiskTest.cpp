@@ -37,7 +37,7 @@ struct SheetKind {
     static IoError Load(StyleSheetDocument &d, const QString &path) { return d.load(path); }
     static IoError Save(StyleSheetDocument &d, const QString &path, const SaveQuestions &ask)
     {
-        return d.saveText(path, ask);
+        return d.save(path, ask);
     }
     static QString Text(const StyleSheetDocument &d) { return d.text(); }
     static void Type(StyleSheetDocument &d, const QString &text) { d.typeText({ 0, QString(), text }); }
@@ -340,11 +340,11 @@ TEST(FileOnDiskSheet, SavingTheEntriesAsksAboutTheEncodingToo)
     document.renameEntry(0, S("P.\u03a9"));
     const QByteArray before = readBytes(path);
     Answers answers;
-    EXPECT_TRUE(document.saveEntries(path, answers.questions()).cancelled());
+    EXPECT_TRUE(document.save(path, answers.questions()).cancelled());
     EXPECT_EQ(answers.utf8Asked, 1);
     EXPECT_EQ(readBytes(path), before);
     answers.utf8 = true;
-    ASSERT_FALSE(document.saveEntries(path, answers.questions()).failed());
+    ASSERT_FALSE(document.save(path, answers.questions()).failed());
     EXPECT_TRUE(QString::fromUtf8(readBytes(path)).contains(S("P.\u03a9")));
     EXPECT_EQ(document.encoding(), TextEncoding::Utf8);
 }

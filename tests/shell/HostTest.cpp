@@ -385,11 +385,11 @@ TEST_F(HostFixture, SettingsAreStoredOnceWhenTheHostCloses)
     host->Settings().Add(SettingKeys::WebFileExtension, QStringLiteral(".htm"));
     EXPECT_TRUE(store.writes().empty());
     EXPECT_TRUE(host->close());
-    ASSERT_EQ(store.writes().size(), 4u);
+    ASSERT_EQ(store.writes().size(), 5u);
     EXPECT_EQ(store.writes()[2].key, QStringLiteral("WEB file extension"));
     EXPECT_EQ(store.writes()[2].value, QStringLiteral(".htm"));
     host.reset();
-    EXPECT_EQ(store.writes().size(), 4u);
+    EXPECT_EQ(store.writes().size(), 5u);
 }
 
 TEST_F(HostFixture, SettingsNeverUsedAreNeverStored)
@@ -417,7 +417,7 @@ TEST_F(HostFixture, ADocumentThatRefusesToCloseKeepsTheHostOpen)
     host->MenuItem(QStringLiteral("mnuFile_Exit"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(host->AnyFormsLoaded());
-    EXPECT_EQ(store.writes().size(), 4u);
+    EXPECT_EQ(store.writes().size(), 5u);
 }
 
 TEST_F(HostFixture, OptionsAndAboutAreShownModally)

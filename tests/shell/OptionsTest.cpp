@@ -87,10 +87,11 @@ TEST_F(OptionsFixture, ApplyWithNothingChangedWritesBackWhatWasRead)
     EXPECT_FALSE(child<QCheckBox>(dialog, "chkHiddenStyle")->isChecked());
     EXPECT_EQ(child<QComboBox>(dialog, "cboCSSFile")->currentText(), QStringLiteral(".txt"));
     dialog.Apply();
-    EXPECT_EQ(values(),
-              (QStringList {
-                  QStringLiteral("CSS file format style=1"), QStringLiteral("CSS file extension=.txt"),
-                  QStringLiteral("WEB file extension=.html"), QStringLiteral("Use Hidden Style entry=0") }));
+    EXPECT_EQ(
+        values(),
+        (QStringList { QStringLiteral("CSS file format style=1"), QStringLiteral("CSS file extension=.txt"),
+                       QStringLiteral("WEB file extension=.html"), QStringLiteral("Use Hidden Style entry=0"),
+                       QStringLiteral("New style sheet as STYLE block=0") }));
     EXPECT_TRUE(store.writes().empty()); // memory only
 }
 
@@ -113,6 +114,7 @@ TEST_F(OptionsFixture, OkAppliesAndCancelAfterApplyKeepsWhatWasApplied)
         child<QRadioButton>(dialog, "optFileFormat3")->click();
         EXPECT_EQ(dialog.FormatTag(), QStringLiteral("3"));
         child<QCheckBox>(dialog, "chkHiddenStyle")->setChecked(false);
+        child<QCheckBox>(dialog, "chkNewStyleBlock")->setChecked(true);
         child<QPushButton>(dialog, "cmdApply")->click();
         EXPECT_EQ(settings->Item(SettingKeys::CssFileFormatStyle), QStringLiteral("3"));
 
@@ -124,17 +126,19 @@ TEST_F(OptionsFixture, OkAppliesAndCancelAfterApplyKeepsWhatWasApplied)
     }
     EXPECT_EQ(settings->Item(SettingKeys::CssFileFormatStyle), QStringLiteral("3"));
     EXPECT_EQ(settings->Item(SettingKeys::UseHiddenStyleEntry), QStringLiteral("0"));
+    EXPECT_EQ(settings->Item(SettingKeys::NewSheetAsStyleBlock), QStringLiteral("-1"));
     EXPECT_EQ(settings->Item(SettingKeys::CssFileExtension), QStringLiteral(".css"));
 
     frmOptions dialog(*settings);
     EXPECT_TRUE(child<QRadioButton>(dialog, "optFileFormat3")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(dialog, "chkNewStyleBlock")->isChecked());
     child<QComboBox>(dialog, "cboWebExtensions")->setEditText(QStringLiteral(".asp"));
     child<QLineEdit>(dialog, "txtSSTemplate")->setText(QStringLiteral("/templates/basic.css"));
     child<QPushButton>(dialog, "cmdSSTemplate")->click(); // does nothing
     child<QPushButton>(dialog, "cmdOK")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(settings->Item(SettingKeys::WebFileExtension), QStringLiteral(".asp"));
-    EXPECT_EQ(settings->Count(), 4); // the template fields store nothing
+    EXPECT_EQ(settings->Count(), 5); // the template fields store nothing
 }
 
 TEST_F(OptionsFixture, LeavingAnExtensionBoxNormalisesIt)

@@ -108,7 +108,7 @@ TEST(Road, OpenEditSaveReadBack)
     const auto settingsWrites = std::count_if(
         store.writes().begin(), store.writes().end(),
         [](const auto &write) { return write.section == QStringLiteral("Settings"); });
-    EXPECT_EQ(settingsWrites, 4);
+    EXPECT_EQ(settingsWrites, 5); // the five settings
 }
 
 // The host's buttons stand for the real windows' actions: the style sheet window's Edit and Remove

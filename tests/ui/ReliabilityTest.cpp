@@ -1,13 +1,13 @@
 // The style sheet window under file failures: saves that cannot be made must leave the file and the
 // window as they were, and files that are not style sheets must load with a clear message.
 
-#include "common/StylesheetTestSupport.h"
 #include "common/FullDisk.h"
+#include "common/StylesheetTestSupport.h"
 
 #include "core/TextHelpers.h"
+#include "ui/frmFile.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/StyleSheetList.h"
-#include "ui/frmFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -82,8 +82,8 @@ protected:
     std::unique_ptr<frmFile> window;
 };
 
-// Save As onto places that refuse the file even to the superuser, with the list saved (Yes) and with
-// the text saved as it stands (No).
+// Save As onto places that refuse the file even to the superuser, after typing and after an edit
+// through the list.
 TEST_F(StyleSheetReliability, ASaveThatCannotBeMadeIsShownAndLeavesFileAndWindowAsTheyWere)
 {
     const QByteArray original = SheetOf(3);
@@ -97,14 +97,17 @@ TEST_F(StyleSheetReliability, ASaveThatCannotBeMadeIsShownAndLeavesFileAndWindow
         QStringLiteral("/proc/corvanel.css"), // a folder that takes no new files
         QStringLiteral("/proc/version"), // a file that nobody may replace
     };
-    for (PromptAnswer answer : { PromptAnswer::Yes, PromptAnswer::No }) {
+    for (const bool listEdit : { false, true }) {
+        if (listEdit) {
+            ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(0),
+                                                          QStringLiteral("DIV")));
+        }
         for (const QString &target : targets) {
-            SCOPED_TRACE(target.toStdString() + (answer == PromptAnswer::Yes ? " list" : " text"));
+            SCOPED_TRACE(target.toStdString() + (listEdit ? " list" : " text"));
             prompts.messages.clear();
-            prompts.planAnswer(answer); // the inconsistency question
             prompts.planSave(target);
             window->SaveFile(2);
-            EXPECT_EQ(failedSaveState(path, 2), 0);
+            EXPECT_EQ(failedSaveState(path, 1), 0);
         }
     }
     EXPECT_EQ(readBytes(path), original);
@@ -119,11 +122,14 @@ TEST_F(StyleSheetReliability, ASaveOntoAReadOnlyFileIsShownAndLeavesIt)
     const QByteArray original = SheetOf(3);
     const QString path = loadChanged(original);
     QFile::setPermissions(path, QFile::ReadOwner);
-    for (PromptAnswer answer : { PromptAnswer::Yes, PromptAnswer::No }) {
+    for (const bool listEdit : { false, true }) {
+        if (listEdit) {
+            ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(0),
+                                                          QStringLiteral("DIV")));
+        }
         prompts.messages.clear();
-        prompts.planAnswer(answer);
         window->Save();
-        EXPECT_EQ(failedSaveState(path, 2), 0);
+        EXPECT_EQ(failedSaveState(path, 1), 0);
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(readBytes(path), original);
@@ -132,19 +138,22 @@ TEST_F(StyleSheetReliability, ASaveOntoAReadOnlyFileIsShownAndLeavesIt)
 class StyleSheetOnAFullDisk : public StyleSheetReliability {
 protected:
     // Saves the changed sheet of `entries` entries in a child whose files may not grow beyond `limit`,
-    // once with the list saved and once with the text saved as it stands.
+    // once after typing and once more after an edit through the list.
     void check(int entries, rlim_t limit)
     {
         const QByteArray original = SheetOf(entries);
         const QString path = loadChanged(original);
         ASSERT_GT(qsizetype(window->textBox()->text().toUtf8().size()), qsizetype(limit));
-        for (PromptAnswer answer : { PromptAnswer::Yes, PromptAnswer::No }) {
-            SCOPED_TRACE(answer == PromptAnswer::Yes ? "list" : "text");
+        for (const bool listEdit : { false, true }) {
+            SCOPED_TRACE(listEdit ? "list" : "text");
+            if (listEdit) {
+                ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(0),
+                                                              QStringLiteral("DIV")));
+            }
             prompts.messages.clear();
-            prompts.planAnswer(answer);
             const int wrong = RunOnAFullDisk(limit, [&] {
                 window->Save();
-                return failedSaveState(path, 2);
+                return failedSaveState(path, 1);
             });
             EXPECT_EQ(wrong, 0);
             EXPECT_TRUE(readBytes(path) == original);
@@ -167,7 +176,8 @@ TEST_F(StyleSheetOnAFullDisk, ASmallSheetIsNotSavedAndTheOldFileStays)
 }
 
 // Files that are not style sheets load with a clear message or as what they hold, and the window
-// stays consistent (its text is the list's text, so saving asks nothing unexpected).
+// stays consistent: its text is the file's text, and a file not taken for a style sheet is kept
+// whole as one entry.
 TEST_F(StyleSheetReliability, FilesThatAreNotStyleSheetsLoadWithAClearMessage)
 {
     QByteArray binary;
@@ -189,7 +199,7 @@ TEST_F(StyleSheetReliability, FilesThatAreNotStyleSheetsLoadWithAClearMessage)
         bool compareNames = true;
     } cases[] = {
         { "folder", QByteArray(), PromptAnswer::Ok, L({ "Error # 75" }), QStringList() },
-        { "binary, not taken", binary, PromptAnswer::No, L({ "File validation" }), QStringList() },
+        { "binary, not taken", binary, PromptAnswer::No, L({ "File validation" }), QStringList(), false },
         { "binary, taken", binary, PromptAnswer::Yes, L({ "File validation" }), QStringList(), false },
         { "NUL bytes",
           Bytes("<STYLE>\r\n<!--\r\nP { color: red; }\r\nH1\0X { color: blue; }\r\n-->\r\n</STYLE>\r\n"),
@@ -197,11 +207,15 @@ TEST_F(StyleSheetReliability, FilesThatAreNotStyleSheetsLoadWithAClearMessage)
           QStringList { QStringLiteral("P"), QStringLiteral("H1") + QChar(0) + QStringLiteral("X") } },
         { "invalid UTF-8", QByteArray("<STYLE>\r\n<!--\r\nP.caf\xE9 { color: red; }\r\n-->\r\n</STYLE>\r\n"),
           PromptAnswer::Ok, QStringList(), L({ "P.café" }) },
-        { "50 MB, not taken", large, PromptAnswer::No, L({ "File validation" }), QStringList() },
+        { "50 MB, not taken", large, PromptAnswer::No, L({ "File validation" }),
+          L({ "2024-01-01 12:00:00 request served in 12 ms" }) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QString path = dir.filePath(QStringLiteral("file.css"));
+        // Not named as a style sheet, so that the question is asked; a name of its own, for it is
+        // asked once per file.
+        QString path = dir.filePath(QString::fromUtf8(c.what).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                    + QStringLiteral(".txt"));
         if (c.bytes.isNull())
             path = dir.path();
         else
@@ -218,10 +232,14 @@ TEST_F(StyleSheetReliability, FilesThatAreNotStyleSheetsLoadWithAClearMessage)
             titles = titles.mid(0, 1); // the brace count may not match either
         EXPECT_EQ(titles, c.titles);
         EXPECT_TRUE(window->Saved());
-        if (window->styleList()->Count() > 0)
-            EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
-        else
-            EXPECT_EQ(window->textBox()->text(), QString());
+        EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
+        if (c.answer == PromptAnswer::No) {
+            EXPECT_EQ(window->styleList()->Count(), 1);
+            const QString copy = dir.filePath(QStringLiteral("copy.txt"));
+            ASSERT_FALSE(window->WriteTextAsIs(copy).failed());
+            EXPECT_TRUE(readBytes(copy) == c.bytes); // as read, byte for byte
+            QFile::remove(copy);
+        }
         if (c.compareNames) {
             QStringList names;
             for (QTreeWidgetItem *row : window->styleList()->ListItems())

@@ -55,15 +55,12 @@ TEST_F(SheetWindowOnDisk, SavingOverAnOutsideChangeAsksAndNoKeepsTheirFileAndOur
         SCOPED_TRACE(overwrite == PromptAnswer::Yes ? "overwrite" : "keep theirs");
         ASSERT_TRUE(writeBytes(path, overwrite == PromptAnswer::Yes ? "theirs, again" : "theirs"));
         prompts.messages.clear();
-        prompts.planAnswer(PromptAnswer::No); // the inconsistency question: the text as it stands
         prompts.planAnswer(overwrite);
         window->Save();
-        EXPECT_EQ(
-            titles(),
-            (QStringList { QStringLiteral("File inconsistancy"), QStringLiteral("File changed on disk") }));
+        EXPECT_EQ(titles(), (QStringList { QStringLiteral("File changed on disk") }));
         EXPECT_EQ(window->Saved(), overwrite == PromptAnswer::Yes);
         if (overwrite == PromptAnswer::Yes) {
-            EXPECT_EQ(QString::fromUtf8(readBytes(path)), window->textBox()->text() + QStringLiteral("\r\n"));
+            EXPECT_EQ(QString::fromUtf8(readBytes(path)), window->textBox()->text());
         } else {
             EXPECT_EQ(readBytes(path), QByteArray("theirs"));
         }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
@@ -107,16 +108,16 @@ TEST_F(FrmFileTest, NewStyleSheetIsSavedAndClosesWithoutQuestion)
     EXPECT_GT(host.updateToolBarCalls, updatesBefore);
 }
 
-TEST_F(FrmFileTest, LoadFileShowsListAndComposedText)
+TEST_F(FrmFileTest, LoadFileShowsTheListAndTheTextAsWritten)
 {
     const QString path = copyOf("three.css");
     window->LoadFile(path);
     EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P", "H1" }));
+    EXPECT_EQ(window->textBox()->text(), QString::fromUtf8(readBytes(path)));
     EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
     EXPECT_EQ(window->Caption(), QStringLiteral("sheet.css"));
     EXPECT_EQ(window->FileName(), path);
     EXPECT_TRUE(window->Saved());
-    EXPECT_FALSE(window->TextChanged());
 }
 
 // The text box is coloured when a sheet is loaded, and again as the user types.
@@ -164,8 +165,8 @@ TEST_F(FrmFileTest, ManyEntriesGetTheirOwnColumns)
         ASSERT_EQ(rows[i]->text(2), n + QStringLiteral("pt"));
         ASSERT_EQ(rows[i]->text(4), i % 3 == 0 ? QStringLiteral("note ") + n : QString()) << i;
     }
+    EXPECT_EQ(window->textBox()->text(), sheet);
     EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
-    EXPECT_FALSE(window->TextChanged());
 }
 
 TEST_F(FrmFileTest, AnUnreadableFileIsReportedAndTheWindowStaysNamedAfterIt)
@@ -209,6 +210,66 @@ TEST_F(FrmFileTest, EntryChangesInTheListArePutIntoTheText)
     EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
 }
 
+// An edit through the list replaces only its entry's text in the box: the caret stays on the text
+// it stood on (moved by the change when it stood after it), and the view does not scroll.
+TEST_F(FrmFileTest, AnEditThroughTheListKeepsTheCaretAndTheScrollPosition)
+{
+    QString sheet;
+    for (int i = 0; i < 400; ++i)
+        sheet += QStringLiteral(".c%1 { color: red; }\n").arg(i);
+    const QString path = dir.filePath(QStringLiteral("long.css"));
+    ASSERT_TRUE(writeBytes(path, sheet.toUtf8()));
+    window->resize(600, 400);
+    showActive();
+    window->LoadFile(path);
+    RichTextBox *box = window->textBox();
+    QScrollBar *bar = box->editor()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+
+    const struct {
+        int row;
+        const char *newName;
+    } cases[] = { { 10, ".before-the-caret" }, { 390, ".after" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.newName);
+        const qsizetype caret = box->text().indexOf(QStringLiteral(".c200 "));
+        box->setSelStart(caret);
+        const int scrolled = bar->value(); // where the caret is in view
+        const QString oldName = window->styleList()->ListItems().at(c.row)->text(0);
+        const qsizetype at = box->text().indexOf(oldName + QStringLiteral(" {"));
+        ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(c.row),
+                                                      QString::fromUtf8(c.newName)));
+        const qsizetype moved = at < caret ? QString::fromUtf8(c.newName).size() - oldName.size() : 0;
+        EXPECT_EQ(box->selStart(), caret + moved);
+        EXPECT_EQ(box->selLength(), 0);
+        EXPECT_EQ(bar->value(), scrolled);
+        EXPECT_EQ(box->text(), window->document().text());
+    }
+}
+
+// Edit > Reformat all entries composes every rule in the layout of the settings, as one step.
+TEST_F(FrmFileTest, ReformatAllEntriesIsOneUndoableStep)
+{
+    host.settings.Add(SettingKeys::CssFileFormatStyle, QStringLiteral("3"));
+    const QString path = dir.filePath(QStringLiteral("tight.css"));
+    ASSERT_TRUE(writeBytes(path, "/* top */\nA{color:red}\n@media print { B { c: d } }\n"));
+    window->LoadFile(path);
+    const QString before = window->textBox()->text();
+    QAction *reformat = action("mnuEditReformat");
+    ASSERT_NE(reformat, nullptr);
+    EXPECT_EQ(reformat->text(), QStringLiteral("Reformat all entries"));
+    EXPECT_TRUE(reformat->isEnabled());
+    reformat->trigger();
+    EXPECT_EQ(window->textBox()->text(),
+              QStringLiteral("/* top */\r\nA\r\n{ color: red;}\r\n@media print { B { c: d } }\r\n"));
+    EXPECT_EQ(action("mnuEditUndo")->text(), QStringLiteral("&Undo Reformat all entries"));
+    window->Save();
+    EXPECT_EQ(readBytes(path), QByteArray("/* top */\nA\n{ color: red;}\n@media print { B { c: d } }\n"));
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(window->textBox()->text(), before);
+}
+
 TEST_F(FrmFileTest, EditingUsesTheLayoutOfTheSettings)
 {
     host.settings.Add(SettingKeys::CssFileFormatStyle, QStringLiteral("3"));
@@ -224,7 +285,9 @@ TEST_F(FrmFileTest, EditingUsesTheLayoutOfTheSettings)
         window->textBox()->text().contains(QStringLiteral("\tBODY\r\n\t{ color: green;}/* main */\r\n")));
 }
 
-TEST_F(FrmFileTest, TypedTextRebuildsTheListWhenTheListGetsTheFocus)
+// The text is the one truth: what is typed is listed at once, and the list's own edits change the
+// typed text only where their entry stands.
+TEST_F(FrmFileTest, TypedTextIsListedAtOnce)
 {
     window->LoadFile(copyOf("three.css"));
     showActive();
@@ -232,13 +295,12 @@ TEST_F(FrmFileTest, TypedTextRebuildsTheListWhenTheListGetsTheFocus)
     QTextCursor cursor = window->textBox()->editor()->document()->find(QStringLiteral("-->"));
     cursor.setPosition(cursor.selectionStart());
     cursor.insertText(QStringLiteral("\tPRE\n\t{ color: navy; }\n\n"));
-    EXPECT_TRUE(window->TextChanged());
     EXPECT_FALSE(window->Saved());
-    EXPECT_EQ(window->styleList()->Count(), 4);
+    EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P", "H1", "PRE" }));
+    EXPECT_EQ(window->textBox()->text(), window->styleList()->Data());
 
     window->styleList()->listView()->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(window->TextChanged());
     EXPECT_EQ(rowNames(), L({ "BODY", "H1", "P", "H1", "PRE" }));
 }
 
@@ -255,63 +317,43 @@ TEST_F(FrmFileTest, ListCommandsReadTypedTextFirst)
     EXPECT_TRUE(window->textBox()->text().contains(QStringLiteral("\tEM\r\n")));
 }
 
-// The three answers to the inconsistency question.
-TEST_F(FrmFileTest, InconsistencyQuestionDecidesWhatIsWritten)
+// List and text never disagree, so a save asks nothing: it writes the text as it stands, typed
+// changes and the list's changes alike, and adds nothing to it.
+TEST_F(FrmFileTest, SaveWritesTheTextAsItStandsWithoutAQuestion)
 {
-    struct Case {
-        PromptAnswer answer;
-        bool written;
-        bool fromList;
-    } cases[] = { { PromptAnswer::Yes, true, true },
-                  { PromptAnswer::No, true, false },
-                  { PromptAnswer::Cancel, false, false } };
-    for (const Case &c : cases) {
-        prompts.messages.clear();
-        window = std::make_unique<frmFile>(host);
-        const QString path = copyOf("three.css");
-        const QByteArray original = readBytes(path);
-        window->LoadFile(path);
-        const QString typed = window->textBox()->text().replace(QStringLiteral("\tP\r\n"),
-                                                                QStringLiteral("\tPRE\r\n"))
-            + QStringLiteral("  ");
-        window->textBox()->setText(typed);
+    const QString path = copyOf("three.css");
+    window->LoadFile(path);
+    const QString typed = window->textBox()->text().replace(QStringLiteral("\tP\r\n"),
+                                                            QStringLiteral("\tPRE\r\n"))
+        + QStringLiteral("  ");
+    window->textBox()->setText(typed);
+    EXPECT_EQ(rowNames(), L({ "BODY", "H1", "PRE", "H1" }));
+    ASSERT_TRUE(
+        window->styleList()->CommitRename(window->styleList()->ListItems().at(0), QStringLiteral("HTML")));
 
-        prompts.planAnswer(c.answer);
-        window->Save();
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("File inconsistancy"));
-        EXPECT_EQ(prompts.messages[0].text,
-                  QStringLiteral("The style definitons in the text editor do NOT match those in the list.")
-                      + crlf
-                      + QStringLiteral("Do you want to update the list, and then save the style definitons?  "
-                                       "Answering NO will cause the text in the editor to be saved instead"));
-        EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Exclamation);
-        EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNoCancel);
-
-        const QString onDisk = QString::fromUtf8(readBytes(path));
-        if (!c.written) {
-            EXPECT_EQ(readBytes(path), original);
-            EXPECT_FALSE(window->Saved());
-            continue;
-        }
-        EXPECT_TRUE(window->Saved());
-        if (c.fromList) {
-            EXPECT_EQ(rowNames(), L({ "BODY", "H1", "PRE", "H1" }));
-            EXPECT_EQ(onDisk, window->styleList()->Data() + crlf);
-        } else {
-            EXPECT_EQ(onDisk, typed + crlf);
-        }
-    }
+    window->Save();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(window->Saved());
+    EXPECT_EQ(QString::fromUtf8(readBytes(path)),
+              QString(typed).replace(QStringLiteral("\tBODY\r\n"), QStringLiteral("\tHTML\r\n")));
 }
 
-TEST_F(FrmFileTest, WriteTextAsIsAddsTheLineBreakOnlyWhenMissing)
+// A new style sheet is plain CSS with LF line breaks; the text is written as it stands, a missing
+// last line break stays missing.
+TEST_F(FrmFileTest, WriteTextAsIsWritesTheTextInTheFilesLineBreaks)
 {
     window->LoadFile(QString());
     const QString path = dir.filePath(QStringLiteral("plain.css"));
-    for (const QString &text : { QStringLiteral("A { x }"), QStringLiteral("A { x }\r\n") }) {
-        window->textBox()->setText(text);
+    const struct {
+        const char *text;
+        const char *written;
+    } cases[] = { { "A { x }", "A { x }" },
+                  { "A { x }\r\n", "A { x }\n" },
+                  { "A\r\n{ x }\r\n\r\n", "A\n{ x }\n\n" } };
+    for (const auto &c : cases) {
+        window->textBox()->setText(QString::fromUtf8(c.text));
         ASSERT_FALSE(window->WriteTextAsIs(path).failed());
-        EXPECT_EQ(readBytes(path), QByteArray("A { x }\r\n"));
+        EXPECT_EQ(readBytes(path), QByteArray(c.written)) << c.text;
     }
 }
 
@@ -323,7 +365,6 @@ TEST_F(FrmFileTest, TheEncodingOfTheFileIsKeptThroughSave)
     window->LoadFile(path);
     EXPECT_TRUE(window->textBox()->text().contains(QString::fromUtf8("café")));
     window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
-    prompts.planAnswer(PromptAnswer::Yes);
     window->Save();
     ASSERT_TRUE(window->Saved());
     const QByteArray bytes = readBytes(path);
@@ -343,7 +384,7 @@ TEST_F(FrmFileTest, SaveAsReplacesAnExistingFileWithoutAskingAndRenamesTheTab)
     EXPECT_EQ(prompts.saveRequests[0].filter, host.filter);
     EXPECT_EQ(prompts.saveRequests[0].filterIndex, 1);
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(QString::fromUtf8(readBytes(target)), window->styleList()->Data() + crlf);
+    EXPECT_EQ(readBytes(target), readBytes(dir.filePath(QStringLiteral("sheet.css"))));
     EXPECT_EQ(host.calls, L({ "RenameFile:sheet.css:other.css" }));
     EXPECT_EQ(window->Caption(), QStringLiteral("other.css"));
     EXPECT_EQ(window->FileName(), target);
@@ -362,14 +403,13 @@ TEST_F(FrmFileTest, AFailedSaveIsShownAndLeavesTheOldFileAndSavedFalse)
     window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
 
     // A folder that does not exist.
-    prompts.planAnswer(PromptAnswer::No);
     prompts.planSave(dir.filePath(QStringLiteral("no/such/folder/x.css")));
     window->SaveFile(2);
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("The file could not be saved:") + crlf));
-    EXPECT_GT(prompts.messages[1].text.size(), QStringLiteral("The file could not be saved:").size() + 2);
-    EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Error"));
-    EXPECT_EQ(prompts.messages[1].icon, PromptIcon::Critical);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("The file could not be saved:") + crlf));
+    EXPECT_GT(prompts.messages[0].text.size(), QStringLiteral("The file could not be saved:").size() + 2);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
     EXPECT_FALSE(window->Saved());
     EXPECT_EQ(window->Caption(), QStringLiteral("sheet.css"));
     EXPECT_TRUE(host.calls.isEmpty());
@@ -390,14 +430,18 @@ TEST_F(FrmFileTest, ASaveIntoAReadOnlyFolderLeavesTheOldFile)
         GTEST_SKIP() << "folder permissions do not bind the superuser";
     }
 
-    for (PromptAnswer answer : { PromptAnswer::Yes, PromptAnswer::No }) {
-        window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
+    // An edit through the list and typed text alike.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 0)
+            ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(0),
+                                                          QStringLiteral("HTML")));
+        else
+            window->textBox()->setText(window->textBox()->text() + QStringLiteral("x"));
         prompts.messages.clear();
-        prompts.planAnswer(answer);
         window->Save();
-        ASSERT_EQ(prompts.messages.size(), 2u);
+        ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_TRUE(
-            prompts.messages[1].text.startsWith(QStringLiteral("The file could not be saved:") + crlf));
+            prompts.messages[0].text.startsWith(QStringLiteral("The file could not be saved:") + crlf));
         EXPECT_FALSE(window->Saved());
         EXPECT_EQ(readBytes(path), original);
     }
@@ -419,17 +463,10 @@ TEST_F(FrmFileTest, CloseQuestionByEveryAnswer)
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Question);
     EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNoCancel);
 
-    // Yes, then Cancel at the inconsistency question: still unsaved, the window stays.
+    // Yes: the text is written as it stands and the window closes.
     prompts.planAnswer(PromptAnswer::Yes);
-    prompts.planAnswer(PromptAnswer::Cancel);
-    EXPECT_FALSE(window->close());
-    EXPECT_TRUE(host.calls.isEmpty());
-
-    // Yes, then No: the text is written and the window closes.
-    prompts.planAnswer(PromptAnswer::Yes);
-    prompts.planAnswer(PromptAnswer::No);
     EXPECT_TRUE(window->close());
-    EXPECT_TRUE(QString::fromUtf8(readBytes(path)).endsWith(QStringLiteral("x\r\n")));
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path)).endsWith(QStringLiteral("</style>\r\nx")));
     EXPECT_EQ(host.calls, L({ "RenameFile:sheet.css:sheet.css", "Closeform:3" }));
 }
 
@@ -438,7 +475,6 @@ TEST_F(FrmFileTest, CloseQuestionOfANewSheetAnsweredNoClosesWithoutWriting)
     window->LoadFile(QString());
     window->textBox()->setText(QStringLiteral("x"));
     prompts.planAnswer(PromptAnswer::Yes); // save it
-    prompts.planAnswer(PromptAnswer::No); // the text as is
     prompts.planCancelledChooser(true); // but cancel the Save As dialog
     EXPECT_FALSE(window->close());
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Save file - ?"));
@@ -579,7 +615,7 @@ TEST_F(FrmFileTest, EditEntryOnAnEntryKeptAsReadSelectsItInTheText)
                    "P { color: red; }\r\n@media print { P { color: black; } }\r\n-->\r\n</STYLE>\r\n"));
     window->LoadFile(path);
     ASSERT_EQ(rowNames(), L({ "@import url(x.css);", "P", "@media print" }));
-    const QString composed = window->textBox()->text();
+    const QString written = window->textBox()->text();
     RichTextBox *text = window->textBox();
 
     const struct {
@@ -602,8 +638,8 @@ TEST_F(FrmFileTest, EditEntryOnAnEntryKeptAsReadSelectsItInTheText)
         EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Edit entry"));
         EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Information);
         EXPECT_EQ(text->selText(), name);
-        EXPECT_EQ(text->selStart(), composed.indexOf(QLatin1Char('\t') + name + crlf) + 1);
-        EXPECT_EQ(text->text(), composed);
+        EXPECT_EQ(text->selStart(), written.indexOf(name));
+        EXPECT_EQ(text->text(), written);
         EXPECT_TRUE(window->Saved());
     }
 }
@@ -664,7 +700,6 @@ TEST_F(FrmFileTest, UndoRedoTheUnsavedSignAndSaveFollowTheHistory)
     EXPECT_TRUE(save->isEnabled());
     ScriptedEditor editor;
     editor.answers = { { true, {}, QStringLiteral("{ color: green; }"), {} } };
-    window->RebuildListFromText(); // the list gets the focus
     window->styleList()->listView()->topLevelItem(0)->setSelected(true);
     window->EditStyle();
     const QString edited = window->textBox()->text();
@@ -739,22 +774,26 @@ TEST_F(FrmFileTest, ARealStyleSheetLoadsListsAndSavesWithoutAnEntryEditor)
     const QString path = dir.filePath(QStringLiteral("bootstrap5.css"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANEL_TEST_DATA "/frameworks/bootstrap5.css"), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    prompts.planAnswer(PromptAnswer::Yes); // a bare CSS file: open it
+    const QByteArray original = readBytes(path);
     window->LoadFile(path);
+    EXPECT_TRUE(prompts.messages.empty()); // named as a style sheet: read without a question
     EXPECT_GT(window->styleList()->Count(), 1000);
     EXPECT_EQ(window->styleList()->Count(), window->document().entryCount());
     EXPECT_EQ(window->textBox()->text(), window->document().text());
     EXPECT_TRUE(window->Saved());
 
+    const SheetEntry entry = window->document().sheetText().entries.at(5);
+    QString expected = window->document().text();
+    expected.replace(entry.nameStart, entry.nameEnd - entry.nameStart, QStringLiteral(".renamed-entry"));
+    expected.replace(crlf, QStringLiteral("\n"));
     ASSERT_TRUE(window->styleList()->CommitRename(window->styleList()->ListItems().at(5),
                                                   QStringLiteral(".renamed-entry")));
-    prompts.messages.clear();
     window->Save();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(window->Saved());
-    const QString saved = QString::fromUtf8(readBytes(path));
-    EXPECT_TRUE(saved.contains(QStringLiteral("\t.renamed-entry\r\n")));
-    EXPECT_EQ(saved, window->document().composedText() + crlf);
+    // Only the selector differs, in the file's own LF line breaks.
+    EXPECT_EQ(readBytes(path), expected.toUtf8());
+    EXPECT_NE(readBytes(path), original);
     EXPECT_EQ(host.editor, nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/StyleSheetList.h"
 #include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
+#include "css/StyleSheetText.h"
 #include "document/StyleSheetDocument.h"
 
 #include <QAbstractItemDelegate>
@@ -381,16 +382,22 @@ TEST_F(StyleSheetListTest, FirstClickOnStyleNameSortsDescendingThroughTheHeading
     EXPECT_EQ(rowNames(), L({ "P", "H1", "H1", "BODY" }));
 }
 
+// The layout is the list's until it is changed, also after the data is set anew; a save writes the
+// text as read, and Reformat all entries composes every definition in the layout.
 TEST_F(StyleSheetListTest, FormatStyleThreeWritesEveryDefinitionCondensedAlsoAfterRefill)
 {
     QTemporaryDir dir;
     list.SetFormatStyle(3);
     EXPECT_EQ(document.formatStyle(), 3);
     load("three.css");
-    list.SetData(QString::fromUtf8(readBytes(sheetPath("three.css"))));
+    const QByteArray original = readBytes(sheetPath("three.css"));
+    list.SetData(QString::fromUtf8(original));
 
     const QString path = dir.filePath(QStringLiteral("out.css"));
-    ASSERT_FALSE(document.saveEntries(path).failed());
+    ASSERT_FALSE(document.save(path).failed());
+    EXPECT_EQ(readBytes(path), original);
+    document.reformatAll();
+    ASSERT_FALSE(document.save(path).failed());
     const QString written = QString::fromUtf8(readBytes(path));
     EXPECT_TRUE(
         written.contains(QStringLiteral("\tH1\r\n\t{ font-size: 20pt; text-decoration: underline;}\r\n")));
@@ -413,9 +420,9 @@ TEST_F(StyleSheetListTest, EntriesKeptAsReadAreListedByNameAndChangedInTheTextOn
         const char *renameTo;
         const QString *renameRefusal; // null: the rename is taken
     } cases[] = {
-        { 0, "", "", "", &statementNote, "@import url(y.css);", &statementNote },
+        { 0, "", "", "base", &statementNote, "@import url(y.css);", &statementNote },
         { 1, "Arial", "9pt", "para", nullptr, "DIV", nullptr },
-        { 2, "", "", "", &nestedNote, "@media (min-width: 768px)", nullptr },
+        { 2, "", "", "wide", &nestedNote, "@media (min-width: 768px)", nullptr },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -463,12 +470,41 @@ TEST_F(StyleSheetListTest, EntriesKeptAsReadAreListedByNameAndChangedInTheTextOn
         } else {
             EXPECT_TRUE(prompts.messages.empty());
             EXPECT_EQ(row->text(0), newName);
-            EXPECT_TRUE(list.Data().contains(QLatin1Char('\t') + newName + QStringLiteral("\r\n")));
+            // Only the name changes in the text.
+            QString renamed = before;
+            renamed.replace(before.indexOf(oldName + QStringLiteral(" {")), oldName.size(), newName);
+            EXPECT_EQ(list.Data(), renamed);
         }
     }
     // The nested rules under the new condition are written as they were read.
     EXPECT_TRUE(list.Data().contains(
-        QStringLiteral("\t@media (min-width: 768px)\r\n\t{ P { font-size: 12pt; } }/* wide */\r\n")));
+        QStringLiteral("\r\n@media (min-width: 768px) { P { font-size: 12pt; } } /* wide */\r\n")));
+}
+
+// Text after an unclosed comment is one entry kept as read: listed with its first line as its name,
+// changed only in the text.
+TEST_F(StyleSheetListTest, TextKeptAsReadIsListedAndChangedInTheTextOnly)
+{
+    list.SetData(QStringLiteral("P { color: red; }\r\n/* never closed\r\nH1 { color: blue; }\r\n"));
+    ASSERT_EQ(rowNames(), L({ "P", "/* never closed" }));
+    const QString before = list.Data();
+    const QString note = QStringLiteral(
+        "This entry is text Corvanel could not read as rules, kept as written; change it in the "
+        "text editor.");
+    editor.shown = 0;
+    QTreeWidgetItem *row = list.ListItems().at(1);
+    list.listView()->clearSelection();
+    row->setSelected(true);
+    list.EditStyle();
+    EXPECT_EQ(editor.shown, 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, note);
+    prompts.messages.clear();
+    EXPECT_FALSE(list.CommitRename(row, QStringLiteral("H2")));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, note);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("User Error"));
+    EXPECT_EQ(list.Data(), before);
 }
 
 TEST_F(StyleSheetListTest, ANestedBlockTakesOnlyANameThatReadsBackAsTheSameBlock)
@@ -500,6 +536,44 @@ TEST_F(StyleSheetListTest, ANestedBlockTakesOnlyANameThatReadsBackAsTheSameBlock
 
 // The rows follow every step of the document's history, also while they are sorted: each row keeps
 // showing its own entry's columns.
+// Typing anywhere, keys that make and unmake entries among them: after every key the rows are the
+// entries of the text read whole, with their comments; undoing every key gives the rows of the start.
+TEST_F(StyleSheetListTest, RowsFollowTypedTextKeyByKey)
+{
+    load("three.css");
+    const auto rows = [&] {
+        QStringList out;
+        for (QTreeWidgetItem *row : list.ListItems())
+            out << row->text(0) + QLatin1Char('|') + row->text(4).trimmed();
+        return out;
+    };
+    const auto readWhole = [&] {
+        QStringList out;
+        for (const SheetEntry &entry : StyleSheetText::Read(document.text()).entries) {
+            QString comment = entry.style->Comment();
+            // As the editor shows it: without its first "/*" and its first "*/".
+            for (const QString &mark : { QStringLiteral("/*"), QStringLiteral("*/") })
+                if (const qsizetype at = comment.indexOf(mark); at >= 0)
+                    comment.remove(at, 2);
+            out << entry.style->StyleName() + QLatin1Char('|') + comment.trimmed();
+        }
+        return out;
+    };
+    const QStringList atStart = rows();
+    const char *const keys[] = { "}", "{", "x", "\r\n", ";", "/*", "*/", " " };
+    quint32 seed = 7;
+    for (int n = 0; n < 300; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        const qsizetype at = qsizetype((seed >> 8) % quint32(document.text().size() + 1));
+        const QString key = QString::fromLatin1(keys[(seed >> 4) % (sizeof keys / sizeof keys[0])]);
+        document.typeText({ at, QString(), key });
+        ASSERT_EQ(rows(), readWhole()) << "key " << n << " at " << at;
+    }
+    while (document.undoStack().canUndo())
+        document.undoStack().undo();
+    EXPECT_EQ(rows(), atStart);
+}
+
 TEST_F(StyleSheetListTest, RowsFollowTheDocumentThroughUndoAndRedo)
 {
     load("three.css");
