@@ -152,8 +152,6 @@ bool SessionRecovery::OpenCopy(const RecoveryCopy &copy, QString *error)
         sheet->typeText(change);
     else if (page)
         page->typed(change);
-    if (auto *sheetWindow = dynamic_cast<frmFile *>(window))
-        sheetWindow->RebuildListFromText();
 
     // The recovered document's own copy is on disk before the old one goes.
     m_copies.writeNow(document);
