@@ -2,7 +2,9 @@
 
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
-#include "html/HtmlText.h"
+#include "html/HtmlTag.h"
+
+#include <QRegularExpression>
 
 #include <QSet>
 #include <utility>
@@ -15,22 +17,27 @@ StyleCollection::StyleCollection(StyleSheetLoader loader) : m_loader(std::move(l
 
 void StyleCollection::ExamineStyles(const QString &pageText, const QString &pageFileName)
 {
-    // Tags are searched in an upper-cased copy; the HREF value is taken from the page text itself,
-    // in its own letter case, so the file is found on a file system that heeds case too.
+    // Every LINK whose rel names "stylesheet" among its words, its attributes in any order and
+    // quoting; the HREF value keeps its own letter case, so the file is found on a file system that
+    // heeds case too.
     const QString upper = UpperSameLength(pageText);
-    const QString linkMark = QStringLiteral("<LINK REL=\"STYLESHEET\"");
     const QString pageFolder = GetFilePath(pageFileName);
     m_paths.clear();
 
-    qsizetype p = upper.indexOf(linkMark);
-    while (p >= 0) {
-        const qsizetype e = upper.indexOf(QLatin1Char('>'), p);
+    for (qsizetype p = upper.indexOf(QLatin1String("<LINK")); p >= 0;
+         p = upper.indexOf(QLatin1String("<LINK"), p + 1)) {
+        if (!IsTagAt(pageText, p, QLatin1String("link")))
+            continue;
+        const qsizetype e = TagEnd(pageText, p);
         if (e < 0)
             break;
-        const qsizetype h = upper.indexOf(QLatin1String("HREF="), p);
-        if (h >= 0 && h < e)
-            m_paths << pageFolder + ReadAttributeValueAt(pageText, h + 5, e);
-        p = upper.indexOf(linkMark, e + 1);
+        const HtmlTag link = ReadHtmlTag(QStringView(pageText).mid(p, e - p + 1));
+        const QStringList rel = link.value(u"rel").split(QRegularExpression(QStringLiteral("\\s+")),
+                                                         Qt::SkipEmptyParts);
+        const TagAttribute *href = link.find(u"href");
+        if (href && href->hasValue && rel.contains(QLatin1String("stylesheet"), Qt::CaseInsensitive))
+            m_paths << pageFolder + href->value;
+        p = e;
     }
     if (upper.contains(QLatin1String("<STYLE")))
         m_paths << pageFileName;

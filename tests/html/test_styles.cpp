@@ -45,8 +45,13 @@ TEST(ExamineStyles, FindsTheLinkedStyleSheetPaths)
     const Case cases[] = {
         // the HREF value keeps its letter case and is joined to the page's folder
         { site, QStringLiteral("C:\\web\\index.html"), { QStringLiteral("C:\\web\\css/site.css") } },
-        // REL must come first
-        { QStringLiteral("<LINK HREF=\"a.css\" REL=\"stylesheet\">"), QStringLiteral("/w/p.html"), {} },
+        // attributes in any order and quoting, rel a list of words (before: REL had to come first,
+        // in double quotes, so a page written today gave no path)
+        { QStringLiteral(
+              "<link href=\"a.css\" rel=\"stylesheet\"><link rel='alternate stylesheet' href='b.css'>"
+              "<link rel=icon href=c.css><LINKS rel=stylesheet href=d.css>"),
+          QStringLiteral("/w/p.html"),
+          { QStringLiteral("/w/a.css"), QStringLiteral("/w/b.css") } },
         // the mark in any letter case; an unquoted value ends at a space or the ">"
         { QStringLiteral(
               "<link rel=\"StyleSheet\" href=a.css title=\"t\"><LINK REL=\"STYLESHEET\" HREF=b.css>"),
