@@ -4,11 +4,13 @@
 #include "core/UserPrompts.h"
 #include "css/clsStyleFile.h"
 #include "document/StyleSheetDocument.h"
+#include "widgets/StyleListFilter.h"
 
 #include <QCoreApplication>
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -192,9 +194,14 @@ StyleSheetList::StyleSheetList(StyleSheetDocument &document, StyleEntryEditor ed
     lvwStyles->installEventFilter(this);
     lvwStyles->viewport()->installEventFilter(this);
 
-    // The list view fills the whole control.
+    m_filter = new StyleListFilter(lvwStyles, this);
+    m_filter->hide();
+
+    // The list view fills the whole control, below the filter box when that is shown.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_filter);
     layout->addWidget(lvwStyles);
     setFocusProxy(lvwStyles);
 
@@ -415,6 +422,9 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
         return false;
     // The row may go when the entries are read from the text: its name is taken first.
     const QString oldName = row->text(ColName);
+    // An edit left as it was is no rename (and no clash with the entry's own name).
+    if (newText == oldName)
+        return false;
     m_document.rebuildEntriesFromText();
     if (m_document.indexOfName(newText) != -1) {
         Prompts().beep();
@@ -522,6 +532,19 @@ bool StyleSheetList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lvwStyles && event->type() == QEvent::FocusIn) {
         emit GotFocus();
+    } else if (watched == lvwStyles && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        QTreeWidgetItem *row = SelectedItem();
+        if (plain && row && lvwStyles->hasFocus()) { // not while a name is edited in place
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: emit EditRequested(); return true;
+            case Qt::Key_Delete: emit RemoveRequested(); return true;
+            case Qt::Key_F2: lvwStyles->editItem(row, ColName); return true; // the name, whatever the column
+            default: break;
+            }
+        }
     } else if (watched == lvwStyles->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
