@@ -105,8 +105,8 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     m_splitter->addWidget(rchFileData);
     // The find bar stands under the text box (under both parts in the vertical layout); the filter
     // box above the list.
-    m_findBar = new FindBar(*rchFileData, [this](const TextChange &change) { m_document->typeText(change); },
-                            this);
+    m_findBar = new FindBar(
+        *rchFileData, [this](const TextChange &change) { m_document->typeText(change); }, this);
     lvwStyles->filterBox()->show();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +195,8 @@ void frmFile::buildMenus()
     connect(withKey(this, addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")),
                     QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { m_host.OpenFile(); });
-    if (QMenu *recent = m_host.RecentFilesMenu()) mnuFile->addMenu(recent);
+    if (QMenu *recent = m_host.RecentFilesMenu())
+        mnuFile->addMenu(recent);
     QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), tr("&Save"));
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WidgetWithChildrenShortcut);

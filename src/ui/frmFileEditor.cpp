@@ -52,7 +52,8 @@ frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
     rchEditor->move(0, 0);
     setFocusProxy(rchEditor);
     // Replacements are steps of the page's history, as typing is.
-    m_findBar = new FindBar(*rchEditor, [this](const TextChange &change) { m_page->typed(change); }, this);
+    m_findBar = new FindBar(
+        *rchEditor, [this](const TextChange &change) { m_page->typed(change); }, this);
     connect(m_findBar, &FindBar::closed, this, [this] { placeEditor(); });
 
     buildMenus();
@@ -159,7 +160,8 @@ void frmFileEditor::buildMenus()
         mnuEdit->addAction(action);
     }
     mnuEdit->addSeparator();
-    connect(withKey(addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find")), QKeySequence(Qt::CTRL | Qt::Key_F)),
+    connect(withKey(addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find")),
+                    QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, [this] {
                 m_findBar->Open();
                 placeEditor();

@@ -277,7 +277,7 @@ TEST_F(StyleSheetListTest, RenameIsRefusedForAnyNameAnEntryHas)
         const char *newName;
         bool accepted;
         bool refused;
-    } cases[] = { { "BODY", false, false }, { "P", false, true },  { "H1", false, true },
+    } cases[] = { { "BODY", false, false }, { "P", false, true },     { "H1", false, true },
                   { "body", true, false },  { "body", false, false }, { "DIV", true, false } };
     int messages = 0;
     for (const Case &c : cases) {
