@@ -99,31 +99,17 @@ void StyleListFilter::apply()
 
 void StyleListFilter::keepSelectionShown()
 {
+    // A hidden row stays selected in the view but counts as selected nowhere (the list's commands
+    // pass it by); shown again, it is the selected row once more.
     const QList<QTreeWidgetItem *> selected = m_view->selectedItems();
-    QTreeWidgetItem *row = selected.isEmpty() ? nullptr : selected.first();
-    if (row && !row->isHidden()) {
-        m_view->scrollToItem(row);
-        return;
-    }
-    if (!row)
-        return;
-    // The selected row is hidden: the first row shown (in the list's order) takes its place.
-    for (int i = 0; i < m_view->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *candidate = m_view->topLevelItem(i);
-        if (!candidate->isHidden()) {
-            m_view->setCurrentItem(candidate);
-            m_view->scrollToItem(candidate);
-            return;
-        }
-    }
-    m_view->clearSelection();
-    m_view->setCurrentItem(nullptr);
+    if (!selected.isEmpty())
+        m_view->scrollToItem(selected.first());
 }
 
 void StyleListFilter::goToList()
 {
     m_view->setFocus(Qt::OtherFocusReason);
-    // The list's own focus may have filled it again: a row shown is selected for its keys.
+    // A row shown is selected for the list's keys (the list's own focus may have filled it again).
     const QList<QTreeWidgetItem *> selected = m_view->selectedItems();
     if (!selected.isEmpty() && !selected.first()->isHidden())
         return;

@@ -14,8 +14,8 @@ namespace corvanel {
 // whose name (first column) contains it, whatever the letter case. Rows are hidden, never removed or
 // moved, so the list keeps its order, its sort and every row's place; rows that come later (a new
 // entry, the list filled again) are filtered as they come. The selected row stays selected while it is
-// shown; when the filter hides it, the first row shown is selected instead (none when no row is
-// shown), so that the list's commands never act on a row the user cannot see.
+// shown. A selected row the filter hides is selected for nothing (the list's commands and keys pass
+// it by) until the filter shows it again, selected as before.
 //
 // Escape clears the box (a second Escape, or Down or Enter, goes to the list).
 class StyleListFilter : public QWidget {
