@@ -257,6 +257,13 @@ void frmFile::buildMenus()
     for (QAction *action : { m_findBar->findNextAction(), m_findBar->findPreviousAction() }) {
         addAction(action);
         mnuEdit->addAction(action);
+        // A match is found in the text: the text is shown.
+        connect(action, &QAction::triggered, this, [this] {
+            if (!ShowTextEditor()) {
+                mnuView_Editor->setChecked(true);
+                Layout();
+            }
+        });
     }
     QAction *filter = withKey(this, addItem(mnuEdit, QStringLiteral("mnuEditFilter"), tr("Fi&lter the list")),
                               QKeySequence(Qt::CTRL | Qt::Key_L));

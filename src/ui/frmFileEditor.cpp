@@ -54,7 +54,7 @@ frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
     // Replacements are steps of the page's history, as typing is.
     m_findBar = new FindBar(
         *rchEditor, [this](const TextChange &change) { m_page->typed(change); }, this);
-    connect(m_findBar, &FindBar::closed, this, [this] { placeEditor(); });
+    connect(m_findBar, &FindBar::shownChanged, this, [this] { placeEditor(); });
 
     buildMenus();
 
@@ -162,14 +162,10 @@ void frmFileEditor::buildMenus()
     mnuEdit->addSeparator();
     connect(withKey(addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find")),
                     QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] {
-                m_findBar->Open();
-                placeEditor();
-            });
+            &QAction::triggered, this, [this] { m_findBar->Open(); });
     for (QAction *action : { m_findBar->findNextAction(), m_findBar->findPreviousAction() }) {
         addAction(action);
         mnuEdit->addAction(action);
-        connect(action, &QAction::triggered, this, [this] { placeEditor(); }); // the bar may have opened
     }
     mnuEdit->addSeparator();
     connect(addItem(mnuEdit, QStringLiteral("mnuEdit_SelectStyle"), tr("Select style")), &QAction::triggered,

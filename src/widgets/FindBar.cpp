@@ -344,6 +344,18 @@ void FindBar::updateEnabling()
     cmdReplaceAll->setEnabled(any && !m_box.isReadOnly());
 }
 
+void FindBar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    emit shownChanged(true);
+}
+
+void FindBar::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    emit shownChanged(false);
+}
+
 bool FindBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {

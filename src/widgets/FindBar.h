@@ -73,9 +73,13 @@ public:
 signals:
     // The bar was closed.
     void closed();
+    // The bar was shown or hidden (its owner may place it anew).
+    void shownChanged(bool shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     bool find(bool forwards, qsizetype from);
