@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +51,7 @@ FindBar::FindBar(RichTextBox &box, ApplyChange apply, QWidget *parent)
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setAccessibleName(tr("Text to find"));
     txtFind->setClearButtonEnabled(true);
-    txtFind->setMinimumWidth(160);
+    txtFind->setMinimumWidth(120);
     lblFind->setBuddy(txtFind);
     cmdFindPrevious = makeButton(this, "cmdFindPrevious", tr("&Previous"), tr("Find previous"));
     cmdFindPrevious->setToolTip(tr("Find the previous match (Shift+F3)"));
@@ -100,15 +101,19 @@ FindBar::FindBar(RichTextBox &box, ApplyChange apply, QWidget *parent)
     grid->addWidget(cmdFindNext, 0, 3);
     grid->addWidget(chkMatchCase, 0, 4);
     grid->addWidget(chkWholeWord, 0, 5);
-    grid->addWidget(lblCount, 0, 6);
-    grid->addWidget(cmdClose, 0, 8, Qt::AlignRight);
+    grid->addWidget(cmdClose, 0, 7, Qt::AlignRight);
     grid->addWidget(lblReplace, 1, 0);
     grid->addWidget(txtReplace, 1, 1);
     grid->addWidget(cmdReplace, 1, 2);
     grid->addWidget(cmdReplaceAll, 1, 3);
-    grid->addWidget(lblNote, 1, 4, 1, 4);
+    // The count and the note under the options, where they have the room of the row.
+    auto *notes = new QHBoxLayout;
+    notes->setSpacing(12);
+    notes->addWidget(lblCount);
+    notes->addWidget(lblNote, 1);
+    grid->addLayout(notes, 1, 4, 1, 4);
     grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(7, 1);
+    grid->setColumnStretch(6, 1);
     setTabOrder(txtFind, cmdFindPrevious);
     setTabOrder(cmdFindPrevious, cmdFindNext);
     setTabOrder(cmdFindNext, chkMatchCase);
