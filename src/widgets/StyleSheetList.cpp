@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QThread>
@@ -537,10 +538,21 @@ bool StyleSheetList::eventFilter(QObject *watched, QEvent *event)
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         QTreeWidgetItem *row = SelectedItem();
         if (plain && row && lvwStyles->hasFocus()) { // not while a name is edited in place
+            // Enter and Delete are the owner's when it listens for them; else they go on as before.
+            const bool edits = isSignalConnected(QMetaMethod::fromSignal(&StyleSheetList::EditRequested));
+            const bool removes = isSignalConnected(QMetaMethod::fromSignal(&StyleSheetList::RemoveRequested));
             switch (key->key()) {
             case Qt::Key_Return:
-            case Qt::Key_Enter: emit EditRequested(); return true;
-            case Qt::Key_Delete: emit RemoveRequested(); return true;
+            case Qt::Key_Enter:
+                if (!edits)
+                    break;
+                emit EditRequested();
+                return true;
+            case Qt::Key_Delete:
+                if (!removes)
+                    break;
+                emit RemoveRequested();
+                return true;
             case Qt::Key_F2: lvwStyles->editItem(row, ColName); return true; // the name, whatever the column
             default: break;
             }

@@ -122,7 +122,8 @@ signals:
     void EditInTextRequested();
     // The list view received the keyboard focus.
     void GotFocus();
-    // Enter, and Delete, on the selected row: the owner edits, and removes, its entry.
+    // Enter, and Delete, on the selected row: the owner edits, and removes, its entry. Unheard, the
+    // keys go on to the list's window as they did.
     void EditRequested();
     void RemoveRequested();
 
