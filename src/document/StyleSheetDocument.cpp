@@ -395,6 +395,16 @@ void StyleSheetDocument::typeText(const TextChange &change)
     undoStack().push(command);
 }
 
+void StyleSheetDocument::replaceText(const TextChange &change, const QString &stepName)
+{
+    if (change.isEmpty())
+        return;
+    auto *command = new StyleSheetTypingCommand(*this, change);
+    command->setText(stepName);
+    applyTextChange(change);
+    undoStack().push(command);
+}
+
 IoError StyleSheetDocument::saveEntries(const QString &path, const SaveQuestions &ask)
 {
     if (path.isEmpty())

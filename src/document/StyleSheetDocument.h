@@ -108,6 +108,9 @@ public:
     void changeHeader(const QString &header);
     // "Typing": a change the user made in the text pane, which already shows it.
     void typeText(const TextChange &change);
+    // A change of the text made by a command of the text pane (the find bar's Replace and Replace
+    // all), not shown there yet: one step of its own, named stepName.
+    void replaceText(const TextChange &change, const QString &stepName);
 
     // Writes the entries: when the text differs from the composed style sheet it is read into the
     // entries first. It asks first (see SaveQuestions) when the file changed on disk since it was

@@ -106,7 +106,11 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     // The find bar stands under the text box (under both parts in the vertical layout); the filter
     // box above the list.
     m_findBar = new FindBar(
-        *rchFileData, [this](const TextChange &change) { m_document->typeText(change); }, this);
+        *rchFileData,
+        [this](const TextChange &change, const QString &stepName) {
+            m_document->replaceText(change, stepName);
+        },
+        this);
     lvwStyles->filterBox()->show();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

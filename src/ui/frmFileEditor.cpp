@@ -53,7 +53,9 @@ frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
     setFocusProxy(rchEditor);
     // Replacements are steps of the page's history, as typing is.
     m_findBar = new FindBar(
-        *rchEditor, [this](const TextChange &change) { m_page->typed(change); }, this);
+        *rchEditor,
+        [this](const TextChange &change, const QString &stepName) { m_page->replaceText(change, stepName); },
+        this);
     connect(m_findBar, &FindBar::shownChanged, this, [this] { placeEditor(); });
 
     buildMenus();

@@ -266,7 +266,7 @@ void FindBar::Replace()
         return;
     }
     const QString with = replacementText();
-    applyChange({ start, text.mid(start, m_box.selLength()), with }, text);
+    applyChange({ start, text.mid(start, m_box.selLength()), with }, text, tr("Replace"));
     find(true, start + with.size());
 }
 
@@ -284,14 +284,14 @@ qsizetype FindBar::ReplaceAll()
         updateCount();
         return 0;
     }
-    applyChange(replacement.change, text);
+    applyChange(replacement.change, text, tr("Replace all"));
     showNote(replacement.count == 1 ? tr("Replaced 1 match")
                                     : tr("Replaced %1 matches").arg(replacement.count));
     updateCount();
     return replacement.count;
 }
 
-void FindBar::applyChange(TextChange change, const QString &text)
+void FindBar::applyChange(TextChange change, const QString &text, const QString &stepName)
 {
     // The document's history runs single characters typed or deleted one after another together into
     // one step. A replacement that removes one character would look like one and join the typing
@@ -307,7 +307,7 @@ void FindBar::applyChange(TextChange change, const QString &text)
             change.inserted.prepend(text.at(change.position));
         }
     }
-    m_apply(change);
+    m_apply(change, stepName);
 }
 
 QString FindBar::replacementText() const

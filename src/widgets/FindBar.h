@@ -32,7 +32,8 @@ class FindBar : public QWidget {
     Q_OBJECT
 
 public:
-    using ApplyChange = std::function<void(const TextChange &)>;
+    // Makes the change one step of the document's history, named stepName ("Replace all").
+    using ApplyChange = std::function<void(const TextChange &change, const QString &stepName)>;
 
     FindBar(RichTextBox &box, ApplyChange apply, QWidget *parent = nullptr);
     ~FindBar() override;
@@ -89,7 +90,7 @@ private:
     void updateEnabling();
     // The replacement with the line breaks of the box (CR LF).
     QString replacementText() const;
-    void applyChange(TextChange change, const QString &text);
+    void applyChange(TextChange change, const QString &text, const QString &stepName);
 
     RichTextBox &m_box;
     ApplyChange m_apply;

@@ -79,6 +79,7 @@ TEST(PageWindowFind, FindKeysAndReplaceAllAsOneStep)
     EXPECT_EQ(box->text(), QStringLiteral("<p class=\"blue\">Red</p>\r\n<p>blue</p>\r\n"));
     EXPECT_EQ(window.Page().text(), box->text());
     EXPECT_EQ(window.Page().undoStack().count(), steps + 1);
+    EXPECT_EQ(window.Page().undoStack().undoText(), QStringLiteral("Replace all"));
     EXPECT_FALSE(window.Saved());
     // Undo in the bar's fields takes back the document's step, not the typing in the field.
     QTest::keySequence(bar->replaceField(), QKeySequence(Qt::CTRL | Qt::Key_Z));

@@ -163,6 +163,7 @@ TEST_F(StyleSheetWindowFind, ReplaceAllIsOneStepThatOneUndoTakesBack)
     bar()->findChild<QPushButton *>(QStringLiteral("cmdReplaceAll"))->click();
 
     EXPECT_EQ(history().count(), steps + 1);
+    EXPECT_EQ(history().undoText(), QStringLiteral("Replace all"));
     QString replaced = before;
     replaced.replace(QStringLiteral("red"), QStringLiteral("green"));
     EXPECT_EQ(box()->text(), replaced);

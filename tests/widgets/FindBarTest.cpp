@@ -25,8 +25,9 @@ protected:
         box = new RichTextBox(&window);
         bar = new FindBar(
             *box,
-            [this](const TextChange &change) {
+            [this](const TextChange &change, const QString &stepName) {
                 changes.push_back(change);
+                stepNames << stepName;
                 box->setSelection(change.position, change.removed.size());
                 box->setSelText(change.inserted);
             },
@@ -47,6 +48,7 @@ protected:
     RichTextBox *box;
     FindBar *bar;
     std::vector<TextChange> changes;
+    QStringList stepNames;
 };
 
 TEST_F(FindBarTest, OpensWithTheSelectionAndClosesWithEscape)
@@ -160,6 +162,7 @@ TEST_F(FindBarTest, ReplaceActsOnASelectedMatchOnly)
     EXPECT_EQ(box->selStart(), 0); // the next match, wrapped around
     QTest::keyClick(bar->replaceField(), Qt::Key_Return); // Enter in the replacement replaces
     EXPECT_EQ(box->text(), QStringLiteral("blue, blue"));
+    EXPECT_EQ(stepNames, (QStringList { QStringLiteral("Replace"), QStringLiteral("Replace") }));
     EXPECT_EQ(note(), QStringLiteral("Not found"));
     EXPECT_EQ(bar->CountText(), QStringLiteral("No matches"));
 }
@@ -176,6 +179,7 @@ TEST_F(FindBarTest, ReplaceAllIsOneChange)
     EXPECT_EQ(changes[0].removed, QStringLiteral("red\r\nb red"));
     EXPECT_EQ(box->text(), QStringLiteral("a blue\r\nb blue\r\nc"));
     EXPECT_EQ(note(), QStringLiteral("Replaced 2 matches"));
+    EXPECT_EQ(stepNames, QStringList { QStringLiteral("Replace all") });
     EXPECT_EQ(bar->ReplaceAll(), 0);
     EXPECT_EQ(changes.size(), 1u);
 
