@@ -155,7 +155,6 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     mnuEditCut->setEnabled(false);
     mnuEditCopy->setEnabled(false);
     mnuEditPaste->setEnabled(false);
-    mnuEditFind->setVisible(false); // nothing is active yet: the list's commands are offered
     mnuFileSave->setEnabled(false);
 
     resize(640, 440);
@@ -252,12 +251,6 @@ void frmFile::buildMenus()
     mnuEditFind = withKey(this, addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find")),
                           QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(mnuEditFind, &QAction::triggered, this, [this] { OpenFindBar(); });
-    // "&Find" is hidden while the list is active, and a hidden item has no key: this one stands in.
-    auto *findKey = withKey(this, new QAction(this), QKeySequence(Qt::CTRL | Qt::Key_F));
-    findKey->setObjectName(QStringLiteral("mnuEditFindKey"));
-    connect(findKey, &QAction::triggered, this, [this] { OpenFindBar(); });
-    connect(mnuEditFind, &QAction::visibleChanged, findKey,
-            [this, findKey] { findKey->setEnabled(!mnuEditFind->isVisible()); });
     for (QAction *action : { m_findBar->findNextAction(), m_findBar->findPreviousAction() }) {
         addAction(action);
         mnuEdit->addAction(action);
@@ -476,7 +469,7 @@ void frmFile::RefreshCommands()
     UpdateViewMenu(); // the toolbar's view buttons follow the two view items
     const QWidget *active = focusWidget();
     const bool textActive = active && (active == rchFileData || rchFileData->isAncestorOf(active));
-    mnuEditFind->setVisible(textActive);
+    // Find works on the text from either part, so it stays in the menu.
     mnuEditStyleInText->setVisible(!textActive);
     EnableEditMenu();
 }

@@ -74,7 +74,8 @@ public:
     // Reads the text box into the list when the text changed since the list was last built from it.
     void RebuildListFromText();
     bool TextChanged() const;
-    // Toolbar, view buttons, the Find / Edit style in text editor pair, and the Edit menu enabling.
+    // Toolbar, view buttons, Edit style in text editor (offered while the text is not active), and
+    // the Edit menu enabling.
     void RefreshCommands();
     // "Edit style in te&xt editor": selects the selected entry's name in the text.
     void FindEntryInText();
