@@ -1,6 +1,9 @@
 #include "BenchSupport.h"
 
 #include "core/TextFinder.h"
+#include "document/StyleSheetDocument.h"
+#include "widgets/StyleListFilter.h"
+#include "widgets/StyleSheetList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,10 +54,30 @@ void FindPreviousAcrossThePage(benchmark::State &state, qsizetype bytes)
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 
+// The filter box over a long list: a text that hides almost every row, then none.
+void FilterList(benchmark::State &state, int entries)
+{
+    StyleSheetDocument document;
+    StyleSheetList list(document, StyleEntryEditor());
+    list.SetData(GeneratedStyleSheet(entries));
+    StyleListFilter *filter = list.filterBox();
+    for (auto _ : state) {
+        filter->SetText(QStringLiteral("7"));
+        filter->SetText(QStringLiteral("77"));
+        filter->Clear();
+        benchmark::DoNotOptimize(filter->ShownCount());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * entries);
+}
+
 } // namespace
 
 void RegisterFindBenchmarks()
 {
+    for (const int entries : { 10000, 100000 })
+        benchmark::RegisterBenchmark(("FilterList/" + std::to_string(entries)).c_str(), FilterList, entries)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     for (const int size : { 1024 * 1024, 4 * 1024 * 1024 }) {
         const std::string label = std::to_string(size / (1024 * 1024)) + "MB";
         benchmark::RegisterBenchmark(("FindCount/" + label).c_str(), FindCount, qsizetype(size))

@@ -76,18 +76,19 @@ int StyleListFilter::ShownCount() const
 {
     int shown = 0;
     for (int i = 0; i < m_view->topLevelItemCount(); ++i)
-        shown += m_view->topLevelItem(i)->isHidden() ? 0 : 1;
+        shown += m_view->isRowHidden(i, QModelIndex()) ? 0 : 1;
     return shown;
 }
 
 void StyleListFilter::applyToRows(int first, int last)
 {
+    // Rows go by their numbers: asking a row for its own number (as QTreeWidgetItem::isHidden and
+    // setHidden do) can search the whole list the first time.
     last = std::min(last, m_view->topLevelItemCount() - 1);
     for (int i = std::max(first, 0); i <= last; ++i) {
-        QTreeWidgetItem *row = m_view->topLevelItem(i);
-        const bool hide = !Passes(row);
-        if (row->isHidden() != hide)
-            row->setHidden(hide);
+        const bool hide = !Passes(m_view->topLevelItem(i));
+        if (m_view->isRowHidden(i, QModelIndex()) != hide)
+            m_view->setRowHidden(i, QModelIndex(), hide);
     }
 }
 
@@ -114,7 +115,7 @@ void StyleListFilter::goToList()
     if (!selected.isEmpty() && !selected.first()->isHidden())
         return;
     for (int i = 0; i < m_view->topLevelItemCount(); ++i) {
-        if (!m_view->topLevelItem(i)->isHidden()) {
+        if (!m_view->isRowHidden(i, QModelIndex())) {
             m_view->setCurrentItem(m_view->topLevelItem(i));
             return;
         }
