@@ -184,7 +184,9 @@ QString FindBar::CountText() const
 
 void FindBar::Open()
 {
-    const QString selected = m_box.selText();
+    // A selection longer than anyone would type is no text to find (and would not fit the field).
+    constexpr qsizetype LongestTaken = 1000;
+    const QString selected = m_box.selLength() <= LongestTaken ? m_box.selText() : QString();
     if (!selected.isEmpty() && !selected.contains(QLatin1Char('\r'))
         && !selected.contains(QLatin1Char('\n'))) {
         // Taking the text searches from the selection's start: the selection is the match.

@@ -39,7 +39,7 @@ public:
     ~FindBar() override;
 
     // Shows the bar with the keyboard in the find field, its text selected. A selection in the box
-    // that stays on one line becomes the text to find.
+    // that stays on one line (and is no longer than a thousand characters) becomes the text to find.
     void Open();
     // Hides the bar; the keyboard goes back to the text box.
     void Close();

@@ -63,9 +63,14 @@ TEST_F(FindBarTest, OpensWithTheSelectionAndClosesWithEscape)
     EXPECT_EQ(box->selStart(), 11); // the selection is the first match
     EXPECT_EQ(bar->CountText(), QStringLiteral("1 of 2"));
 
-    // A selection over a line break is not taken.
+    // A selection over a line break, or a very long one, is not taken.
     bar->Close();
     box->setSelection(0, 20);
+    bar->Open();
+    EXPECT_EQ(bar->findField()->text(), QStringLiteral("red"));
+    bar->Close();
+    box->setText(QString(1001, QLatin1Char('x')));
+    box->setSelection(0, 1001);
     bar->Open();
     EXPECT_EQ(bar->findField()->text(), QStringLiteral("red"));
 
