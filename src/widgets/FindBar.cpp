@@ -44,6 +44,8 @@ FindBar::FindBar(RichTextBox &box, ApplyChange apply, QWidget *parent)
 {
     setObjectName(QStringLiteral("FindBar"));
     setAccessibleName(tr("Find bar"));
+    // As high as its two rows: the text above it takes the rest of the window.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     lblFind = new QLabel(tr("F&ind:"), this);
     lblFind->setObjectName(QStringLiteral("lblFind"));

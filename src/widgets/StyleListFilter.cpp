@@ -13,6 +13,7 @@ namespace corvanel {
 StyleListFilter::StyleListFilter(QTreeWidget *view, QWidget *parent) : QWidget(parent), m_view(view)
 {
     setObjectName(QStringLiteral("StyleListFilter"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblFilter = new QLabel(tr("Fil&ter:"), this);
     lblFilter->setObjectName(QStringLiteral("lblFilter"));
     txtFilter = new QLineEdit(this);

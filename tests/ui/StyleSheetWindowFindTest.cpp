@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -195,7 +196,12 @@ TEST_F(StyleSheetWindowFind, FindNextAndPreviousWithTheKeys)
 {
     box()->setFocus();
     box()->setSelStart(0);
+    action("mnuViewLayout_2")->trigger(); // the list left of the text
     press(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // The bar stands under the parts, as high as its rows; the parts keep the rest.
+    EXPECT_EQ(bar()->height(), bar()->sizeHint().height());
+    EXPECT_EQ(window->splitter()->geometry().bottom() + 1, bar()->geometry().top());
+    EXPECT_EQ(bar()->geometry().bottom() + 1, window->height());
     bar()->findField()->setText(QStringLiteral("COLOR"));
     bar()->matchCaseBox()->setChecked(true);
     EXPECT_EQ(bar()->Note(), QStringLiteral("Not found"));
