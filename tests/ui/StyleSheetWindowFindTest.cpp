@@ -116,7 +116,13 @@ TEST_F(StyleSheetWindowFind, KeysTriggerTheirCommandsFromTheListAndTheText)
     press(QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_TRUE(listView()->isVisible());
 
-    // Ctrl+Shift+S asks for a name; Ctrl+W closes the window.
+    // Ctrl+S saves a change; Ctrl+Shift+S asks for a name; Ctrl+W closes the window.
+    window->document().renameEntry(0, QStringLiteral("HTML"));
+    ASSERT_FALSE(window->Saved());
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_TRUE(window->Saved());
+    EXPECT_TRUE(readBytes(window->FileName()).contains("\tHTML\r\n"));
+    EXPECT_TRUE(prompts.messages.empty());
     prompts.planCancelledChooser(true);
     press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     EXPECT_EQ(prompts.saveRequests.size(), 1u);
