@@ -128,6 +128,14 @@ private:
     std::optional<clsStyleFile> m_sheetBefore;
 };
 
+// A replacement of the find bar: undone and redone as typing is, but never run together with the typing
+// beside it (as a one-character replacement would be).
+class StyleSheetReplaceCommand : public StyleSheetTypingCommand {
+public:
+    using StyleSheetTypingCommand::StyleSheetTypingCommand;
+    int id() const override { return -1; }
+};
+
 StyleSheetDocument::StyleSheetDocument(QObject *parent) : Document(parent)
 {
 }
@@ -399,7 +407,7 @@ void StyleSheetDocument::replaceText(const TextChange &change, const QString &st
 {
     if (change.isEmpty())
         return;
-    auto *command = new StyleSheetTypingCommand(*this, change);
+    auto *command = new StyleSheetReplaceCommand(*this, change);
     command->setText(stepName);
     applyTextChange(change);
     undoStack().push(command);

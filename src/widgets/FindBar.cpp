@@ -270,7 +270,7 @@ void FindBar::Replace()
         return;
     }
     const QString with = replacementText();
-    applyChange({ start, text.mid(start, m_box.selLength()), with }, text, tr("Replace"));
+    m_apply({ start, text.mid(start, m_box.selLength()), with }, tr("Replace"));
     find(true, start + with.size());
 }
 
@@ -288,30 +288,11 @@ qsizetype FindBar::ReplaceAll()
         updateCount();
         return 0;
     }
-    applyChange(replacement.change, text, tr("Replace all"));
+    m_apply(replacement.change, tr("Replace all"));
     showNote(replacement.count == 1 ? tr("Replaced 1 match")
                                     : tr("Replaced %1 matches").arg(replacement.count));
     updateCount();
     return replacement.count;
-}
-
-void FindBar::applyChange(TextChange change, const QString &text, const QString &stepName)
-{
-    // The document's history runs single characters typed or deleted one after another together into
-    // one step. A replacement that removes one character would look like one and join the typing
-    // next to it; taking its neighbour along (unchanged) keeps it a step of its own.
-    if (change.inserted.isEmpty() && change.removed.size() == 1) {
-        const qsizetype after = change.position + 1;
-        if (after < text.size()) {
-            change.removed += text.at(after);
-            change.inserted += text.at(after);
-        } else if (change.position > 0) {
-            --change.position;
-            change.removed.prepend(text.at(change.position));
-            change.inserted.prepend(text.at(change.position));
-        }
-    }
-    m_apply(change, stepName);
 }
 
 QString FindBar::replacementText() const

@@ -90,7 +90,6 @@ private:
     void updateEnabling();
     // The replacement with the line breaks of the box (CR LF).
     QString replacementText() const;
-    void applyChange(TextChange change, const QString &text, const QString &stepName);
 
     RichTextBox &m_box;
     ApplyChange m_apply;

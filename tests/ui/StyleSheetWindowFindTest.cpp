@@ -197,6 +197,32 @@ TEST_F(StyleSheetWindowFind, ReplaceAllIsOneStepThatOneUndoTakesBack)
     EXPECT_EQ(box()->text(), replaced);
 }
 
+// A replacement that takes one character away is a step of its own, never run together with the
+// typing beside it.
+TEST_F(StyleSheetWindowFind, AOneCharacterReplacementIsAStepOfItsOwn)
+{
+    const QString before = box()->text();
+    box()->setFocus();
+    const qsizetype semicolon = before.indexOf(QLatin1Char(';'));
+    box()->setSelection(semicolon, 1);
+    press(QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(bar()->findField()->text(), QStringLiteral(";"));
+    bar()->replaceField()->clear();
+    bar()->Replace();
+    QString replaced = before;
+    replaced.remove(semicolon, 1);
+    EXPECT_EQ(box()->text(), replaced);
+    EXPECT_EQ(history().undoText(), QStringLiteral("Replace"));
+    box()->setFocus();
+    box()->setSelStart(semicolon);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z)); // the typing
+    EXPECT_EQ(box()->text(), replaced);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z)); // the replacement
+    EXPECT_EQ(box()->text(), before);
+}
+
 // F3 and Shift+F3 find on from the selection in the text, with the bar's options.
 TEST_F(StyleSheetWindowFind, FindNextAndPreviousWithTheKeys)
 {

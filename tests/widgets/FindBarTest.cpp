@@ -187,17 +187,6 @@ TEST_F(FindBarTest, ReplaceAllIsOneChange)
     EXPECT_EQ(stepNames, QStringList { QStringLiteral("Replace all") });
     EXPECT_EQ(bar->ReplaceAll(), 0);
     EXPECT_EQ(changes.size(), 1u);
-
-    // A replacement that takes one character away takes its neighbour along, unchanged, so that
-    // the history never joins it to the typing next to it.
-    box->setText(QStringLiteral("x;y"));
-    findText(QStringLiteral(";"));
-    bar->replaceField()->clear();
-    EXPECT_EQ(bar->ReplaceAll(), 1);
-    ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[1].removed, QStringLiteral(";y"));
-    EXPECT_EQ(changes[1].inserted, QStringLiteral("y"));
-    EXPECT_EQ(box->text(), QStringLiteral("xy"));
 }
 
 TEST_F(FindBarTest, EveryControlHasAnAccessibleName)
