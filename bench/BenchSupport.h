@@ -76,6 +76,7 @@ void RegisterStyleSheetBenchmarks();
 void RegisterHtmlBenchmarks();
 void RegisterHostBenchmarks();
 void RegisterRecoveryBenchmarks();
+void RegisterFindBenchmarks();
 
 // Prints the extra peak memory of opening each path in a style sheet window of a shown host.
 int ReportPeakMemory(const QStringList &paths);

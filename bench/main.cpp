@@ -33,6 +33,7 @@ int main(int argc, char **argv)
     corvanel::bench::RegisterHtmlBenchmarks();
     corvanel::bench::RegisterHostBenchmarks();
     corvanel::bench::RegisterRecoveryBenchmarks();
+    corvanel::bench::RegisterFindBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -188,6 +188,12 @@ void HtmlDocument::pushCommand(const QString &text, const TextChange &change, bo
     undoStack().push(new TextChangeCommand(text, applyChange, normalised, false));
 }
 
+void HtmlDocument::replaceText(const TextChange &change, const QString &stepName)
+{
+    if (!change.isEmpty())
+        pushCommand(stepName, change);
+}
+
 QString HtmlDocument::HeaderTagContents() const
 {
     return ReadHeaderTagContents(m_text);

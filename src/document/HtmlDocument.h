@@ -57,6 +57,9 @@ public:
     // The user changed the text in a view, which already shows the change; the document takes it
     // as a "Typing" step.
     void typed(const TextChange &change);
+    // A change of the text made by a command of the view (the find bar's Replace and Replace all),
+    // not shown there yet: one step of its own, named stepName.
+    void replaceText(const TextChange &change, const QString &stepName);
 
     // The page's HEAD element without its closing tag (empty when there is none).
     QString HeaderTagContents() const;

@@ -410,6 +410,12 @@ void StyleSheetDocument::typeText(const TextChange &change)
         tr("Typing"), [this](const TextChange &c) { applyTextChange(c); }, change, true));
 }
 
+void StyleSheetDocument::replaceText(const TextChange &change, const QString &stepName)
+{
+    // A step of its own, never run together with the typing beside it.
+    pushChange(stepName, change);
+}
+
 IoError StyleSheetDocument::save(const QString &path, const SaveQuestions &ask)
 {
     if (path.isEmpty())

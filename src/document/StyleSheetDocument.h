@@ -107,6 +107,9 @@ public:
     void reformatAll();
     // "Typing": a change the user made in the text pane, which already shows it.
     void typeText(const TextChange &change);
+    // A change of the text made by a command of the text pane (the find bar's Replace and Replace
+    // all), not shown there yet: one step of its own, named stepName.
+    void replaceText(const TextChange &change, const QString &stepName);
 
     // Writes fileText() to the path. It asks first (see SaveQuestions) when the file changed on disk
     // since it was read or saved, and when the encoding cannot hold the text; a No cancels the save

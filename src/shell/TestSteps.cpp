@@ -3,7 +3,9 @@
 #include "core/UserPrompts.h"
 #include "shell/frmHost.h"
 #include "shell/frmRecover.h"
+#include "widgets/RichTextBox.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -22,6 +24,13 @@ constexpr int StepPauseMs = 100;
 
 QWidget *keyboardTarget(frmHost &host)
 {
+    // The active document's text box (a newly opened style sheet has the keyboard in its list).
+    if (DocumentWindow *active = host.ActiveDocument())
+        if (auto *box = active->Widget()->findChild<RichTextBox *>())
+            if (auto *editor = box->findChild<QAbstractScrollArea *>()) {
+                editor->setFocus();
+                return editor;
+            }
     if (QWidget *focus = QApplication::focusWidget())
         return focus;
     if (DocumentWindow *active = host.ActiveDocument())

@@ -15,7 +15,7 @@ class frmHost;
 //   recovery:recover | recovery:discard | recovery:later
 //                     the answer to "Recover unsaved work" for every copy offered (this step is
 //                     taken when the dialog shows, before the others)
-//   type:TEXT         types TEXT, key by key, where the keyboard is ("\n" in TEXT is Return)
+//   type:TEXT         types TEXT, key by key, into the active document's text box (else where the keyboard is) ("\n" in TEXT is Return)
 //   wait:MS           waits MS milliseconds
 //   save              File, Save in the active document
 //   exit              File, Exit

@@ -14,7 +14,9 @@
 #include "ui/frmEditor.h"
 #include "ui/frmFileProperties.h"
 #include "widgets/CssHighlighter.h"
+#include "widgets/FindBar.h"
 #include "widgets/RichTextBox.h"
+#include "widgets/StyleListFilter.h"
 #include "widgets/StyleSheetList.h"
 
 #include <QAction>
@@ -41,6 +43,16 @@ QAction *addItem(QMenu *menu, const QString &name, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
+    return action;
+}
+
+// The key works while the keyboard is anywhere in the window, so that two open windows never compete
+// for one key; the menu shows it.
+QAction *withKey(QWidget *window, QAction *action, const QKeySequence &key)
+{
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window->addAction(action);
     return action;
 }
 
@@ -92,9 +104,20 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     m_highlighter = new CssHighlighter(rchFileData->editor()->document());
     m_splitter->addWidget(lvwStyles);
     m_splitter->addWidget(rchFileData);
+    // The find bar stands under the text box (under both parts in the vertical layout); the filter
+    // box above the list.
+    m_findBar = new FindBar(
+        *rchFileData,
+        [this](const TextChange &change, const QString &stepName) {
+            m_document->replaceText(change, stepName);
+        },
+        this);
+    lvwStyles->filterBox()->show();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_splitter);
+    layout->addWidget(m_findBar);
 
     buildMenus();
 
@@ -116,6 +139,8 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
 
     connect(lvwStyles, &StyleSheetList::GotFocus, this, [this] { RefreshCommands(); });
     connect(lvwStyles, &StyleSheetList::DblClick, this, [this] { EditStyle(); });
+    connect(lvwStyles, &StyleSheetList::EditRequested, this, [this] { EditStyle(); });
+    connect(lvwStyles, &StyleSheetList::RemoveRequested, this, [this] { RemoveStyle(); });
     // An entry the editor cannot hold (nested rules, a statement) is shown in the text instead.
     connect(lvwStyles, &StyleSheetList::EditInTextRequested, this, [this] { FindEntryInText(); });
     connect(lvwStyles, &StyleSheetList::MouseDown, this,
@@ -128,7 +153,6 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     mnuEditCut->setEnabled(false);
     mnuEditCopy->setEnabled(false);
     mnuEditPaste->setEnabled(false);
-    mnuEditFind->setVisible(false); // nothing is active yet: the list's commands are offered
     mnuFileSave->setEnabled(false);
 
     resize(640, 440);
@@ -164,12 +188,14 @@ void frmFile::buildMenus()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QMenu *mnuFile_New = mnuFile->addMenu(tr("&New"));
     mnuFile_New->setObjectName(QStringLiteral("mnuFile_New"));
-    connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), tr("&Style sheet")), &QAction::triggered,
-            this, [this] { m_host.NewFile(QString(), 1); });
+    connect(withKey(this, addItem(mnuFile_New, QStringLiteral("mnuFileNew_Style"), tr("&Style sheet")),
+                    QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { m_host.NewFile(QString(), 1); });
     connect(addItem(mnuFile_New, QStringLiteral("mnuFileNew_HTML"), tr("&HTML File")), &QAction::triggered,
             this, [this] { m_host.NewFile(QString(), 2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")), &QAction::triggered, this,
-            [this] { m_host.OpenFile(); });
+    connect(withKey(this, addItem(mnuFile, QStringLiteral("mnuFile_Open"), tr("&Open")),
+                    QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, [this] { m_host.OpenFile(); });
     if (QMenu *recent = m_host.RecentFilesMenu())
         mnuFile->addMenu(recent);
     QAction *save = mnuFileSave = addItem(mnuFile, QStringLiteral("mnuFile_Save_1"), tr("&Save"));
@@ -177,16 +203,19 @@ void frmFile::buildMenus()
     save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(save);
     connect(save, &QAction::triggered, this, [this] { SaveFile(1); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Save_2"), tr("Save &As")), &QAction::triggered, this,
-            [this] { SaveFile(2); });
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Close"), tr("&Close")), &QAction::triggered, this,
-            [this] { close(); });
+    connect(withKey(this, addItem(mnuFile, QStringLiteral("mnuFile_Save_2"), tr("Save &As")),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+            &QAction::triggered, this, [this] { SaveFile(2); });
+    connect(withKey(this, addItem(mnuFile, QStringLiteral("mnuFile_Close"), tr("&Close")),
+                    QKeySequence(Qt::CTRL | Qt::Key_W)),
+            &QAction::triggered, this, [this] { close(); });
     mnuFile->addSeparator();
     mnuFileProperties = addItem(mnuFile, QStringLiteral("mnuFile_Properties"), tr("&Properties"));
     connect(mnuFileProperties, &QAction::triggered, this, [this] { EditProperties(); });
     mnuFile->addSeparator();
-    connect(addItem(mnuFile, QStringLiteral("mnuFile_Exit"), tr("&Exit")), &QAction::triggered, this,
-            [this] { m_host.Exit(); });
+    connect(withKey(this, addItem(mnuFile, QStringLiteral("mnuFile_Exit"), tr("&Exit")),
+                    QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, [this] { m_host.Exit(); });
 
     mnuEdit = new QMenu(tr("&Edit"), this);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -219,8 +248,23 @@ void frmFile::buildMenus()
     mnuEditReformat = addItem(mnuEdit, QStringLiteral("mnuEditReformat"), tr("Reformat all entries"));
     connect(mnuEditReformat, &QAction::triggered, this, [this] { ReformatAll(); });
     mnuEdit->addSeparator();
-    mnuEditFind = addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find"));
-    connect(mnuEditFind, &QAction::triggered, this, [] { NotDoneYet(); });
+    mnuEditFind = withKey(this, addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find")),
+                          QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(mnuEditFind, &QAction::triggered, this, [this] { OpenFindBar(); });
+    for (QAction *action : { m_findBar->findNextAction(), m_findBar->findPreviousAction() }) {
+        addAction(action);
+        mnuEdit->addAction(action);
+        // A match is found in the text: the text is shown.
+        connect(action, &QAction::triggered, this, [this] {
+            if (!ShowTextEditor()) {
+                mnuView_Editor->setChecked(true);
+                Layout();
+            }
+        });
+    }
+    QAction *filter = withKey(this, addItem(mnuEdit, QStringLiteral("mnuEditFilter"), tr("Fi&lter the list")),
+                              QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(filter, &QAction::triggered, this, [this] { FocusListFilter(); });
     mnuEditStyleInText = addItem(mnuEdit, QStringLiteral("mnuEditStyleInText"),
                                  tr("Edit style in te&xt editor"));
     connect(mnuEditStyleInText, &QAction::triggered, this, [this] { FindEntryInText(); });
@@ -269,8 +313,10 @@ void frmFile::buildMenus()
 
     mnuHeil = new QMenu(tr("&Help"), this);
     mnuHeil->setObjectName(QStringLiteral("mnuHeil"));
-    connect(addItem(mnuHeil, QStringLiteral("mnuHelp_Contents"), tr("&Contents")), &QAction::triggered, this,
-            [this] { m_host.ShowHelp(); });
+    // F1: the help on style sheets.
+    connect(withKey(this, addItem(mnuHeil, QStringLiteral("mnuHelp_Contents"), tr("&Contents")),
+                    QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, [this] { m_host.ShowHelpPage(QStringLiteral("stylesheets.html")); });
     mnuHeil->addSeparator();
     connect(addItem(mnuHeil, QStringLiteral("mnuHelp_About"), tr("&About Corvanel")), &QAction::triggered,
             this, [this] { m_host.ShowAbout(); });
@@ -436,7 +482,7 @@ void frmFile::RefreshCommands()
     UpdateViewMenu(); // the toolbar's view buttons follow the two view items
     const QWidget *active = focusWidget();
     const bool textActive = active && (active == rchFileData || rchFileData->isAncestorOf(active));
-    mnuEditFind->setVisible(textActive);
+    // Find works on the text from either part, so it stays in the menu.
     mnuEditStyleInText->setVisible(!textActive);
     EnableEditMenu();
 }
@@ -507,6 +553,24 @@ void frmFile::SetViewMode(int mode)
     mnuViewList->setChecked(mode == 2);
     mnuViewDetails->setChecked(mode == 3);
     RefreshCommands();
+}
+
+void frmFile::OpenFindBar()
+{
+    if (!ShowTextEditor()) {
+        mnuView_Editor->setChecked(true);
+        Layout();
+    }
+    m_findBar->Open();
+}
+
+void frmFile::FocusListFilter()
+{
+    if (!ShowStyleList()) {
+        mnuView_Styles->setChecked(true);
+        Layout();
+    }
+    lvwStyles->filterBox()->Focus();
 }
 
 void frmFile::FindEntryInText()
@@ -648,8 +712,12 @@ void frmFile::resizeEvent(QResizeEvent *event)
 void frmFile::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_laidOut)
+    if (!m_laidOut) {
         Layout();
+        // A newly opened style sheet has the keyboard in its list, ready for the list's keys.
+        if (ShowStyleList() && mayTakeFocus())
+            lvwStyles->setFocus();
+    }
 }
 
 bool frmFile::mayTakeFocus() const

@@ -15,6 +15,7 @@ class QSplitter;
 namespace corvanel {
 
 class CssHighlighter;
+class FindBar;
 class HostServices;
 class RichTextBox;
 class StyleSheetDocument;
@@ -72,7 +73,8 @@ public:
     // Writes the text as a save writes it, and changes nothing.
     IoError WriteTextAsIs(const QString &path);
 
-    // Toolbar, view buttons, the Find / Edit style in text editor pair, and the Edit menu enabling.
+    // Toolbar, view buttons, Edit style in text editor (offered while the text is not active), and
+    // the Edit menu enabling.
     void RefreshCommands();
     // "Edit style in te&xt editor": selects the selected entry's name in the text.
     void FindEntryInText();
@@ -87,6 +89,12 @@ public:
     RichTextBox *textBox() const { return rchFileData; }
     StyleSheetDocument &document() const { return *m_document; }
     QSplitter *splitter() const { return m_splitter; }
+    FindBar *findBar() const { return m_findBar; }
+
+    // Edit, Find: the find bar under the text, which is shown first when it was hidden.
+    void OpenFindBar();
+    // Edit, Filter the list: the keyboard in the filter box above the list, which is shown first.
+    void FocusListFilter();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -118,6 +126,7 @@ private:
     StyleSheetList *lvwStyles;
     RichTextBox *rchFileData;
     CssHighlighter *m_highlighter = nullptr; // null while the text is too long to colour
+    FindBar *m_findBar = nullptr;
 
     QString m_caption;
     QString m_tag;

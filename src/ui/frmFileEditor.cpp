@@ -13,6 +13,7 @@
 #include "ui/HostServices.h"
 #include "ui/frmHTMLHeaderProperties.h"
 #include "ui/frmSelectStyle.h"
+#include "widgets/FindBar.h"
 #include "widgets/RichTextBox.h"
 
 #include <QAction>
@@ -51,6 +52,12 @@ frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
     rchEditor->move(0, 0);
     setFocusProxy(rchEditor);
     showTabsAsFourCharacters();
+    // Replacements are steps of the page's history, as typing is.
+    m_findBar = new FindBar(
+        *rchEditor,
+        [this](const TextChange &change, const QString &stepName) { m_page->replaceText(change, stepName); },
+        this);
+    connect(m_findBar, &FindBar::shownChanged, this, [this] { placeEditor(); });
 
     buildMenus();
 
@@ -152,6 +159,14 @@ void frmFileEditor::buildMenus()
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     for (QAction *action : { mnuEditUndo, mnuEditRedo }) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        mnuEdit->addAction(action);
+    }
+    mnuEdit->addSeparator();
+    connect(withKey(addItem(mnuEdit, QStringLiteral("mnuEditFind"), tr("&Find")),
+                    QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, [this] { m_findBar->Open(); });
+    for (QAction *action : { m_findBar->findNextAction(), m_findBar->findPreviousAction() }) {
         addAction(action);
         mnuEdit->addAction(action);
     }
@@ -405,8 +420,16 @@ void frmFileEditor::placeEditor()
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         outer = frame->size();
     const EditorGeometry g = EditorGeometryFor(outer.width(), outer.height(), width());
-    // Where the frame is thinner than the allowance, the editor still stays inside the window.
-    rchEditor->setGeometry(0, 0, qMin(g.width, width()), qMin(g.height, height()));
+    // Where the frame is thinner than the allowance, the editor still stays inside the window. The
+    // find bar, while it is open, takes its height from the editor's foot.
+    const int width = qMin(g.width, this->width());
+    int height = qMin(g.height, this->height());
+    if (m_findBar && m_findBar->isVisibleTo(this)) {
+        const int bar = qMin(m_findBar->sizeHint().height(), height);
+        height -= bar;
+        m_findBar->setGeometry(0, height, width, bar);
+    }
+    rchEditor->setGeometry(0, 0, width, height);
     rchEditor->setRightMargin(g.rightMargin);
 }
 

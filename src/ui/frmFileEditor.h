@@ -17,6 +17,7 @@ class QMenu;
 
 namespace corvanel {
 
+class FindBar;
 class HostServices;
 class RichTextBox;
 class frmSelectStyle;
@@ -110,6 +111,8 @@ public:
     QAction *MenuItem(const QString &name, int index = -1) const;
 
     RichTextBox *rchEditor = nullptr;
+    // The find bar under the editor (Edit, Find).
+    FindBar *findBar() const { return m_findBar; }
 
 signals:
     // LoadFile could not read the page.
@@ -140,6 +143,7 @@ private:
     bool m_closed = false;
     bool m_boxEditing = false; // the box reports a change it already shows
     std::unique_ptr<frmSelectStyle> m_insertDialog; // kept hidden between Insert Style uses
+    FindBar *m_findBar = nullptr;
 
     QMenu *mnuFile = nullptr;
     QMenu *mnuFile_New = nullptr;

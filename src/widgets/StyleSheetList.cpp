@@ -4,12 +4,15 @@
 #include "core/UserPrompts.h"
 #include "css/clsStyleFile.h"
 #include "document/StyleSheetDocument.h"
+#include "widgets/StyleListFilter.h"
 
 #include <QCoreApplication>
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QThread>
@@ -199,9 +202,14 @@ StyleSheetList::StyleSheetList(StyleSheetDocument &document, StyleEntryEditor ed
     lvwStyles->installEventFilter(this);
     lvwStyles->viewport()->installEventFilter(this);
 
-    // The list view fills the whole control.
+    m_filter = new StyleListFilter(lvwStyles, this);
+    m_filter->hide();
+
+    // The list view fills the whole control, below the filter box when that is shown.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_filter);
     layout->addWidget(lvwStyles);
     setFocusProxy(lvwStyles);
 
@@ -428,6 +436,9 @@ bool StyleSheetList::CommitRename(QTreeWidgetItem *row, const QString &newText)
         return false;
     // The row is rewritten when the entry changes: its name is taken first.
     const QString oldName = row->text(ColName);
+    // An edit left as it was is no rename (and no clash with the entry's own name).
+    if (newText == oldName)
+        return false;
     if (m_document.indexOfName(newText) != -1) {
         Prompts().beep();
         Prompts().message(tr("Sorry, the style name you entered has already be entered into the list."),
@@ -538,6 +549,30 @@ bool StyleSheetList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lvwStyles && event->type() == QEvent::FocusIn) {
         emit GotFocus();
+    } else if (watched == lvwStyles && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        QTreeWidgetItem *row = SelectedItem();
+        if (plain && row && lvwStyles->hasFocus()) { // not while a name is edited in place
+            // Enter and Delete are the owner's when it listens for them; else they go on as before.
+            const bool edits = isSignalConnected(QMetaMethod::fromSignal(&StyleSheetList::EditRequested));
+            const bool removes = isSignalConnected(QMetaMethod::fromSignal(&StyleSheetList::RemoveRequested));
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (!edits)
+                    break;
+                emit EditRequested();
+                return true;
+            case Qt::Key_Delete:
+                if (!removes)
+                    break;
+                emit RemoveRequested();
+                return true;
+            case Qt::Key_F2: lvwStyles->editItem(row, ColName); return true; // the name, whatever the column
+            default: break;
+            }
+        }
     } else if (watched == lvwStyles->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);

@@ -15,6 +15,7 @@ class QTreeWidgetItem;
 
 namespace corvanel {
 
+class StyleListFilter;
 class StyleSheetDocument;
 
 // An entry as the style entry editor shows it and gives it back: name, definition ("{ ... }") and
@@ -100,6 +101,8 @@ public:
 
     // The list view itself, lvwStyles.
     QTreeWidget *listView() const { return lvwStyles; }
+    // The filter box above the list view; hidden unless the owner shows it.
+    StyleListFilter *filterBox() const { return m_filter; }
 
     // EditorHostList: what the editor consults to refuse a taken name.
     qsizetype EntryCount() const override;
@@ -119,6 +122,10 @@ signals:
     void EditInTextRequested();
     // The list view received the keyboard focus.
     void GotFocus();
+    // Enter, and Delete, on the selected row: the owner edits, and removes, its entry. Unheard, the
+    // keys go on to the list's window as they did.
+    void EditRequested();
+    void RemoveRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -138,6 +145,7 @@ private:
     StyleSheetDocument &m_document;
     StyleEntryEditor m_editor;
     QTreeWidget *lvwStyles;
+    StyleListFilter *m_filter;
     bool m_useHiddenStyle = true;
     int m_viewMode = 3;
     int m_sortColumn = 0;

@@ -587,7 +587,7 @@ TEST_F(FrmFileTest, EditMenuFollowsTheActivePartAndTheNumberOfEntries)
 
     window->styleList()->listView()->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(action("mnuEditFind")->isVisible());
+    EXPECT_TRUE(action("mnuEditFind")->isVisible()); // Find works on the text from the list too
     EXPECT_TRUE(action("mnuEditStyleInText")->isVisible());
 }
 

@@ -273,10 +273,13 @@ TEST_F(StyleSheetListTest, RenameIsRefusedForAnyNameAnEntryHas)
     QObject::connect(&list, &StyleSheetList::StyleEdited, [&] { ++edited; });
     QTreeWidgetItem *body = list.ListItems().at(0);
 
+    // A name left as it was is no rename: nothing happens, and nothing is said.
     struct Case {
         const char *newName;
         bool accepted;
-    } cases[] = { { "BODY", false }, { "P", false }, { "H1", false }, { "body", true }, { "DIV", true } };
+        bool refused;
+    } cases[] = { { "BODY", false, false }, { "P", false, true },     { "H1", false, true },
+                  { "body", true, false },  { "body", false, false }, { "DIV", true, false } };
     int messages = 0;
     for (const Case &c : cases) {
         const QString before = body->text(0);
@@ -284,9 +287,9 @@ TEST_F(StyleSheetListTest, RenameIsRefusedForAnyNameAnEntryHas)
         EXPECT_EQ(list.CommitRename(body, name), c.accepted) << c.newName;
         EXPECT_EQ(body->text(0), c.accepted ? name : before) << c.newName;
         EXPECT_EQ(document.entryAt(0)->StyleName(), c.accepted ? name : before) << c.newName;
-        if (!c.accepted) {
+        ASSERT_EQ(int(prompts.messages.size()), messages + (c.refused ? 1 : 0)) << c.newName;
+        if (c.refused) {
             ++messages;
-            ASSERT_EQ(int(prompts.messages.size()), messages);
             EXPECT_EQ(
                 prompts.messages.back().text,
                 QStringLiteral("Sorry, the style name you entered has already be entered into the list."));
@@ -320,6 +323,11 @@ TEST_F(StyleSheetListTest, InPlaceEditorCommitsThroughTheRenameCheck)
     editTo(QStringLiteral("BODY"));
     EXPECT_EQ(row->text(0), QStringLiteral("P"));
     EXPECT_EQ(prompts.messages.size(), 1u);
+    // Opened and committed without a change (a click on the selected row, then elsewhere): nothing.
+    editTo(QStringLiteral("P"));
+    EXPECT_EQ(row->text(0), QStringLiteral("P"));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(document.undoStack().count(), 0);
     editTo(QStringLiteral("PRE"));
     EXPECT_EQ(row->text(0), QStringLiteral("PRE"));
     EXPECT_EQ(document.entryAt(2)->StyleName(), QStringLiteral("PRE"));
