@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
