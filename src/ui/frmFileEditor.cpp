@@ -21,7 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopedValueRollback>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace corvanel {
 

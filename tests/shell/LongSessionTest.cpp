@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -20,7 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTextLayout>
 #include <QTreeWidget>
 #include <cmath>
@@ -716,7 +716,7 @@ TEST_F(FrmFileTest, UndoKeysInTheTextBoxUndoTheDocumentsSteps)
     EXPECT_EQ(action("mnuEditUndo")->text(), QStringLiteral("&Undo Change style sheet header"));
     const QString withTitle = window->textBox()->text();
 
-    QTextEdit *box = window->textBox()->editor();
+    QPlainTextEdit *box = window->textBox()->editor();
     box->setFocus();
     box->moveCursor(QTextCursor::End);
     QTest::keyClicks(box, QStringLiteral("ab"));
