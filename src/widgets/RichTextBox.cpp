@@ -27,6 +27,8 @@ public:
 
     std::function<void()> onDoubleClick;
     std::function<void()> onFocusIn;
+    // Called before the editor draws, with its first line shown and how many lines it shows at most.
+    std::function<void(const QTextBlock &, int)> beforePaint;
     bool passUndoKeys = false; // Undo and Redo keys go to the window's actions
     int wrapWidth = 0; // 0: lines wrap at the viewport's width
 
@@ -74,6 +76,13 @@ protected:
         QPlainTextEdit::focusInEvent(event);
         if (onFocusIn)
             onFocusIn();
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (beforePaint)
+            beforePaint(firstVisibleBlock(),
+                        viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 2);
+        QPlainTextEdit::paintEvent(event);
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -169,6 +178,7 @@ RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new Editor
     m_editor->document()->setUndoRedoEnabled(m_ownUndo);
     m_editor->onDoubleClick = [this] { emit doubleClicked(); };
     m_editor->onFocusIn = [this] { emit focusEntered(); };
+    m_editor->beforePaint = [this](const QTextBlock &first, int lines) { showColours(first, lines); };
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { emit contextMenuRequested(m_editor->viewport()->mapToGlobal(pos)); });
     connect(m_editor->document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
@@ -226,8 +236,13 @@ const std::vector<int> &RichTextBox::blockStarts() const
     if (m_blockStarts.empty()) {
         const QTextDocument *doc = m_editor->document();
         m_blockStarts.reserve(static_cast<size_t>(doc->blockCount()));
-        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-            m_blockStarts.push_back(block.position());
+        // Each line starts where the one before it ends: the document would work every position
+        // out anew from its tree of lines.
+        int position = 0;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            m_blockStarts.push_back(position);
+            position += block.length();
+        }
     }
     return m_blockStarts;
 }
@@ -560,6 +575,7 @@ void RichTextBox::moveColours(int from, int charsRemoved, int charsAdded)
                        newEndColumn - oldEndColumn);
         // Inside the document's report of this change: the layout hears of the new formats with it.
         block.layout()->setFormats(line.ranges);
+        line.shown = true;
     }
     const auto at = m_lines.begin() + firstLine;
     if (oldLines == newLines) {
@@ -584,9 +600,10 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
     size_t line = 0;
     QTextBlock block;
     int blockNumber = -1;
-    int firstChanged = std::numeric_limits<int>::max();
-    int lastChanged = -1;
-    std::vector<char> touched;
+    // The block's position and length, which the document works out anew on every call.
+    int blockStart = 0;
+    int blockLength = 0;
+    bool changed = false;
     for (const ColourRun &run : runs) {
         const qsizetype start = std::max<qsizetype>(run.start, 0);
         const qsizetype end = std::min(run.start + run.length, length);
@@ -595,40 +612,56 @@ void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
         startColours();
         const int docStart = toDocumentFrom(start, line, characterCount);
         const int docEnd = toDocumentFrom(end, line, characterCount);
-        if (!block.isValid() || docStart < block.position()
-            || docStart >= block.position() + block.length()) {
+        if (!block.isValid() || docStart < blockStart || docStart >= blockStart + blockLength) {
             block = doc->findBlock(docStart);
             blockNumber = block.blockNumber();
+            blockStart = block.position();
+            blockLength = block.length();
         }
-        if (touched.empty())
-            touched.assign(m_lines.size(), 0);
         const QTextCharFormat &format = formatFor(formats, run.colour);
-        while (block.isValid() && block.position() < docEnd) {
-            const int from = std::max(docStart, block.position()) - block.position();
-            const int to = std::min(docEnd, block.position() + block.length() - 1) - block.position();
+        while (block.isValid() && blockStart < docEnd) {
+            const int from = std::max(docStart, blockStart) - blockStart;
+            const int to = std::min(docEnd, blockStart + blockLength - 1) - blockStart;
             if (to > from) {
-                overlay(m_lines[size_t(blockNumber)].ranges, from, to - from, format);
-                touched[size_t(blockNumber)] = 1;
-                firstChanged = std::min(firstChanged, blockNumber);
-                lastChanged = std::max(lastChanged, blockNumber);
+                // The line's layout takes its new formats when the line is shown.
+                LineColours &colours = m_lines[size_t(blockNumber)];
+                overlay(colours.ranges, from, to - from, format);
+                colours.shown = false;
+                changed = true;
             }
-            if (block.position() + block.length() > docEnd)
+            if (blockStart + blockLength > docEnd)
                 break;
             block = block.next();
             ++blockNumber;
+            blockStart += blockLength;
+            blockLength = block.isValid() ? block.length() : 0;
         }
     }
-    if (lastChanged < 0)
+    if (changed)
+        m_editor->viewport()->update();
+}
+
+void RichTextBox::showColours(const QTextBlock &first, int lines)
+{
+    if (!m_hasColours)
         return;
-    // The new formats go to the layouts of the lines; the layout is told once, for all of them.
-    QTextBlock changed = doc->findBlockByNumber(firstChanged);
-    const int changedFrom = changed.position();
-    for (int n = firstChanged; n <= lastChanged && changed.isValid(); ++n, changed = changed.next()) {
-        if (touched[size_t(n)])
-            changed.layout()->setFormats(m_lines[size_t(n)].ranges);
+    QTextDocument *doc = m_editor->document();
+    int from = -1;
+    int to = -1;
+    QTextBlock block = first;
+    for (int n = block.blockNumber(); block.isValid() && lines > 0; block = block.next(), ++n, --lines) {
+        LineColours &line = m_lines[size_t(n)];
+        if (line.shown)
+            continue;
+        block.layout()->setFormats(line.ranges);
+        line.shown = true;
+        if (from < 0)
+            from = block.position();
+        to = block.position() + block.length();
     }
-    const QTextBlock end = doc->findBlockByNumber(lastChanged);
-    doc->markContentsDirty(changedFrom, end.position() + end.length() - changedFrom);
+    // The layout lays those lines out again, with their colours, as they are drawn.
+    if (from >= 0)
+        doc->markContentsDirty(from, to - from);
 }
 
 QColor RichTextBox::colourAt(qsizetype offset) const
@@ -637,6 +670,12 @@ QColor RichTextBox::colourAt(qsizetype offset) const
     const int position = toDocument(offset);
     const QTextBlock block = doc->findBlock(position);
     const int column = position - block.position();
+    if (m_hasColours && size_t(block.blockNumber()) < m_lines.size()) {
+        if (const QTextCharFormat *format = formatAt(m_lines[size_t(block.blockNumber())].ranges, column);
+            format && format->hasProperty(QTextFormat::ForegroundBrush))
+            return format->foreground().color();
+        return m_editor->palette().color(QPalette::Text);
+    }
     if (const QTextLayout *layout = block.layout()) {
         const FormatRanges ranges = layout->formats();
         if (const QTextCharFormat *format = formatAt(ranges, column);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPlainTextEdit> // the type of editor(), whose users need all of it
 #include <QString>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QWidget>
 #include <vector>
@@ -127,10 +128,12 @@ signals:
 private:
     class Editor;
 
-    // The colours of one line: its layout's format ranges, and the line's length when they were set.
+    // The colours of one line: its format ranges, the line's length when they were set, and whether
+    // its layout has them (a line takes them when it is shown).
     struct LineColours {
         QList<QTextLayout::FormatRange> ranges;
         int length = 0;
+        bool shown = true;
     };
 
     void onContentsChange(int from, int charsRemoved, int charsAdded);
@@ -139,6 +142,8 @@ private:
     // Starts keeping colours of the box's own, one entry per line.
     void startColours();
     void dropColours();
+    // Gives the lines about to be drawn the colours their layouts do not have yet.
+    void showColours(const QTextBlock &first, int lines);
     const std::vector<int> &blockStarts() const;
     // The document position of a text offset; one between a CR and its LF goes to the next line's
     // start, or with towardLineEnd to the end of its own line.
