@@ -23,8 +23,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
-#include <QSplitter>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTreeWidgetItem>
 #include <QUndoStack>
 #include <QVBoxLayout>

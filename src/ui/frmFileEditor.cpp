@@ -20,8 +20,8 @@
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QScopedValueRollback>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 namespace corvanel {
 

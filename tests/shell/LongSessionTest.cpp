@@ -17,10 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -11,10 +11,10 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <gtest/gtest.h>
