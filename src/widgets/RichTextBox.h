@@ -23,8 +23,9 @@ namespace corvanel {
 // changes.
 //
 // The editor lays out only the lines it shows, so a long text opens, scrolls and takes keys as fast as
-// a short one. Colours are kept line by line as the format ranges of each line's layout, the way a
-// syntax highlighter keeps them: they are no part of the text and no edit of it. A change of the
+// a short one. Colours are kept line by line as format ranges, the way a syntax highlighter keeps
+// them, and each line's layout takes them when the line is shown: they are no part of the text and
+// no edit of it. A change of the
 // text moves the colours of the lines it touches with their characters; text put in takes the colour
 // of the character before it (or the colour set for typing at the caret).
 //
@@ -67,8 +68,8 @@ public:
     //
     // Colours the selected text; with an empty selection, sets the colour of the text typed next.
     void setSelColor(const QColor &colour);
-    // Colours every run, keeping the selection and the place the view is scrolled to. Runs may come in any order and may
-    // overlap (a later run wins); parts outside the text are ignored.
+    // Colours every run, keeping the selection and the place the view is scrolled to. Runs may come
+    // in any order and may overlap (a later run wins); parts outside the text are ignored.
     void applyColourRuns(const std::vector<ColourRun> &runs);
     // The colour of the character at the offset (the text colour when it was never coloured).
     QColor colourAt(qsizetype offset) const;
@@ -104,8 +105,8 @@ public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
 
-    // The editor inside, for focus, geometry and event filters. Never give it text through its rich
-    // text setters.
+    // The editor inside, for focus, geometry and event filters. Never give it text through its own
+    // setters (appendHtml() would read markup).
     QPlainTextEdit *editor() const;
 
 signals:
