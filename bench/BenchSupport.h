@@ -77,6 +77,7 @@ void RegisterHtmlBenchmarks();
 void RegisterHostBenchmarks();
 void RegisterRecoveryBenchmarks();
 void RegisterFindBenchmarks();
+void RegisterTextBoxBenchmarks();
 
 // Prints the extra peak memory of opening each path in a style sheet window of a shown host.
 int ReportPeakMemory(const QStringList &paths);

@@ -7,7 +7,7 @@
 #include "widgets/StyleSheetList.h"
 
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +81,7 @@ void StyleSheetWindowTyping(benchmark::State &state, const BenchFile *file)
     BenchHost host;
     frmFile window(host);
     window.LoadFile(file->path);
-    QTextEdit *box = window.textBox()->editor();
+    QPlainTextEdit *box = window.textBox()->editor();
     QTextCursor cursor(box->document());
     cursor.setPosition(
         int(box->document()->toPlainText().indexOf(QLatin1Char('}'), box->document()->characterCount() / 2)));

@@ -34,6 +34,7 @@ int main(int argc, char **argv)
     corvanel::bench::RegisterHostBenchmarks();
     corvanel::bench::RegisterRecoveryBenchmarks();
     corvanel::bench::RegisterFindBenchmarks();
+    corvanel::bench::RegisterTextBoxBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -26,9 +26,8 @@
 #include <QCursor>
 #include <QMenu>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QSplitter>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QTreeWidgetItem>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -64,11 +63,6 @@ QAction *addCheckItem(QMenu *menu, const QString &name, const QString &caption, 
     return action;
 }
 
-// The longest text (in characters) the text box colours. Colouring takes about a tenth of a
-// second per megabyte, at once on loading and again for every line after a change that carries on
-// (an opened comment); longer sheets are shown in the text's own colour.
-constexpr qsizetype ColourLimit = 2 * 1024 * 1024;
-
 // Half of a length, rounded to the nearest whole unit, a half to the even neighbour.
 int half(int length)
 {
@@ -101,7 +95,7 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     // Definitions are indented with tabs: four characters keep the layouts readable.
     rchFileData->editor()->setTabStopDistance(
         4 * rchFileData->editor()->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    m_highlighter = new CssHighlighter(rchFileData->editor()->document());
+    m_highlighter = new CssHighlighter(rchFileData->editor());
     m_splitter->addWidget(lvwStyles);
     m_splitter->addWidget(rchFileData);
     // The find bar stands under the text box (under both parts in the vertical layout); the filter
@@ -399,7 +393,7 @@ void frmFile::showTextChange(const TextChange &change)
     } else {
         // Only the changed range is replaced; the caret and the selection stay on the text they stood
         // on, and the view does not scroll.
-        QTextEdit *editor = rchFileData->editor();
+        QPlainTextEdit *editor = rchFileData->editor();
         const int vertical = editor->verticalScrollBar()->value();
         const int horizontal = editor->horizontalScrollBar()->value();
         qsizetype start = rchFileData->selStart();
@@ -462,17 +456,7 @@ void frmFile::boxReplaced()
 void frmFile::setBoxText(const QString &text)
 {
     ++m_updatingBox;
-    QTextDocument *document = rchFileData->editor()->document();
-    if (text.size() > ColourLimit) {
-        delete m_highlighter; // takes its colours off the old text
-        m_highlighter = nullptr;
-        rchFileData->setText(text);
-    } else if (m_highlighter) {
-        rchFileData->setText(text); // the highlighter colours the new text at once
-    } else {
-        rchFileData->setText(text);
-        m_highlighter = new CssHighlighter(document);
-    }
+    rchFileData->setText(text); // the highlighter colours the new text, what the box shows first
     --m_updatingBox;
 }
 

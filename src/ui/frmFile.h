@@ -105,7 +105,7 @@ private:
     void buildMenus();
     void EnableEditMenu();
     void UpdateViewMenu();
-    // Replaces the text box's text; colours it when it is short enough to colour at once.
+    // Replaces the text box's text; the highlighter colours it.
     void setBoxText(const QString &text);
     // The document's text changed: the box shows the change (unless the box made it).
     void showTextChange(const TextChange &change);
@@ -125,7 +125,7 @@ private:
     QSplitter *m_splitter;
     StyleSheetList *lvwStyles;
     RichTextBox *rchFileData;
-    CssHighlighter *m_highlighter = nullptr; // null while the text is too long to colour
+    CssHighlighter *m_highlighter = nullptr;
     FindBar *m_findBar = nullptr;
 
     QString m_caption;

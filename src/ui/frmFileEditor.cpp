@@ -21,8 +21,8 @@
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <QTextEdit>
 
 namespace corvanel {
 

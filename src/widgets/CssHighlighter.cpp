@@ -3,9 +3,13 @@
 #include "core/AsciiSearch.h"
 #include "css/CssScanner.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFont>
-#include <QSizeF>
+#include <QPlainTextEdit>
 #include <QStringView>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
@@ -135,28 +139,175 @@ private:
 
 } // namespace
 
-CssHighlighter::CssHighlighter(QTextDocument *document) : QSyntaxHighlighter(static_cast<QObject *>(document))
+namespace {
+
+// The characters coloured at once after a change, before the rest is left for later (or for when
+// the box shows it): about a millisecond of work.
+constexpr int ColourAtOnce = 1 << 15;
+// The time one slice of colouring in the background takes at most, in milliseconds.
+constexpr int SliceMilliseconds = 4;
+
+} // namespace
+
+CssHighlighter::CssHighlighter(QTextDocument *document)
+    : QObject(document), m_document(document), m_blockCount(document->blockCount())
 {
-    setDocument(document);
+    m_slices.setSingleShot(true);
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &CssHighlighter::colourSlice);
+    connect(document, &QTextDocument::contentsChange, this, &CssHighlighter::onContentsChange);
     recolourAll();
+}
+
+CssHighlighter::CssHighlighter(QPlainTextEdit *view) : CssHighlighter(view->document())
+{
+    m_view = view;
+    view->viewport()->installEventFilter(this);
 }
 
 void CssHighlighter::recolourAll()
 {
-    QTextDocument *doc = document();
-    if (!doc)
+    m_coloured = 0;
+    m_blockCount = m_document->blockCount();
+    // The first lines at once, the rest in the background.
+    int characters = 0;
+    int through = -1;
+    for (QTextBlock block = m_document->begin(); block.isValid() && characters < ColourAtOnce;
+         block = block.next()) {
+        characters += block.length();
+        through = block.blockNumber();
+    }
+    colourThrough(through);
+    if (!allColoured())
+        m_slices.start();
+}
+
+void CssHighlighter::colourAll()
+{
+    colourThrough(m_blockCount - 1);
+}
+
+bool CssHighlighter::allColoured() const
+{
+    return m_coloured >= m_blockCount;
+}
+
+bool CssHighlighter::colourLine(QTextBlock block)
+{
+    const QTextBlock previous = block.previous();
+    m_previousState = previous.isValid() ? previous.userState() : -1;
+    m_currentState = -1;
+    m_formats.clear();
+    highlightBlock(block.text());
+    QTextLayout *layout = block.layout();
+    if (layout->formats() != m_formats)
+        layout->setFormats(m_formats);
+    const int before = block.userState();
+    block.setUserState(m_currentState);
+    return before != m_currentState;
+}
+
+void CssHighlighter::setFormat(int start, int count, const QTextCharFormat &format)
+{
+    m_formats.append({ start, count, format });
+}
+
+void CssHighlighter::formatsChanged(int from, int to)
+{
+    // Inside the document's report of a change this only widens the range its layout is told of.
+    if (to > from)
+        m_document->markContentsDirty(from, to - from);
+}
+
+void CssHighlighter::colourThrough(int blockNumber)
+{
+    blockNumber = std::min(blockNumber, m_blockCount - 1);
+    if (m_coloured > blockNumber)
         return;
-    // Colouring a line outside an edit of the text makes the document's layout lay it out at once,
-    // and with a page size each of those requests costs time that grows with the text. Without a
-    // page size the layout only notes them; giving the page size back lays the text out once.
-    const QSizeF pageSize = doc->pageSize();
-    if (pageSize.isNull()) {
-        rehighlight();
+    QTextBlock block = m_document->findBlockByNumber(m_coloured);
+    const int from = block.position();
+    int to = from;
+    for (; block.isValid() && m_coloured <= blockNumber; block = block.next(), ++m_coloured) {
+        colourLine(block);
+        to = block.position() + block.length();
+    }
+    formatsChanged(from, to);
+}
+
+void CssHighlighter::colourSlice()
+{
+    if (allColoured())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QTextBlock block = m_document->findBlockByNumber(m_coloured);
+    const int from = block.position();
+    int to = from;
+    int lines = 0;
+    while (block.isValid() && m_coloured < m_blockCount) {
+        colourLine(block);
+        to = block.position() + block.length();
+        block = block.next();
+        ++m_coloured;
+        if (++lines % 64 == 0 && clock.elapsed() >= SliceMilliseconds)
+            break;
+    }
+    formatsChanged(from, to);
+    if (!allColoured())
+        m_slices.start();
+}
+
+void CssHighlighter::onContentsChange(int from, int charsRemoved, int charsAdded)
+{
+    Q_UNUSED(charsRemoved);
+    const int blockCount = m_document->blockCount();
+    const int grown = blockCount - m_blockCount;
+    m_blockCount = blockCount;
+    const int last = m_document->characterCount() - 1;
+    const QTextBlock first = m_document->findBlock(std::clamp(from, 0, last));
+    const int firstLine = first.blockNumber();
+    if (firstLine >= m_coloured) {
+        // The change lies in the lines still to be coloured.
+        m_coloured = std::min(m_coloured, m_blockCount);
+        if (!allColoured())
+            m_slices.start();
         return;
     }
-    doc->setPageSize(QSizeF(0, 0));
-    rehighlight();
-    doc->setPageSize(pageSize);
+    const int lastLine = m_document->findBlock(std::clamp(from + charsAdded, 0, last)).blockNumber();
+    // The coloured lines after the change stay right as long as the state they start in does.
+    const int oldLastLine = lastLine - grown;
+    const int stillColoured = oldLastLine < m_coloured ? m_coloured + grown : lastLine + 1;
+
+    QTextBlock block = first;
+    int line = firstLine;
+    int characters = 0; // coloured so far
+    bool stateChanged = false;
+    bool stopped = false;
+    while (block.isValid() && line < stillColoured && (line <= lastLine || stateChanged)) {
+        stateChanged = colourLine(block);
+        characters += block.length();
+        block = block.next();
+        ++line;
+        if (characters > ColourAtOnce && (line <= lastLine || stateChanged)) {
+            stopped = true; // the rest in the background, or when the box shows it
+            break;
+        }
+    }
+    m_coloured = stopped ? line : stillColoured;
+    formatsChanged(first.position(), block.isValid() ? block.position() : last + 1);
+    if (!allColoured())
+        m_slices.start();
+}
+
+bool CssHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_view && watched == m_view->viewport() && !allColoured()) {
+        // The lines down to the bottom of the view are coloured before they are drawn.
+        const QTextBlock bottom = m_view->cursorForPosition(QPoint(0, m_view->viewport()->height())).block();
+        if (bottom.isValid())
+            colourThrough(bottom.blockNumber() + 1);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QTextCharFormat CssHighlighter::format(Kind kind)
@@ -186,7 +337,7 @@ void CssHighlighter::highlightBlock(const QString &text)
     int flags = previous < 0 ? 0 : previous & FlagMask;
     int depth = previous < 0 ? 0 : previous >> DepthShift;
 
-    // A block's text is never longer than an int holds: QTextDocument counts positions in int.
+    // A line's text is never longer than an int holds: QTextDocument counts positions in int.
     auto setFormatRun = [this](qsizetype start, qsizetype length, const QTextCharFormat &format) {
         setFormat(int(start), int(length), format);
     };

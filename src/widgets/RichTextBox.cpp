@@ -4,11 +4,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,14 +19,29 @@
 
 namespace corvanel {
 
-// The editor widget itself; it reports double clicks and focus to its box.
-class RichTextBox::Editor final : public QTextEdit {
+// The editor widget itself; it reports double clicks and focus to its box, and wraps lines at a
+// width of its own when it is given one.
+class RichTextBox::Editor final : public QPlainTextEdit {
 public:
-    explicit Editor(QWidget *parent) : QTextEdit(parent) { }
+    explicit Editor(QWidget *parent) : QPlainTextEdit(parent) { }
 
     std::function<void()> onDoubleClick;
     std::function<void()> onFocusIn;
+    // Called before the editor draws, with its first line shown and how many lines it shows at most.
+    std::function<void(const QTextBlock &, int)> beforePaint;
     bool passUndoKeys = false; // Undo and Redo keys go to the window's actions
+    int wrapWidth = 0; // 0: lines wrap at the viewport's width
+
+    // Lines wrap where the viewport ends: a wrap width narrower than the box keeps a margin of the
+    // text's background to the right of the viewport.
+    void applyWrapWidth()
+    {
+        const int margin = viewportMargins().right();
+        const int available = viewport()->width() + margin;
+        const int wanted = wrapWidth > 0 ? std::max(0, available - wrapWidth) : 0;
+        if (wanted != margin)
+            setViewportMargins(0, 0, wanted, 0);
+    }
 
 protected:
     bool event(QEvent *event) override
@@ -39,7 +55,7 @@ protected:
                 return false;
             }
         }
-        return QTextEdit::event(event);
+        return QPlainTextEdit::event(event);
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -47,19 +63,31 @@ protected:
             event->ignore();
             return;
         }
-        QTextEdit::keyPressEvent(event);
+        QPlainTextEdit::keyPressEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        QTextEdit::mouseDoubleClickEvent(event);
+        QPlainTextEdit::mouseDoubleClickEvent(event);
         if (onDoubleClick)
             onDoubleClick();
     }
     void focusInEvent(QFocusEvent *event) override
     {
-        QTextEdit::focusInEvent(event);
+        QPlainTextEdit::focusInEvent(event);
         if (onFocusIn)
             onFocusIn();
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (beforePaint)
+            beforePaint(firstVisibleBlock(),
+                        viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 2);
+        QPlainTextEdit::paintEvent(event);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        applyWrapWidth();
     }
 };
 
@@ -126,24 +154,13 @@ bool isWordChar(QChar c)
 // Changes made by the box itself: they neither set modified() nor count as the user's.
 class ProgrammaticChange {
 public:
-    ProgrammaticChange(int &depth, bool &formatOnly, bool formats)
-        : m_depth(depth), m_formatOnly(formatOnly), m_previousFormatOnly(formatOnly)
-    {
-        ++m_depth;
-        m_formatOnly = formats;
-    }
-    ~ProgrammaticChange()
-    {
-        --m_depth;
-        m_formatOnly = m_previousFormatOnly;
-    }
+    explicit ProgrammaticChange(int &depth) : m_depth(depth) { ++m_depth; }
+    ~ProgrammaticChange() { --m_depth; }
     ProgrammaticChange(const ProgrammaticChange &) = delete;
     ProgrammaticChange &operator=(const ProgrammaticChange &) = delete;
 
 private:
     int &m_depth;
-    bool &m_formatOnly;
-    bool m_previousFormatOnly;
 };
 
 RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new Editor(this))
@@ -153,21 +170,28 @@ RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new Editor
     layout->addWidget(m_editor);
     setFocusProxy(m_editor);
 
-    m_editor->setAcceptRichText(false);
-    m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The margin a narrower wrap width leaves shows the text's background.
+    m_editor->setBackgroundRole(QPalette::Base);
+    m_editor->setAutoFillBackground(true);
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     m_editor->document()->setUndoRedoEnabled(m_ownUndo);
     m_editor->onDoubleClick = [this] { emit doubleClicked(); };
     m_editor->onFocusIn = [this] { emit focusEntered(); };
+    m_editor->beforePaint = [this](const QTextBlock &first, int lines) { showColours(first, lines); };
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { emit contextMenuRequested(m_editor->viewport()->mapToGlobal(pos)); });
     connect(m_editor->document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (m_typingColour.isValid() && m_editor->textCursor().position() != m_typingAt)
+            m_typingColour = QColor();
+    });
     applySelectionPalette();
 }
 
 RichTextBox::~RichTextBox() = default;
 
-QTextEdit *RichTextBox::editor() const
+QPlainTextEdit *RichTextBox::editor() const
 {
     return m_editor;
 }
@@ -181,9 +205,11 @@ void RichTextBox::setOwnUndoHistory(bool own)
 
 void RichTextBox::onContentsChange(int from, int charsRemoved, int charsAdded)
 {
-    if (m_formatOnly || (charsRemoved == 0 && charsAdded == 0))
+    if (charsRemoved == 0 && charsAdded == 0)
         return;
     m_blockStarts.clear();
+    if (m_hasColours)
+        moveColours(from, charsRemoved, charsAdded);
     if (m_programmatic > 0) {
         m_programmaticTextChange = true;
         return;
@@ -210,8 +236,13 @@ const std::vector<int> &RichTextBox::blockStarts() const
     if (m_blockStarts.empty()) {
         const QTextDocument *doc = m_editor->document();
         m_blockStarts.reserve(static_cast<size_t>(doc->blockCount()));
-        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-            m_blockStarts.push_back(block.position());
+        // Each line starts where the one before it ends: the document would work every position
+        // out anew from its tree of lines.
+        int position = 0;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            m_blockStarts.push_back(position);
+            position += block.length();
+        }
     }
     return m_blockStarts;
 }
@@ -294,14 +325,23 @@ bool RichTextBox::keepsTextAsIs(const QString &text)
 void RichTextBox::setText(const QString &text)
 {
     {
-        ProgrammaticChange change(m_programmatic, m_formatOnly, false);
+        ProgrammaticChange change(m_programmatic);
         m_programmaticTextChange = false;
+        dropColours();
         // Straight into the document: the editor's own setter would then give the whole new text
-        // the format of the old caret once more, which costs as much again on a long text and
-        // carries an old colour over into text that is to have none.
+        // the format of the old caret once more. The text goes in piece by piece, each piece
+        // appended at the end, in one edit: the document and its layout hear of it once.
         QTextDocument *doc = m_editor->document();
         doc->setUndoRedoEnabled(false);
-        doc->setPlainText(withLfBreaks(text));
+        const QString lines = withLfBreaks(text);
+        doc->clear();
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        constexpr qsizetype Piece = 1 << 16;
+        for (qsizetype at = 0; at < lines.size(); at += Piece)
+            cursor.insertText(
+                QString::fromRawData(lines.constData() + at, std::min(Piece, lines.size() - at)));
+        cursor.endEditBlock();
         doc->setUndoRedoEnabled(m_ownUndo);
         m_editor->setTextCursor(QTextCursor(doc));
         m_blockStarts.clear();
@@ -351,7 +391,7 @@ QString RichTextBox::selText() const
 void RichTextBox::setSelText(const QString &text)
 {
     {
-        ProgrammaticChange change(m_programmatic, m_formatOnly, false);
+        ProgrammaticChange change(m_programmatic);
         m_programmaticTextChange = false;
         QTextCursor cursor = m_editor->textCursor();
         cursor.insertText(withLfBreaks(text));
@@ -363,17 +403,21 @@ void RichTextBox::setSelText(const QString &text)
 
 void RichTextBox::setSelColor(const QColor &colour)
 {
-    QTextDocument *doc = m_editor->document();
-    ProgrammaticChange change(m_programmatic, m_formatOnly, true);
-    // Colours are no edit of the user's: they stay out of the undo history.
-    doc->setUndoRedoEnabled(false);
-    m_editor->setTextColor(colour);
-    doc->setUndoRedoEnabled(m_ownUndo);
+    const QTextCursor cursor = m_editor->textCursor();
+    if (!cursor.hasSelection()) {
+        m_typingColour = colour;
+        m_typingAt = cursor.position();
+        return;
+    }
+    const qsizetype start = selStart();
+    applyColourRuns({ { start, fromDocument(cursor.selectionEnd()) - start, colour } });
 }
 
 namespace {
 
-QTextCharFormat &formatFor(std::unordered_map<QRgb, QTextCharFormat> &formats, const QColor &colour)
+using FormatRanges = QList<QTextLayout::FormatRange>;
+
+const QTextCharFormat &formatFor(std::unordered_map<QRgb, QTextCharFormat> &formats, const QColor &colour)
 {
     auto found = formats.find(colour.rgba());
     if (found == formats.end()) {
@@ -384,101 +428,240 @@ QTextCharFormat &formatFor(std::unordered_map<QRgb, QTextCharFormat> &formats, c
     return found->second;
 }
 
+// Puts a range of one format over the ranges of a line, which stay in order and apart. A range that
+// starts at or after the end of the last one (as runs in order do) is added without a search.
+void overlay(FormatRanges &ranges, int start, int length, const QTextCharFormat &format)
+{
+    const int end = start + length;
+    if (ranges.isEmpty() || start >= ranges.constLast().start + ranges.constLast().length) {
+        if (!ranges.isEmpty()) {
+            QTextLayout::FormatRange &last = ranges.last();
+            if (last.start + last.length == start && last.format == format) {
+                last.length += length;
+                return;
+            }
+        }
+        ranges.append({ start, length, format });
+        return;
+    }
+    FormatRanges out;
+    out.reserve(ranges.size() + 2);
+    bool placed = false;
+    for (const QTextLayout::FormatRange &range : std::as_const(ranges)) {
+        const int rangeEnd = range.start + range.length;
+        if (rangeEnd <= start || range.start >= end) {
+            if (!placed && range.start >= end) {
+                out.append({ start, length, format });
+                placed = true;
+            }
+            out.append(range);
+            continue;
+        }
+        if (range.start < start)
+            out.append({ range.start, start - range.start, range.format });
+        if (!placed) {
+            out.append({ start, length, format });
+            placed = true;
+        }
+        if (rangeEnd > end)
+            out.append({ end, rangeEnd - end, range.format });
+    }
+    if (!placed)
+        out.append({ start, length, format });
+    ranges = std::move(out);
+}
+
+// The ranges of a line that lie in [from, to), moved by shift.
+void appendPart(FormatRanges &out, const FormatRanges &ranges, int from, int to, int shift)
+{
+    for (const QTextLayout::FormatRange &range : ranges) {
+        const int start = std::max(range.start, from);
+        const int end = std::min(range.start + range.length, to);
+        if (end > start)
+            out.append({ start + shift, end - start, range.format });
+    }
+}
+
+// The format of the character at a column, or null when it has none.
+const QTextCharFormat *formatAt(const FormatRanges &ranges, int column)
+{
+    for (const QTextLayout::FormatRange &range : ranges) {
+        if (column >= range.start && column < range.start + range.length)
+            return &range.format;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void RichTextBox::startColours()
+{
+    if (m_hasColours)
+        return;
+    const QTextDocument *doc = m_editor->document();
+    m_lines.clear();
+    m_lines.reserve(size_t(doc->blockCount()));
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        m_lines.push_back({ FormatRanges(), block.length() - 1 });
+    m_hasColours = true;
+}
+
+void RichTextBox::dropColours()
+{
+    m_lines.clear();
+    m_lines.shrink_to_fit();
+    m_hasColours = false;
+    m_typingColour = QColor();
+}
+
+void RichTextBox::moveColours(int from, int charsRemoved, int charsAdded)
+{
+    // The lines before and after the change tell how many lines it replaced; the characters it
+    // removed are not needed.
+    Q_UNUSED(charsRemoved);
+    QTextDocument *doc = m_editor->document();
+    const int blockCount = doc->blockCount();
+    const int last = doc->characterCount() - 1;
+    const int addedEnd = std::clamp(from + charsAdded, 0, last);
+    const QTextBlock first = doc->findBlock(std::min(from, last));
+    const QTextBlock lastNew = doc->findBlock(addedEnd);
+    const int firstLine = first.blockNumber();
+    const int newLines = lastNew.blockNumber() - firstLine + 1;
+    const int oldLines = newLines - (blockCount - int(m_lines.size()));
+    if (!first.isValid() || oldLines < 1 || size_t(firstLine + oldLines) > m_lines.size()) {
+        // Not a change the lines can follow (it cannot happen with the changes a document
+        // reports): the colours go rather than stand on the wrong characters.
+        dropColours();
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            block.layout()->clearFormats();
+        doc->markContentsDirty(0, doc->characterCount());
+        return;
+    }
+    const LineColours &oldFirst = m_lines[size_t(firstLine)];
+    const LineColours &oldLast = m_lines[size_t(firstLine + oldLines - 1)];
+    const int column = from - first.position();
+    const int newEndColumn = addedEnd - lastNew.position();
+    // What follows the change on its last line was there before it, at the end of the old line.
+    const int tail = (lastNew.length() - 1) - newEndColumn;
+    const int oldEndColumn = std::max(0, oldLast.length - tail);
+
+    // The text put in takes the colour set for typing there, else that of the character before it,
+    // else (at the start of a line) that of the character after it.
+    QTextCharFormat typed;
+    bool hasTyped = false;
+    if (m_typingColour.isValid() && from == m_typingAt) {
+        typed.setForeground(m_typingColour);
+        hasTyped = true;
+    } else if (const QTextCharFormat *format = column > 0 ? formatAt(oldFirst.ranges, column - 1)
+                                                          : formatAt(oldLast.ranges, oldEndColumn)) {
+        typed = *format;
+        hasTyped = true;
+    }
+
+    std::vector<LineColours> lines;
+    lines.resize(size_t(newLines));
+    QTextBlock block = first;
+    for (int k = 0; k < newLines; ++k, block = block.next()) {
+        LineColours &line = lines[size_t(k)];
+        line.length = block.length() - 1;
+        const int insertedFrom = k == 0 ? column : 0;
+        const int insertedTo = k == newLines - 1 ? newEndColumn : line.length;
+        if (k == 0)
+            appendPart(line.ranges, oldFirst.ranges, 0, column, 0);
+        if (hasTyped && insertedTo > insertedFrom)
+            overlay(line.ranges, insertedFrom, insertedTo - insertedFrom, typed);
+        if (k == newLines - 1)
+            appendPart(line.ranges, oldLast.ranges, oldEndColumn, std::numeric_limits<int>::max(),
+                       newEndColumn - oldEndColumn);
+        // Inside the document's report of this change: the layout hears of the new formats with it.
+        block.layout()->setFormats(line.ranges);
+        line.shown = true;
+    }
+    const auto at = m_lines.begin() + firstLine;
+    if (oldLines == newLines) {
+        std::move(lines.begin(), lines.end(), at);
+    } else {
+        const auto kept = m_lines.erase(at, at + oldLines);
+        m_lines.insert(kept, std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    }
+}
 
 void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
 {
     if (runs.empty())
         return;
     QTextDocument *doc = m_editor->document();
-    ProgrammaticChange change(m_programmatic, m_formatOnly, true);
-    doc->setUndoRedoEnabled(false);
     const qsizetype length = textLength();
+    const int characterCount = doc->characterCount();
     std::unordered_map<QRgb, QTextCharFormat> formats;
 
-    // The runs in document positions, clipped to the text. Runs in order are mapped in one walk
-    // over the lines.
-    struct Span {
-        int start;
-        int end;
-        QColor colour;
-    };
-    std::vector<Span> spans;
-    spans.reserve(runs.size());
-    bool contiguous = true;
+    // Runs in order are mapped and spread over their lines in one walk; a run behind the last one
+    // finds its line again by halving.
     size_t line = 0;
-    const int characterCount = doc->characterCount();
-    qsizetype previousEnd = -1;
+    QTextBlock block;
+    int blockNumber = -1;
+    // The block's position and length, which the document works out anew on every call.
+    int blockStart = 0;
+    int blockLength = 0;
+    bool changed = false;
     for (const ColourRun &run : runs) {
         const qsizetype start = std::max<qsizetype>(run.start, 0);
         const qsizetype end = std::min(run.start + run.length, length);
         if (run.length <= 0 || start >= end)
             continue;
-        if (previousEnd >= 0 && start != previousEnd)
-            contiguous = false;
-        previousEnd = end;
+        startColours();
         const int docStart = toDocumentFrom(start, line, characterCount);
         const int docEnd = toDocumentFrom(end, line, characterCount);
-        // A run that goes on where the last one of its colour ended lengthens it.
-        if (!spans.empty() && spans.back().end == docStart && spans.back().colour == run.colour)
-            spans.back().end = docEnd;
-        else
-            spans.push_back({ docStart, docEnd, run.colour });
+        if (!block.isValid() || docStart < blockStart || docStart >= blockStart + blockLength) {
+            block = doc->findBlock(docStart);
+            blockNumber = block.blockNumber();
+            blockStart = block.position();
+            blockLength = block.length();
+        }
+        const QTextCharFormat &format = formatFor(formats, run.colour);
+        while (block.isValid() && blockStart < docEnd) {
+            const int from = std::max(docStart, blockStart) - blockStart;
+            const int to = std::min(docEnd, blockStart + blockLength - 1) - blockStart;
+            if (to > from) {
+                // The line's layout takes its new formats when the line is shown.
+                LineColours &colours = m_lines[size_t(blockNumber)];
+                overlay(colours.ranges, from, to - from, format);
+                colours.shown = false;
+                changed = true;
+            }
+            if (blockStart + blockLength > docEnd)
+                break;
+            block = block.next();
+            ++blockNumber;
+            blockStart += blockLength;
+            blockLength = block.isValid() ? block.length() : 0;
+        }
     }
-    if (spans.empty()) {
-        doc->setUndoRedoEnabled(m_ownUndo);
-        return;
-    }
+    if (changed)
+        m_editor->viewport()->update();
+}
 
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    if (contiguous && spans.size() > 1) {
-        // Runs that follow each other cover one stretch of text: it is taken out and written again
-        // run by run, each in its colour. Formatting the runs in place would split the document's
-        // fragments one by one, which costs more the longer the text is; writing at the end of
-        // what was written costs the same for every run.
-        const QTextCursor kept = m_editor->textCursor();
-        const int anchor = kept.anchor();
-        const int position = kept.position();
-        const int horizontal = m_editor->horizontalScrollBar()->value();
-        const int vertical = m_editor->verticalScrollBar()->value();
-        cursor.setPosition(spans.front().start);
-        cursor.setPosition(spans.back().end, QTextCursor::KeepAnchor);
-        const QString stretch = cursor.selectedText(); // line breaks as paragraph separators
-        if (spans.front().start == 0 && spans.back().end == doc->characterCount() - 1) {
-            // The whole text: a cleared document is refilled from fresh storage, as setText() does.
-            cursor.endEditBlock();
-            doc->clear();
-            cursor = QTextCursor(doc);
-            cursor.beginEditBlock();
-        } else {
-            cursor.removeSelectedText();
-        }
-        const int base = spans.front().start;
-        for (const Span &span : spans) {
-            // The run's characters are read in place, not copied.
-            cursor.insertText(
-                QString::fromRawData(stretch.constData() + (span.start - base), span.end - span.start),
-                formatFor(formats, span.colour));
-        }
-        QTextCursor restored(doc);
-        restored.setPosition(anchor);
-        restored.setPosition(position, QTextCursor::KeepAnchor);
-        m_editor->setTextCursor(restored);
-        cursor.endEditBlock();
-        m_editor->horizontalScrollBar()->setValue(horizontal);
-        m_editor->verticalScrollBar()->setValue(vertical);
-    } else {
-        for (const Span &span : spans) {
-            cursor.setPosition(span.start);
-            cursor.setPosition(span.end, QTextCursor::KeepAnchor);
-            // The text is plain: a colour is the only property its characters carry, so the run's
-            // format replaces theirs outright, which spares merging formats fragment by fragment.
-            cursor.setCharFormat(formatFor(formats, span.colour));
-        }
-        cursor.endEditBlock();
+void RichTextBox::showColours(const QTextBlock &first, int lines)
+{
+    if (!m_hasColours)
+        return;
+    QTextDocument *doc = m_editor->document();
+    int from = -1;
+    int to = -1;
+    QTextBlock block = first;
+    for (int n = block.blockNumber(); block.isValid() && lines > 0; block = block.next(), ++n, --lines) {
+        LineColours &line = m_lines[size_t(n)];
+        if (line.shown)
+            continue;
+        block.layout()->setFormats(line.ranges);
+        line.shown = true;
+        if (from < 0)
+            from = block.position();
+        to = block.position() + block.length();
     }
-    doc->setUndoRedoEnabled(m_ownUndo);
+    // The layout lays those lines out again, with their colours, as they are drawn.
+    if (from >= 0)
+        doc->markContentsDirty(from, to - from);
 }
 
 QColor RichTextBox::colourAt(qsizetype offset) const
@@ -486,16 +669,19 @@ QColor RichTextBox::colourAt(qsizetype offset) const
     const QTextDocument *doc = m_editor->document();
     const int position = toDocument(offset);
     const QTextBlock block = doc->findBlock(position);
-    QTextCharFormat format = block.charFormat(); // the format of the block's separator
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (position >= fragment.position() && position < fragment.position() + fragment.length()) {
-            format = fragment.charFormat();
-            break;
-        }
+    const int column = position - block.position();
+    if (m_hasColours && size_t(block.blockNumber()) < m_lines.size()) {
+        if (const QTextCharFormat *format = formatAt(m_lines[size_t(block.blockNumber())].ranges, column);
+            format && format->hasProperty(QTextFormat::ForegroundBrush))
+            return format->foreground().color();
+        return m_editor->palette().color(QPalette::Text);
     }
-    if (format.hasProperty(QTextFormat::ForegroundBrush))
-        return format.foreground().color();
+    if (const QTextLayout *layout = block.layout()) {
+        const FormatRanges ranges = layout->formats();
+        if (const QTextCharFormat *format = formatAt(ranges, column);
+            format && format->hasProperty(QTextFormat::ForegroundBrush))
+            return format->foreground().color();
+    }
     return m_editor->palette().color(QPalette::Text);
 }
 
@@ -504,17 +690,21 @@ qsizetype RichTextBox::lineFromChar(qsizetype offset) const
     const QTextDocument *doc = m_editor->document();
     const int position = toDocument(offset, true);
     const QTextBlock target = doc->findBlock(position);
-    // Lays the document out up to the target line, so that the wrapped pieces are known.
-    doc->documentLayout()->blockBoundingRect(target);
+    // The editor lays out only the lines it shows: the lines above the target are laid out here, so
+    // that their wrapped pieces are known.
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
     qsizetype line = 0;
-    for (QTextBlock block = doc->begin(); block.isValid() && block != target; block = block.next())
-        line += std::max(block.layout() ? block.layout()->lineCount() : 0, 1);
-    if (const QTextLayout *layout = target.layout(); layout && layout->lineCount() > 0) {
-        const QTextLine inBlock = layout->lineForTextPosition(position - target.position());
+    for (QTextBlock block = doc->begin(); block.isValid() && block != target; block = block.next()) {
+        layout->blockBoundingRect(block);
+        line += std::max(block.layout()->lineCount(), 1);
+    }
+    layout->blockBoundingRect(target);
+    if (const QTextLayout *targetLayout = target.layout(); targetLayout && targetLayout->lineCount() > 0) {
+        const QTextLine inBlock = targetLayout->lineForTextPosition(position - target.position());
         if (inBlock.isValid())
             line += inBlock.lineNumber();
         else
-            line += layout->lineCount() - 1;
+            line += targetLayout->lineCount() - 1;
     }
     return line;
 }
@@ -522,12 +712,8 @@ qsizetype RichTextBox::lineFromChar(qsizetype offset) const
 void RichTextBox::setRightMargin(int pixels)
 {
     m_rightMargin = std::max(pixels, 0);
-    if (m_rightMargin == 0) {
-        m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
-    } else {
-        m_editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
-        m_editor->setLineWrapColumnOrWidth(m_rightMargin);
-    }
+    m_editor->wrapWidth = m_rightMargin;
+    m_editor->applyWrapWidth();
 }
 
 int RichTextBox::rightMargin() const

@@ -3,11 +3,13 @@
 #include "widgets/ColourRun.h"
 
 #include <QColor>
+#include <QList>
+#include <QPlainTextEdit> // the type of editor(), whose users need all of it
 #include <QString>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWidget>
 #include <vector>
-
-class QTextEdit;
 
 namespace corvanel {
 
@@ -19,6 +21,13 @@ namespace corvanel {
 // stands for the start of the next line. Offsets outside the text are clamped to it. Looking offsets
 // up takes logarithmic time after a linear pass over the lines, which is repeated only after the text
 // changes.
+//
+// The editor lays out only the lines it shows, so a long text opens, scrolls and takes keys as fast as
+// a short one. Colours are kept line by line as format ranges, the way a syntax highlighter keeps
+// them, and each line's layout takes them when the line is shown: they are no part of the text and
+// no edit of it. A change of the
+// text moves the colours of the lines it touches with their characters; text put in takes the colour
+// of the character before it (or the colour set for typing at the caret).
 //
 // Font and visibility are the widget's own: font(), setFont(), hide(), show().
 class RichTextBox : public QWidget {
@@ -54,13 +63,13 @@ public:
     // it. Line breaks may be CR LF, LF or CR.
     void setSelText(const QString &text);
 
-    // Colouring is no edit of the text: it does not count as a change, and it cannot be undone (it
-    // clears the undo history).
+    // Colouring is no edit of the text: it does not count as a change, it is no step of the undo
+    // history, and it leaves that history as it was.
     //
     // Colours the selected text; with an empty selection, sets the colour of the text typed next.
     void setSelColor(const QColor &colour);
-    // Colours every run, in one edit, keeping the selection. Runs may come in any order and may
-    // overlap (a later run wins); parts outside the text are ignored.
+    // Colours every run, keeping the selection and the place the view is scrolled to. Runs may come
+    // in any order and may overlap (a later run wins); parts outside the text are ignored.
     void applyColourRuns(const std::vector<ColourRun> &runs);
     // The colour of the character at the offset (the text colour when it was never coloured).
     QColor colourAt(qsizetype offset) const;
@@ -96,9 +105,9 @@ public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
 
-    // The editor inside, for focus, geometry and event filters. Never give it text through its rich
-    // text setters.
-    QTextEdit *editor() const;
+    // The editor inside, for focus, geometry and event filters. Never give it text through its own
+    // setters (appendHtml() would read markup).
+    QPlainTextEdit *editor() const;
 
 signals:
     // The text changed, by the user or through the setters (colouring does not count).
@@ -120,7 +129,22 @@ signals:
 private:
     class Editor;
 
+    // The colours of one line: its format ranges, the line's length when they were set, and whether
+    // its layout has them (a line takes them when it is shown).
+    struct LineColours {
+        QList<QTextLayout::FormatRange> ranges;
+        int length = 0;
+        bool shown = true;
+    };
+
     void onContentsChange(int from, int charsRemoved, int charsAdded);
+    // Moves the colours of the lines a change touched with their characters.
+    void moveColours(int from, int charsRemoved, int charsAdded);
+    // Starts keeping colours of the box's own, one entry per line.
+    void startColours();
+    void dropColours();
+    // Gives the lines about to be drawn the colours their layouts do not have yet.
+    void showColours(const QTextBlock &first, int lines);
     const std::vector<int> &blockStarts() const;
     // The document position of a text offset; one between a CR and its LF goes to the next line's
     // start, or with towardLineEnd to the end of its own line.
@@ -133,8 +157,14 @@ private:
 
     Editor *m_editor;
     mutable std::vector<int> m_blockStarts; // document position of each line; empty when stale
+    // The colours given to the box, line by line; empty while it has none of its own (a highlighter
+    // may colour the lines then). Kept beside the layouts: a change that joins lines deletes the
+    // layouts of all but the first before the box hears of it.
+    std::vector<LineColours> m_lines;
+    bool m_hasColours = false;
+    QColor m_typingColour; // the colour of text typed next at m_typingAt (invalid: none)
+    int m_typingAt = -1;
     int m_programmatic = 0; // > 0 while this class changes the document itself
-    bool m_formatOnly = false; // the change in progress touches formats only
     bool m_programmaticTextChange = false;
     bool m_modified = false;
     bool m_ownUndo = true;

@@ -17,10 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <cstdio>

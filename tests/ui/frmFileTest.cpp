@@ -16,12 +16,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 #include <QTreeWidget>
 #include <cmath>
@@ -751,7 +751,7 @@ TEST_F(FrmFileTest, UndoKeysInTheTextBoxUndoTheDocumentsSteps)
     EXPECT_EQ(action("mnuEditUndo")->text(), QStringLiteral("&Undo Change style sheet header"));
     const QString withTitle = window->textBox()->text();
 
-    QTextEdit *box = window->textBox()->editor();
+    QPlainTextEdit *box = window->textBox()->editor();
     box->setFocus();
     box->moveCursor(QTextCursor::End);
     QTest::keyClicks(box, QStringLiteral("ab"));

@@ -11,10 +11,10 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -221,7 +221,7 @@ TEST_F(FileEditorTest, UndoKeysInTheBoxReachTheWindowsActions)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTextEdit *editor = window.rchEditor->editor();
+    QPlainTextEdit *editor = window.rchEditor->editor();
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("ab"));
     QTest::keyClick(editor, Qt::Key_Return);

@@ -444,5 +444,97 @@ TEST(RichTextBox, ReportsDoubleClicksAndFocus)
     EXPECT_EQ(focus.count, 1);
 }
 
+// Colours stay on their characters through edits of the text, the user's and the box's own, those
+// that split or join lines included: lines the edit does not touch keep theirs as they were, and text
+// put in takes the colour of the character before it (at the start of a line, the one after it).
+TEST(RichTextBox, ColoursFollowTheirCharactersThroughEdits)
+{
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setText(QStringLiteral("<P>one</P>\r\nplain line\r\n<B>two</B> end\r\nmore plain\r\n<I>three</I>"));
+    const QColor tag(0, 128, 0);
+    const QColor word(128, 0, 0);
+    const QColor plain = box.editor()->palette().color(QPalette::Text);
+    // What the colours should be: one entry per character of text().
+    std::vector<QColor> expected(size_t(box.textLength()), plain);
+    std::vector<ColourRun> runs;
+    const QString text = box.text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('<')) {
+            const qsizetype end = text.indexOf(QLatin1Char('>'), i) + 1;
+            runs.push_back({ i, end - i, tag });
+            const qsizetype next = text.indexOf(QLatin1Char('<'), end);
+            if (next > end && !text.mid(end, next - end).contains(QLatin1Char('\r')))
+                runs.push_back({ end, next - end, word });
+        }
+    }
+    box.applyColourRuns(runs);
+    for (const ColourRun &run : runs)
+        std::fill_n(expected.begin() + run.start, run.length, run.colour);
+
+    const auto press = [&](Qt::Key key, const QString &keyText = QString()) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QApplication::sendEvent(box.editor(), &event);
+    };
+    struct Edit {
+        const char *what;
+        qsizetype start;
+        qsizetype length; // the selection the edit starts from
+        std::function<void()> act;
+        qsizetype at; // where the text changes
+        qsizetype removed;
+        QString inserted;
+    };
+    const QString x = QStringLiteral("x");
+    const std::vector<Edit> edits = {
+        { "typing in a plain line", 13, 0, [&] { press(Qt::Key_X, x); }, 13, 0, x },
+        { "typing in a coloured word", 29, 0, [&] { press(Qt::Key_X, x); }, 29, 0, x },
+        { "a line break in a plain line", 17, 0, [&] { press(Qt::Key_Return, QStringLiteral("\r")); }, 17, 0,
+          CRLF },
+        { "a line break in a coloured word", 5, 0, [&] { press(Qt::Key_Return, QStringLiteral("\r")); }, 5, 0,
+          CRLF },
+        { "joining a coloured line onto the line before it", 29, 0, [&] { press(Qt::Key_Backspace); }, 27, 2,
+          QString() },
+        { "deleting across three lines", 8, 16, [&] { press(Qt::Key_Delete); }, 8, 16, QString() },
+        { "the box's own insertion of lines at a line's start", 0, 0,
+          [&] { box.setSelText(QStringLiteral("new\r\nlines\r\n")); }, 0, 0,
+          QStringLiteral("new\r\nlines\r\n") },
+        { "the box's own replacement inside a coloured line", 14, 3,
+          [&] { box.setSelText(QStringLiteral("u\r\nv")); }, 14, 3, QStringLiteral("u\r\nv") },
+    };
+    for (const Edit &edit : edits) {
+        box.setSelection(edit.start, edit.length);
+        ASSERT_EQ(box.selLength(), edit.length) << edit.what;
+        const QString before = box.text();
+        edit.act();
+        ASSERT_EQ(box.text(), before.left(edit.at) + edit.inserted + before.mid(edit.at + edit.removed))
+            << edit.what;
+        const bool atLineStart = edit.at == 0 || before.at(edit.at - 1) == QLatin1Char('\n');
+        const qsizetype after = edit.at + edit.removed;
+        const QColor insertedColour = !atLineStart                           ? expected[size_t(edit.at - 1)]
+            : after < before.size() && before.at(after) != QLatin1Char('\r') ? expected[size_t(after)]
+                                                                             : plain;
+        expected.erase(expected.begin() + edit.at, expected.begin() + after);
+        expected.insert(expected.begin() + edit.at, size_t(edit.inserted.size()), insertedColour);
+        const QString now = box.text();
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            if (now.at(i) != QLatin1Char('\r') && now.at(i) != QLatin1Char('\n')) {
+                ASSERT_EQ(box.colourAt(i), expected[size_t(i)]) << edit.what << " at " << i;
+            }
+        }
+    }
+
+    // Colouring again is no step of the undo history and leaves the user's steps as they were.
+    const int steps = box.editor()->document()->availableUndoSteps();
+    ASSERT_GT(steps, 0);
+    box.applyColourRuns({ { 0, 3, word } });
+    box.setSelection(4, 2);
+    box.setSelColor(tag);
+    EXPECT_EQ(box.editor()->document()->availableUndoSteps(), steps);
+    EXPECT_EQ(box.colourAt(0), word);
+    EXPECT_EQ(box.colourAt(5), tag);
+}
+
 } // namespace
 } // namespace corvanel

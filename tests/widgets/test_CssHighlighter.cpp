@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -32,19 +33,25 @@ char letterFor(const QTextCharFormat &format)
     return '?';
 }
 
+// The kinds the highlighter gave each character of a line, one letter each.
+std::string kindsOfLine(const QTextBlock &block)
+{
+    std::string line(size_t(block.length() - 1), '.');
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        for (int k = range.start; k < range.start + range.length; ++k)
+            line[size_t(k)] = letterFor(range.format);
+    }
+    return line;
+}
+
 // The kinds the highlighter gave each character, one line of letters per block, joined by "\n".
 std::string kindsOf(const QTextDocument &document)
 {
     std::string out;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        std::string line(size_t(block.length() - 1), '.');
-        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-            for (int k = range.start; k < range.start + range.length; ++k)
-                line[size_t(k)] = letterFor(range.format);
-        }
         if (block != document.begin())
             out += '\n';
-        out += line;
+        out += kindsOfLine(block);
     }
     return out;
 }
@@ -221,20 +228,17 @@ TEST(CssHighlighter, ColouringTheTextBoxIsNoEdit)
 {
     RichTextBox box;
     box.resize(400, 300);
-    box.show(); // a shown box gives its document a page size
+    box.show();
     int userChanges = 0;
     QObject::connect(&box, &RichTextBox::textChangedByUser, [&userChanges] { ++userChanges; });
     const QString text = QStringLiteral("<STYLE>\r\n<!--\r\n\tH1\t{ color: red; }\r\n\r\n-->\r\n</style>");
     box.setText(text);
     QCoreApplication::processEvents();
     QTextDocument *document = box.editor()->document();
-    const QSizeF pageSize = document->pageSize();
-    ASSERT_FALSE(pageSize.isNull());
 
-    CssHighlighter highlighter(document);
+    CssHighlighter highlighter(box.editor());
     QCoreApplication::processEvents();
     EXPECT_EQ(kindsOf(*document), "mmmmmmm\nmmmm\n.ss...ppppp..vvv...\n\nmmm\nmmmmmmmm");
-    EXPECT_EQ(document->pageSize(), pageSize);
     EXPECT_EQ(box.text(), text);
     EXPECT_FALSE(box.modified());
     EXPECT_FALSE(document->isUndoAvailable());
@@ -250,6 +254,62 @@ TEST(CssHighlighter, ColouringTheTextBoxIsNoEdit)
 
     box.setText(text);
     EXPECT_EQ(kindsOf(*document), "mmmmmmm\nmmmm\n.ss...ppppp..vvv...\n\nmmm\nmmmmmmmm");
+}
+
+// A sheet longer than 2 M characters is coloured too: the lines the box shows at once, wherever the
+// user goes, and the rest while the program waits; a change carried on to the end (an opened
+// comment) is coloured from the change on in the same way.
+TEST(CssHighlighter, ColoursATextOfMillionsOfCharactersShownLinesFirst)
+{
+    QString text = QStringLiteral("<STYLE>\r\n<!--\r\n");
+    const QString rule = QStringLiteral("\tH1.x { color: red; }\r\n");
+    while (text.size() < 2'500'000)
+        text += rule;
+    text += QStringLiteral("-->\r\n</style>");
+    const std::string ruleKinds = ".ssss...ppppp..vvv...";
+    const std::string commentKinds(size_t(rule.size() - 2), 'c');
+
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    CssHighlighter highlighter(box.editor());
+    box.setText(text);
+    QTextDocument *document = box.editor()->document();
+    const int lines = document->blockCount();
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(2)), ruleKinds);
+    EXPECT_FALSE(highlighter.allColoured());
+
+    // Jumping to the end: the lines shown there are coloured before they are drawn.
+    box.setSelStart(box.textLength());
+    box.editor()->ensureCursorVisible();
+    box.editor()->viewport()->repaint();
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines - 3)), ruleKinds);
+    EXPECT_EQ(kindsOfLine(document->lastBlock()), "mmmmmmmm");
+
+    const auto colourTheRest = [&] {
+        for (int i = 0; i < 100000 && !highlighter.allColoured(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(highlighter.allColoured());
+    };
+    colourTheRest();
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines / 2)), ruleKinds);
+
+    // An opened comment colours the rest of the text as comment, the lines near it at once.
+    box.setSelStart(box.textLength() / 2);
+    const QTextBlock middle = document->findBlock(box.editor()->textCursor().position());
+    QTextCursor cursor(middle);
+    cursor.insertText(QStringLiteral("/*"));
+    EXPECT_EQ(kindsOfLine(middle.next()), commentKinds);
+    colourTheRest();
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines - 3)), commentKinds);
+    cursor.deletePreviousChar();
+    cursor.deletePreviousChar();
+    EXPECT_EQ(kindsOfLine(middle.next()), ruleKinds);
+    colourTheRest();
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines - 3)), ruleKinds);
+    EXPECT_EQ(kindsOfLine(document->lastBlock()), "mmmmmmmm");
+    EXPECT_EQ(box.text(), text);
 }
 
 } // namespace
