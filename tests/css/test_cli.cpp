@@ -287,7 +287,7 @@ TEST(CorvanelFormatText, DefinitionAndValues)
         { { QStringLiteral("--layout"), QStringLiteral("2"), QStringLiteral("--composite-background"),
             QStringLiteral("--no-font-quotes"), QStringLiteral("--definition"),
             QStringLiteral("{ font-family: Arial, serif; background-color: red; background-image: a.gif }") },
-          "{\r\n\t\t font-family: Arial, serif; background: red url(a.gif);\r\n\t\t}\n" },
+          "{\r\n\t\t font-family: Arial, serif; background-color: red; background-image: a.gif;\r\n\t\t}\n" },
         { { QStringLiteral("--definition"), QStringLiteral("no braces: here") }, "\n" },
         { { QStringLiteral("--values"),
             QStringLiteral(

@@ -71,14 +71,15 @@ TEST(DefinitionFuzzRegression, EmptyFontNamesReadBackAsWritten)
     }
 }
 
-// A declaration that gives its property no value ("color:", "clip: circle") took the place of an
-// earlier one, which was then kept as written ("coloR: gray") and read back into the field the next
-// time, written in lower case. It is dropped, and the earlier value stays in its field.
+// A declaration that gives its property no value ("color:") took the place of an earlier one, which
+// was then kept as written ("coloR: gray") and read back into the field the next time, written in
+// lower case. It is dropped, and the earlier value stays in its field. A clip the fields cannot hold
+// ("circle") is kept as written after the one they hold.
 TEST(DefinitionFuzzRegression, DeclarationWithoutValueLeavesTheEarlierOne)
 {
     const Case cases[] = {
         { "{ coloR: gray; color: }", "{ color: gray;}" },
-        { "{ cLip: auto; clip: circle }", "{ clip: auto;}" },
+        { "{ cLip: auto; clip: circle }", "{ clip: auto; clip: circle;}" },
         { "{ bAckground: red; background: }", "{ background: red;}" },
         { "{ margin: 1px; margin-top: }",
           "{ margin-top: 1px; margin-right: 1px; margin-bottom: 1px; margin-left: 1px;}" },

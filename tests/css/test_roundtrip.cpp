@@ -17,13 +17,15 @@
 #include "core/MemorySettingsStore.h"
 #include "core/SettingKeys.h"
 #include "core/TextFile.h"
-#include "css/clsStyleFile.h"
 #include "core/colSettings.h"
 #include "css/StyleDefinitionModel.h"
+#include "css/StyleSheetText.h"
+#include "css/clsStyleFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -39,11 +41,18 @@ using namespace corvanel;
 
 namespace {
 
+// The two ways a whole style sheet is composed: saved by the style sheet window (every entry
+// written through the writer), and every entry reformatted in place (corvanel-format FILE), which
+// keeps everything between the entries as it stands.
+enum class Composing { Save, Reformat };
+
 struct RoundTripCase {
     QString path; // absolute
     QString label; // folder/file
     bool bare; // a bare CSS file (answered Yes at the question), not an HTML page
     int layout;
+    bool composite; // the composite background option
+    Composing composing;
 };
 
 std::vector<RoundTripCase> corpusCases()
@@ -59,17 +68,28 @@ std::vector<RoundTripCase> corpusCases()
         const QDir dir(data + QLatin1Char('/') + QLatin1String(source.folder));
         const QStringList files = dir.entryList({ QLatin1String(source.pattern) }, QDir::Files, QDir::Name);
         for (const QString &file : files) {
-            for (int layout = 1; layout <= 3; ++layout)
-                cases.push_back({ dir.filePath(file), QLatin1String(source.folder) + QLatin1Char('/') + file,
-                                  source.bare, layout });
+            for (Composing composing : { Composing::Save, Composing::Reformat }) {
+                for (bool composite : { false, true }) {
+                    for (int layout = 1; layout <= 3; ++layout)
+                        cases.push_back({ dir.filePath(file),
+                                          QLatin1String(source.folder) + QLatin1Char('/') + file, source.bare,
+                                          layout, composite, composing });
+                }
+            }
         }
     }
     return cases;
 }
 
+std::string describe(const RoundTripCase &c)
+{
+    return c.label.toStdString() + (c.composing == Composing::Save ? ", saved" : ", reformatted")
+        + ", layout " + std::to_string(c.layout) + (c.composite ? ", composite background" : "");
+}
+
 void PrintTo(const RoundTripCase &c, std::ostream *out)
 {
-    *out << c.label.toStdString() << " layout " << c.layout;
+    *out << describe(c);
 }
 
 std::string caseName(const ::testing::TestParamInfo<RoundTripCase> &info)
@@ -77,7 +97,8 @@ std::string caseName(const ::testing::TestParamInfo<RoundTripCase> &info)
     std::string name;
     for (const QChar ch : info.param.label)
         name += ch.isLetterOrNumber() ? char(ch.toLatin1()) : '_';
-    return name + "_layout" + std::to_string(info.param.layout);
+    return name + (info.param.composing == Composing::Save ? "_save" : "_reformat") + "_layout"
+        + std::to_string(info.param.layout) + (info.param.composite ? "_composite" : "");
 }
 
 QString lightningcssPath()
@@ -106,6 +127,46 @@ QString withoutKeptComments(QString minified)
     static const QRegularExpression kept(QStringLiteral("/\\*!.*?\\*/\\n?"),
                                          QRegularExpression::DotMatchesEverythingOption);
     return minified.remove(kept);
+}
+
+// The comments of a CSS text, each with its delimiters, in order; quoted strings are passed over.
+QStringList commentsOf(const QString &css)
+{
+    QStringList out;
+    const qsizetype n = css.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = css.at(i);
+        if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            for (++i; i < n && css.at(i) != c && css.at(i) != QLatin1Char('\n'); ++i) {
+                if (css.at(i) == QLatin1Char('\\'))
+                    ++i;
+            }
+        } else if (c == QLatin1Char('/') && i + 1 < n && css.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype close = css.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype end = close < 0 ? n : close + 2;
+            out.append(css.mid(i, end - i));
+            i = end - 1;
+        }
+    }
+    return out;
+}
+
+// The comments of the original that the saved text lacks (each counted as often as it stands).
+QStringList missingComments(const QString &original, const QString &saved)
+{
+    QHash<QString, int> have;
+    for (const QString &comment : commentsOf(saved))
+        ++have[comment];
+    QStringList missing;
+    for (const QString &comment : commentsOf(original)) {
+        if (have.value(comment) > 0)
+            --have[comment];
+        else
+            missing.append(comment);
+    }
+    return missing;
 }
 
 // lightningcss --minify of a CSS text; on failure returns false with the reason in `out`.
@@ -503,6 +564,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         model.Flag_FormatStyle = qint16(GetParam().layout);
+        model.setCompositeBackground(GetParam().composite);
         settings.Add(SettingKeys::UseHiddenStyleEntry, SettingKeys::False);
     }
 
@@ -520,9 +582,20 @@ protected:
         }
     }
 
-    // Reads a file the way a style sheet window does and saves it to `target`.
+    // Reads a file the way a style sheet window does and saves it to `target`, or reformats every
+    // entry of it the way corvanel-format does.
     void readAndSave(const QString &source, const QString &target)
     {
+        if (GetParam().composing == Composing::Reformat) {
+            TextFileContents contents;
+            ASSERT_FALSE(ReadTextFile(source, contents).failed()) << source.toStdString();
+            const StyleSheetText sheet = StyleSheetText::Read(contents.text, true);
+            ASSERT_FALSE(
+                WriteTextFile(target, ReformattedText(sheet, model.Formatter(), false), contents.encoding)
+                    .failed())
+                << target.toStdString();
+            return;
+        }
         clsStyleFile file;
         file.SetFormatter(model.Formatter());
         file.SetSettings(&settings);
@@ -552,9 +625,21 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
             << c.label.toStdString() << ": " << message.text.toStdString();
 
     const QString originalText = readText(c.path);
-    const QString originalCss = c.bare ? originalText : styleBlockCss(originalText);
-    const QString savedCss = styleBlockCss(readText(saved));
-    ASSERT_FALSE(savedCss.isEmpty()) << c.label.toStdString();
+    const QString savedText = readText(saved);
+    // Reformatting keeps the form of the file: a text without a STYLE block stays bare CSS.
+    const bool reformat = c.composing == Composing::Reformat;
+    const bool bareText = c.bare || (reformat && !StyleSheetText::HoldsStyleBlock(originalText));
+    const QString originalCss = bareText ? originalText : styleBlockCss(originalText);
+    const QString savedCss = bareText && reformat ? savedText : styleBlockCss(savedText);
+    ASSERT_FALSE(savedCss.isEmpty()) << describe(c);
+    // Every comment is written again. (Saving writes one comment after each entry, the one the
+    // reader gave it; the others between entries are not part of any entry.)
+    if (reformat) {
+        const QStringList missing = missingComments(originalCss, savedCss);
+        EXPECT_TRUE(missing.isEmpty())
+            << describe(c) << ": " << missing.size()
+            << " comments lost, the first: " << missing.value(0).left(200).toStdString();
+    }
 
     QString original;
     QString composed;
@@ -580,8 +665,7 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
         writeText(base + QStringLiteral(".original.min.css"), original);
         writeText(base + QStringLiteral(".saved.min.css"), composed);
     }
-    EXPECT_TRUE(original == composed)
-        << c.label.toStdString() << ", layout " << c.layout << ": " << firstDifference(original, composed);
+    EXPECT_TRUE(original == composed) << describe(c) << ": " << firstDifference(original, composed);
 }
 
 TEST_P(RoundTrip, SavingTheSavedFileAgainGivesTheSameBytes)
@@ -594,7 +678,7 @@ TEST_P(RoundTrip, SavingTheSavedFileAgainGivesTheSameBytes)
         return;
     const QByteArray a = readBytes(first);
     const QByteArray b = readBytes(second);
-    EXPECT_TRUE(a == b) << GetParam().label.toStdString() << ", layout " << GetParam().layout << ": "
+    EXPECT_TRUE(a == b) << describe(GetParam()) << ": "
                         << firstDifference(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
