@@ -1357,6 +1357,12 @@ bool carriedExactly(const Rule &rule, QStringView value)
         return false;
     QStringView core;
     splitPriority(value, core);
+    // A keyword for every longhand at once ("margin: initial") stays one declaration.
+    static const char *const wide[] = { "inherit", "initial", "unset", "revert", "revert-layer" };
+    for (const char *keyword : wide) {
+        if (core.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return rule.action == Action::FontFamily || rule.action == Action::EdgeList;
+    }
     switch (rule.action) {
     case Action::FontFamily: return !core.contains(QLatin1Char('('));
     case Action::Background: return backgroundCarried(core);
@@ -1400,13 +1406,32 @@ int ruleId(const char *upperName)
     return rules().find(QString::fromLatin1(upperName))->id;
 }
 
-// A background or list-style shorthand that the fields hold is written where the fields are written.
-// A later declaration of its family (background-size, background-image, -webkit-background-clip) must
-// follow it, and the shorthand's resets must stay: it is kept as written, in its place, instead.
+// A background, list-style or margin shorthand that the fields hold is written where the fields are
+// written. A later declaration of its family (background-size, background-image,
+// -webkit-background-clip, margin-top) must follow it, and the shorthand's resets must stay: it is
+// kept as written, in its place, instead.
 void demoteShorthandsUnder(StyleValues &values, ParseContext &ctx, quint64 mask)
 {
     static const int background = ruleId("BACKGROUND");
     static const int listStyle = ruleId("LIST-STYLE");
+    static const int margin = ruleId("MARGIN");
+    // The margin shorthand, when all four edges still hold what it gave them.
+    constexpr quint64 margins = range(SlotMarginTop, SlotMarginTop + 3);
+    ParseContext::Seen &marginSeen = ctx.seenOf(margin);
+    if ((mask & margins) && marginSeen.pos >= 0) {
+        bool whole = true;
+        forEachSlot(margins, [&](int s) { whole = whole && ctx.lastPos[s] == marginSeen.pos; });
+        if (whole) {
+            forEachSlot(margins, [&](int s) {
+                quint64 cleared = 0;
+                TakeSlotDeclaration(values, s, cleared);
+                ctx.lastPos[s] = -1;
+            });
+            ctx.kept.append(
+                { marginSeen.pos, { cleanName(marginSeen.rawName), cleanValue(marginSeen.rawValue) } });
+            marginSeen.pos = -1;
+        }
+    }
     if ((mask & range(SlotBackgroundColor, SlotBackgroundPosition)) && ctx.lastPos[SlotBackgroundColor] >= 0
         && BackgroundShorthandApplies(values)) {
         ctx.demote(values, SlotBackgroundColor);

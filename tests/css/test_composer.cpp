@@ -373,9 +373,10 @@ TEST(DefinitionComposer, FallbacksStandRightBeforeTheCatalogueDeclaration)
         { "{ margin: 4px 0 0; margin-top: 1px \\9 }",
           "{ margin-top: 1px \\9; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
           "{ margin-top: 4px; margin-right: 0; margin-bottom: 0; margin-left: 0; margin-top: 1px \\9;}" },
+        // A shorthand that a longhand of its own follows stays as written.
         { "{ margin: 4px 0 0; margin-top: 1px }",
           "{ margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
-          "{ margin-top: 4px; margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}" },
+          "{ margin: 4px 0 0; margin-top: 1px;}" },
     });
 }
 

@@ -126,9 +126,8 @@ TEST(DefinitionFuzzRegression, OverriddenShorthandIsKeptWhole)
         { "{ margin: 0 auto; margin: 1px; margin: 2px }",
           "{ margin: 0 auto; margin: 1px; margin-top: 2px; margin-right: 2px; margin-bottom: 2px; "
           "margin-left: 2px;}" },
-        // Edges left to it keep their values in the fields.
-        { "{ margin: 1px 2px; margin-top: 3px }",
-          "{ margin-top: 1px; margin-top: 3px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}" },
+        // A longhand after it keeps it whole too.
+        { "{ margin: 1px 2px; margin-top: 3px }", "{ margin: 1px 2px; margin-top: 3px;}" },
     };
     for (const Case &c : cases)
         expectComposedAndStable(c);

@@ -154,9 +154,7 @@ TEST(DefinitionParser, MarginFollowsTheBoxRule)
           "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=2px" },
         { "{ margin: 1px 2px 3px 4px 5px }",
           "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=4px" },
-        { "{ margin: 1px; margin-left: auto }",
-          "margin.top=1px | margin.right=1px | margin.bottom=1px | margin.left=auto | other[1]=margin-left: "
-          "1px" },
+        { "{ margin: 1px; margin-left: auto }", "margin.left=auto | other[1]=margin: 1px" },
         { "{ margin: ; }", "" },
     });
 }
@@ -289,9 +287,12 @@ TEST(DefinitionParser, RepeatedPropertiesKeepTheirFallbacks)
         { "{ border-style: a b c d; border-style: solid }",
           "border-style.top=solid | ...right=b | ...bottom=c | ...left=d",
           "border-style.top=solid | other[1]=border-style: a b c d" },
-        // A field that a later declaration overwrites keeps its value as the fallback.
+        // A shorthand that a longhand of its own overwrites stays as written before it.
         { "{ margin: 4px 0 0; margin-top: 1px }", "margin.top=1px | ...",
-          "margin.top=1px | margin.right=0 | margin.bottom=0 | margin.left=0 | other[1]=margin-top: 4px" },
+          "margin.top=1px | other[1]=margin: 4px 0 0" },
+        // A field that a later declaration overwrites keeps its value as the fallback.
+        { "{ margin-top: 4px; color: red; margin-top: 1px }", "margin.top=1px | cboColourForeground=red",
+          "cboColourForeground=red | margin.top=1px | other[1]=margin-top: 4px" },
         // A value with an old browser's hack is for that browser alone (others drop "1px \9" and use
         // 4px): it is kept as written, after the declarations it overrides there.
         { "{ margin: 4px 0 0; margin-top: 1px \\9 }", "margin.top=1px \\9 | ...",

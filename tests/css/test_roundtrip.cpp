@@ -641,14 +641,19 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
             << " comments lost, the first: " << missing.value(0).left(200).toStdString();
     }
 
-    QString original;
+    // The original is judged once for all the cases of its file.
+    static QHash<QString, QString> judgedOriginals;
+    QString original = judgedOriginals.value(originalCss);
+    if (original.isNull()) {
+        ASSERT_TRUE(minify(originalCss, dir.path(), QStringLiteral("original.css"), original))
+            << original.toStdString();
+        // In canonical declaration order (see canonicalBlock): the catalogue writes its own order.
+        original = canonicalBlock(original);
+        judgedOriginals.insert(originalCss, original);
+    }
     QString composed;
-    ASSERT_TRUE(minify(originalCss, dir.path(), QStringLiteral("original.css"), original))
-        << original.toStdString();
     ASSERT_TRUE(minify(savedCss, dir.path(), QStringLiteral("saved-block.css"), composed))
         << composed.toStdString();
-    // Both in canonical declaration order (see canonicalBlock): the catalogue writes its own order.
-    original = canonicalBlock(original);
     composed = canonicalBlock(composed);
     // lightningcss keeps the spaces of a clip shape as written: "rect(0,0,0,0)" and "rect(0, 0, 0, 0)"
     // are the same shape.
