@@ -5,9 +5,9 @@
 #include "FuzzSupport.h"
 
 #include "core/TextHelpers.h"
+#include "css/StyleDefinitionModel.h"
 #include "css/clsStyleFile.h"
 #include "html/HtmlHeaderModel.h"
-#include "css/StyleDefinitionModel.h"
 
 using namespace corvanel;
 using namespace corvanel::fuzz;
@@ -70,7 +70,7 @@ StyleData styleDataOf(const HtmlHeader &h)
     StyleDefinitionModel model;
     model.Flag_FormatStyle = 1;
     clsStyleFile file;
-    file.SetFormatter(&model);
+    file.SetFormatter(model.Formatter());
     file.AcceptStyleEntries(h.styleBlock);
     out.count = file.m_Styles.Count();
     for (const colStyles::Entry &entry : file.m_Styles) {
@@ -81,7 +81,7 @@ StyleData styleDataOf(const HtmlHeader &h)
     if (out.count > 0) {
         out.data = file.StyleDefs();
         clsStyleFile again;
-        again.SetFormatter(&model);
+        again.SetFormatter(model.Formatter());
         again.AcceptStyleEntries(out.data);
         out.stable = again.StyleDefs() == out.data;
     }

@@ -830,10 +830,103 @@ QString propertyKeyIn(QStringView written, char16_t *chars)
     return QString::fromRawData(reinterpret_cast<const QChar *>(chars) + skip, t.size() - skip);
 }
 
-// The catalogue slotMask a declaration of this (upper-cased, prefix-free) property sets in a browser:
+// The catalogue slots a declaration of this (upper-cased, prefix-free) property sets in a browser:
 // its own slotMask when the catalogue reads it, the slotMask under it for a shorthand, the shorthand slot
 // over it for a longhand.
+quint64 boxOverlapOf(QStringView key);
+
+// The catalogue's simple fields by the family of their property's name ("TEXT" and "ALIGN" of
+// TEXT-ALIGN), for the properties that share a family with one.
+struct FamilyRow {
+    QString family;
+    QString rest;
+    quint64 mask;
+};
+
+const std::vector<FamilyRow> &familyRows()
+{
+    static const std::vector<FamilyRow> rows = [] {
+        std::vector<FamilyRow> out;
+        for (const char *name : { "FONT-STYLE",
+                                  "FONT-VARIANT",
+                                  "FONT-WEIGHT",
+                                  "FONT-SIZE",
+                                  "FONT-FAMILY",
+                                  "COLOR",
+                                  "WORD-SPACING",
+                                  "LETTER-SPACING",
+                                  "TEXT-DECORATION",
+                                  "VERTICAL-ALIGN",
+                                  "TEXT-TRANSFORM",
+                                  "TEXT-ALIGN",
+                                  "TEXT-INDENT",
+                                  "LINE-HEIGHT",
+                                  "DISPLAY",
+                                  "WHITE-SPACE",
+                                  "FLOAT",
+                                  "CLEAR",
+                                  "POSITION",
+                                  "VISIBILITY",
+                                  "OVERFLOW",
+                                  "Z-INDEX",
+                                  "CLIP" }) {
+            const QString n = QString::fromLatin1(name);
+            const qsizetype dash = n.indexOf(QLatin1Char('-'));
+            out.push_back({ dash > 0 ? n.left(dash) : n, dash > 0 ? n.mid(dash + 1) : QString(),
+                            rules().find(n)->slotMask });
+        }
+        return out;
+    }();
+    return rows;
+}
+
+// The fields a property outside the catalogue can set the value of, by the family of its name: in
+// the families named after a shorthand (font, text, word, ...) a name and the names that continue it
+// (text-align and text-align-last, font-size and font-size-adjust); in the others every name of the
+// family (overflow and overflow-wrap, clip and clip-path, color and color-scheme). A few names set a
+// field under another family's name: word-wrap (overflow-wrap), text-wrap (white-space), the
+// baseline properties (vertical-align), the logical sizes (width and height).
+quint64 familyOverlapOf(QStringView k)
+{
+    if (equalsAscii(k, "WORD-WRAP"))
+        return bit(SlotOverflow);
+    if (startsAscii(k, "TEXT-WRAP"))
+        return bit(SlotWhiteSpace);
+    if (startsAscii(k, "ALIGNMENT-BASELINE") || startsAscii(k, "BASELINE-SHIFT"))
+        return bit(SlotVerticalAlign);
+    if (equalsAscii(k, "INLINE-SIZE") || equalsAscii(k, "BLOCK-SIZE"))
+        return bit(SlotWidth) | bit(SlotHeight);
+    qsizetype dash = 0;
+    while (dash < k.size() && k[dash] != QLatin1Char('-'))
+        ++dash;
+    const QStringView family = k.left(dash);
+    const QStringView rest = dash < k.size() ? k.mid(dash + 1) : QStringView();
+    static const char *const named[] = { "FONT",       "BACKGROUND", "LIST", "OUTLINE", "TEXT",
+                                         "TRANSITION", "ANIMATION",  "WORD", "BOX",     "TRANSFORM" };
+    bool prefixRule = false;
+    for (const char *n : named)
+        prefixRule = prefixRule || equalsAscii(family, n);
+    quint64 m = 0;
+    for (const FamilyRow &row : familyRows()) {
+        if (row.family.size() != family.size() || row.family != family)
+            continue;
+        const QStringView r(row.rest);
+        const bool continues = rest.isEmpty() || r.isEmpty() || rest == r
+            || (rest.startsWith(r) && rest.size() > r.size() && rest[r.size()] == QLatin1Char('-'))
+            || (r.startsWith(rest) && r.size() > rest.size() && r[rest.size()] == QLatin1Char('-'));
+        if (!prefixRule || continues)
+            m |= row.mask;
+    }
+    return m;
+}
+
 quint64 overlapOf(QStringView key)
+{
+    const quint64 box = boxOverlapOf(key);
+    return box ? box : familyOverlapOf(key);
+}
+
+quint64 boxOverlapOf(QStringView key)
 {
     if (const Rule *rule = rules().find(key))
         return rule->action == Action::Font ? range(SlotFontFamily, SlotFontSize) | bit(SlotLineHeight)
@@ -1071,10 +1164,6 @@ bool holdsControl(QStringView t)
 }
 
 // Function objects rather than functions, so that trimBlanks is compiled with the test inline.
-struct IsNameBlank {
-    bool operator()(char16_t c) const { return (c == u'\r') | (c == u'\n') | (c == u'\t'); }
-};
-
 // White space as CSS reads it, besides the space: tab, line feed, form feed, carriage return.
 struct IsCssBlank {
     bool operator()(char16_t c) const { return (c == u'\t') | (c == u'\n') | (c == u'\f') | (c == u'\r'); }
@@ -1098,7 +1187,9 @@ QStringView spacedOutsideText(QStringView t, QString &store)
         if (c == u'\\') {
             ++i; // the escaped character stays
         } else if (quote) {
-            if (c == quote)
+            // A line break that is not escaped ends the string (which is then no string at all); it
+            // stays, as what ends it.
+            if (c == quote || c == u'\n' || c == u'\r')
                 quote = 0;
         } else if (c == u'"' || c == u'\'') {
             quote = c;
@@ -1120,7 +1211,7 @@ QStringView cleanedName(QStringView raw, QString &store)
     QStringView s = TrimSpacesView(raw);
     if (s.startsWith(QLatin1Char('{')))
         s = TrimSpacesView(s.mid(1));
-    return spacedOutsideText(trimBlanks(s, IsNameBlank()), store);
+    return spacedOutsideText(trimBlanks(s, IsCssBlank()), store);
 }
 
 // The value: white space at its ends dropped, and inside it turned into spaces where that changes
@@ -1343,7 +1434,8 @@ bool clipCarried(QStringView core)
 
 // True when the fields hold exactly what the declaration says. A single field or edge holds any
 // value as written; a value that a shorthand or list reading would cut into pieces is held only when
-// the pieces say all of it: a variable, comment or escape inside makes it opaque, and each shorthand
+// the pieces say all of it: a variable, comment, escape or control character inside makes it opaque,
+// and each shorthand
 // has its own test above.
 bool carriedExactly(const Rule &rule, QStringView value)
 {
@@ -1353,7 +1445,9 @@ bool carriedExactly(const Rule &rule, QStringView value)
     case Action::Font: return true;
     default: break;
     }
-    if (containsVar(value) || containsCommentStart(value) || value.contains(QLatin1Char('\\')))
+    // Control characters left in a value (a NUL, or a line break inside a string) are kept too.
+    if (containsVar(value) || containsCommentStart(value) || value.contains(QLatin1Char('\\'))
+        || holdsControl(value))
         return false;
     QStringView core;
     splitPriority(value, core);
@@ -1482,7 +1576,7 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     QStringView written = TrimSpacesView(rawName);
     if (written.startsWith(QLatin1Char('{')))
         written = TrimSpacesView(written.mid(1));
-    written = trimBlanks(written, IsNameBlank());
+    written = trimBlanks(written, IsCssBlank());
     if (written.isEmpty())
         return;
     // One pass upper-cases a plain ASCII name and finds out whether it is one: a name with a line
