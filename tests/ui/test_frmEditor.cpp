@@ -847,6 +847,12 @@ TEST_F(EditorTest, OtherDeclarationsBoxShowsAndEditsTheKeptDeclarations)
 
     box->clear();
     EXPECT_EQ(editor.StyleText(), S("{ color: red;}"));
+
+    // A comment kept alone shows as it stands and stays through an edit of the box.
+    editor.SetStyleText(S("{ color: red; cursor: hand; /* end */ }"));
+    EXPECT_EQ(box->toPlainText(), S("cursor: hand\n/* end */"));
+    box->setPlainText(S("cursor: pointer\n/* end */"));
+    EXPECT_EQ(editor.StyleText(), S("{ color: red; cursor: pointer; /* end */}"));
 }
 
 // ---- the preview below the pages -------------------------------------------------------------
