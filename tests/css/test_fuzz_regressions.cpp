@@ -132,3 +132,20 @@ TEST(DefinitionFuzzRegression, OverriddenShorthandIsKeptWhole)
     for (const Case &c : cases)
         expectComposedAndStable(c);
 }
+
+// Found by the checks that a kept declaration is written as read and that overlapping declarations
+// keep their order. word-wrap (the old name of overflow-wrap) went after overflow; a font list with
+// a control character, a name after form feeds and a string ended by a line break read back
+// otherwise each time.
+TEST(DefinitionFuzzRegression, KeptDeclarationsStayInPlaceAndAsRead)
+{
+    const Case cases[] = {
+        { "{ word-wrap: normal; overflow: auto }", "{ word-wrap: normal; overflow: auto;}" },
+        { "{ text-align-last: left; text-align: right }", "{ text-align-last: left; text-align: right;}" },
+        { "{ font-family: \x01\"A\"; color: red }", "{ color: red; font-family: \x01\"A\";}" },
+        { "{\f\f-x-y: 1; color: red }", "{ color: red; -x-y: 1;}" },
+        { "{ content: \"a\n b; color: red }", "{ color: red; content: \"a\n b;}" },
+    };
+    for (const Case &c : cases)
+        expectComposedAndStable(c);
+}
