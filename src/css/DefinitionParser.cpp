@@ -888,6 +888,35 @@ const std::vector<FamilyRow> &familyRows()
 // baseline properties (vertical-align), the logical sizes (width and height).
 quint64 familyOverlapOf(QStringView k)
 {
+    // Custom properties and the vendor properties that keep their prefix share no family with a field.
+    if (k.isEmpty() || k[0] == QLatin1Char('-'))
+        return 0;
+    qsizetype dash = 0;
+    while (dash < k.size() && k[dash] != QLatin1Char('-'))
+        ++dash;
+    const QStringView family = k.left(dash);
+    const QStringView rest = dash < k.size() ? k.mid(dash + 1) : QStringView();
+    quint64 m = 0;
+    int prefixRule = -1; // worked out at the first field of the family
+    for (const FamilyRow &row : familyRows()) {
+        if (row.family.size() != family.size() || row.family != family)
+            continue;
+        if (prefixRule < 0) {
+            static const char *const named[] = { "FONT",       "BACKGROUND", "LIST", "OUTLINE", "TEXT",
+                                                 "TRANSITION", "ANIMATION",  "WORD", "BOX",     "TRANSFORM" };
+            prefixRule = 0;
+            for (const char *n : named)
+                prefixRule = prefixRule || equalsAscii(family, n);
+        }
+        const QStringView r(row.rest);
+        const bool continues = rest.isEmpty() || r.isEmpty() || rest == r
+            || (rest.startsWith(r) && rest.size() > r.size() && rest[r.size()] == QLatin1Char('-'))
+            || (r.startsWith(rest) && r.size() > rest.size() && r[rest.size()] == QLatin1Char('-'));
+        if (!prefixRule || continues)
+            m |= row.mask;
+    }
+    if (m)
+        return m;
     if (equalsAscii(k, "WORD-WRAP"))
         return bit(SlotOverflow);
     if (startsAscii(k, "TEXT-WRAP"))
@@ -896,28 +925,7 @@ quint64 familyOverlapOf(QStringView k)
         return bit(SlotVerticalAlign);
     if (equalsAscii(k, "INLINE-SIZE") || equalsAscii(k, "BLOCK-SIZE"))
         return bit(SlotWidth) | bit(SlotHeight);
-    qsizetype dash = 0;
-    while (dash < k.size() && k[dash] != QLatin1Char('-'))
-        ++dash;
-    const QStringView family = k.left(dash);
-    const QStringView rest = dash < k.size() ? k.mid(dash + 1) : QStringView();
-    static const char *const named[] = { "FONT",       "BACKGROUND", "LIST", "OUTLINE", "TEXT",
-                                         "TRANSITION", "ANIMATION",  "WORD", "BOX",     "TRANSFORM" };
-    bool prefixRule = false;
-    for (const char *n : named)
-        prefixRule = prefixRule || equalsAscii(family, n);
-    quint64 m = 0;
-    for (const FamilyRow &row : familyRows()) {
-        if (row.family.size() != family.size() || row.family != family)
-            continue;
-        const QStringView r(row.rest);
-        const bool continues = rest.isEmpty() || r.isEmpty() || rest == r
-            || (rest.startsWith(r) && rest.size() > r.size() && rest[r.size()] == QLatin1Char('-'))
-            || (r.startsWith(rest) && r.size() > rest.size() && r[rest.size()] == QLatin1Char('-'));
-        if (!prefixRule || continues)
-            m |= row.mask;
-    }
-    return m;
+    return 0;
 }
 
 quint64 overlapOf(QStringView key)
@@ -1376,7 +1384,13 @@ bool backgroundCarried(QStringView core)
 {
     if (core.isEmpty())
         return true;
-    StyleValues scratch;
+    // One record a thread for the trial reading: a StyleValues is too large to make for each
+    // shorthand of a style sheet.
+    thread_local StyleValues scratch;
+    for (StyleField f :
+         { StyleField::BackgroundColor, StyleField::BackgroundImage, StyleField::BackgroundRepeat,
+           StyleField::BackgroundAttachment, StyleField::BackgroundPosition })
+        scratch.field(f).clear();
     const QString v = core.toString();
     readBackground(scratch, v, v, QStringView());
     if (!scratch.backgroundImage.isEmpty() && !isPlainUrl(scratch.backgroundImage))
@@ -1393,7 +1407,10 @@ bool listStyleCarried(QStringView core)
 {
     if (core.isEmpty())
         return true;
-    StyleValues scratch;
+    thread_local StyleValues scratch;
+    for (StyleField f :
+         { StyleField::ListStyleType, StyleField::ListStyleImage, StyleField::ListStylePosition })
+        scratch.field(f).clear();
     const QString v = core.toString();
     readListStyle(scratch, v, v, QStringView());
     QStringList fields = { scratch.listStyleType, scratch.listStylePosition, scratch.listStyleImage };
@@ -1452,10 +1469,13 @@ bool carriedExactly(const Rule &rule, QStringView value)
     QStringView core;
     splitPriority(value, core);
     // A keyword for every longhand at once ("margin: initial") stays one declaration.
-    static const char *const wide[] = { "inherit", "initial", "unset", "revert", "revert-layer" };
-    for (const char *keyword : wide) {
-        if (core.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
-            return rule.action == Action::FontFamily || rule.action == Action::EdgeList;
+    const char16_t first = core.isEmpty() ? 0 : char16_t(core[0].unicode() | 0x20);
+    if (first == u'i' || first == u'u' || first == u'r') {
+        static const char *const wide[] = { "inherit", "initial", "unset", "revert", "revert-layer" };
+        for (const char *keyword : wide) {
+            if (core.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+                return rule.action == Action::FontFamily || rule.action == Action::EdgeList;
+        }
     }
     switch (rule.action) {
     case Action::FontFamily: return !core.contains(QLatin1Char('('));
