@@ -917,14 +917,24 @@ quint64 familyOverlapOf(QStringView k)
     }
     if (m)
         return m;
-    if (equalsAscii(k, "WORD-WRAP"))
+    // A name, or a name that continues it after a "-".
+    const auto startsWord = [k](const char *word) {
+        const qsizetype n = qsizetype(qstrlen(word));
+        return startsAscii(k, word) && (k.size() == n || k[n] == QLatin1Char('-'));
+    };
+    if (startsWord("WORD-WRAP"))
         return bit(SlotOverflow);
-    if (startsAscii(k, "TEXT-WRAP"))
+    if (startsWord("TEXT-WRAP"))
         return bit(SlotWhiteSpace);
-    if (startsAscii(k, "ALIGNMENT-BASELINE") || startsAscii(k, "BASELINE-SHIFT"))
+    if (startsWord("ALIGNMENT-BASELINE") || startsWord("BASELINE-SHIFT"))
         return bit(SlotVerticalAlign);
-    if (equalsAscii(k, "INLINE-SIZE") || equalsAscii(k, "BLOCK-SIZE"))
+    // Sizes and offsets other than the physical ones may stand for them, depending on the writing mode.
+    if (startsWord("INLINE-SIZE") || startsWord("BLOCK-SIZE") || startsAscii(k, "WIDTH-")
+        || startsAscii(k, "HEIGHT-"))
         return bit(SlotWidth) | bit(SlotHeight);
+    if (startsAscii(k, "TOP-") || startsAscii(k, "RIGHT-") || startsAscii(k, "BOTTOM-")
+        || startsAscii(k, "LEFT-"))
+        return bit(SlotLeft) | bit(SlotTop);
     return 0;
 }
 
