@@ -44,10 +44,9 @@ packages=(
     "reset-css@npm:reset-css@5.0.2"
     "minireset.css@npm:minireset.css@0.0.7"
     "the-new-css-reset@npm:the-new-css-reset@1.11.3"
-    # utility classes and effects
+    # utility classes
     "tachyons@npm:tachyons@4.12.0"
     "basscss@npm:basscss@8.1.0"
-    "hover.css@npm:hover.css@2.3.2"
     # documentation and code themes
     "highlight.js@npm:highlight.js@11.10.0"
     "prismjs@npm:prismjs@1.29.0"
@@ -107,7 +106,6 @@ copies=(
     "the-new-css-reset.css:the-new-css-reset/css/reset.css"
     "tachyons.css:tachyons/css/tachyons.css"
     "basscss.css:basscss/css/basscss.css"
-    "hover.css:hover.css/css/hover.css"
     "highlightjs-github.css:highlight.js/styles/github.css"
     "highlightjs-monokai-sublime.css:highlight.js/styles/monokai-sublime.css"
     "highlightjs-atom-one-dark.css:highlight.js/styles/atom-one-dark.css"
