@@ -21,7 +21,10 @@ namespace corvanel::fuzz {
 
 [[noreturn]] inline void fail(const char *what, const QString &detail = QString())
 {
-    std::fprintf(stderr, "\nCHECK FAILED: %s\n%s\n", what, qPrintable(detail));
+    // A NUL in the detail would end it early: it is shown as "\0".
+    QString shown = detail;
+    shown.replace(QChar(0), QLatin1String("\\0"));
+    std::fprintf(stderr, "\nCHECK FAILED: %s\n%s\n", what, qPrintable(shown));
     std::abort();
 }
 

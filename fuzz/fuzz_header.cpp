@@ -71,7 +71,7 @@ StyleData styleDataOf(const HtmlHeader &h)
     StyleDefinitionModel model;
     model.Flag_FormatStyle = 1;
     clsStyleFile file;
-    file.SetFormatter(&model);
+    file.SetFormatter(model.Formatter());
     file.AcceptStyleEntries(h.styleBlock);
     out.count = file.m_Styles.Count();
     for (const colStyles::Entry &entry : file.m_Styles) {
@@ -82,7 +82,7 @@ StyleData styleDataOf(const HtmlHeader &h)
     if (out.count > 0) {
         out.data = file.StyleDefs();
         clsStyleFile again;
-        again.SetFormatter(&model);
+        again.SetFormatter(model.Formatter());
         again.AcceptStyleEntries(out.data);
         out.stable = again.StyleDefs() == out.data;
     }

@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 
 #include "core/TextHelpers.h"
-#include "css/clsStyleFile.h"
 #include "css/StyleDefinitionModel.h"
+#include "css/clsStyleFile.h"
 
 using namespace corvanel;
 using namespace corvanel::fuzz;
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     model.Flag_FormatStyle = layout;
     clsStyleFile file;
     if (formatted)
-        file.SetFormatter(&model);
+        file.SetFormatter(model.Formatter());
     file.AcceptStyleEntries(text);
 
     for (const colStyles::Entry &entry : file.m_Styles) {
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int asked = prompts.titles.count(QStringLiteral("File validation"));
     clsStyleFile again;
     if (formatted)
-        again.SetFormatter(&model);
+        again.SetFormatter(model.Formatter());
     again.AcceptStyleEntries(written);
     FUZZ_CHECK(prompts.titles.count(QStringLiteral("File validation")) == asked, written);
     return 0;

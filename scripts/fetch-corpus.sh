@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fetches the framework style sheets of the round-trip test and the lightningcss minifier that judges
-# it from the npm registry. The packages go to tests/data/node_modules (not in git); the style sheets
+# Fetches the real style sheets of the round-trip test (frameworks, icon fonts, resets, utility
+# classes, right-to-left and minified builds, documentation themes) and the lightningcss minifier
+# that judges it from the npm registry. The packages go to tests/data/node_modules (not in git); the style sheets
 # the test reads are copied to tests/data/frameworks/, which is in git, with SOURCE.txt naming where
 # each came from. Running it again with the same versions changes nothing.
 set -euo pipefail
@@ -18,6 +19,41 @@ packages=(
     "purecss@npm:purecss@3.1.0"
     "animate.css@npm:animate.css@4.1.1"
     "lightningcss-cli@npm:lightningcss-cli@1.33.0"
+    # icon fonts
+    "font-awesome@npm:font-awesome@4.7.0"
+    "fontawesome-free@npm:@fortawesome/fontawesome-free@6.7.2"
+    "bootstrap-icons@npm:bootstrap-icons@1.11.3"
+    "boxicons@npm:boxicons@2.1.4"
+    "flag-icons@npm:flag-icons@7.2.3"
+    # frameworks of several generations, right-to-left and minified builds among them
+    "bootstrap4@npm:bootstrap@4.6.2"
+    "bulma09@npm:bulma@0.9.4"
+    "foundation-sites@npm:foundation-sites@6.8.1"
+    "skeleton-css@npm:skeleton-css@2.0.4"
+    "milligram@npm:milligram@1.4.1"
+    "spectre.css@npm:spectre.css@0.5.9"
+    "uikit@npm:uikit@3.21.16"
+    "materialize-css@npm:materialize-css@1.0.0"
+    "pico@npm:@picocss/pico@2.0.6"
+    "water.css@npm:water.css@2.1.1"
+    "mvp.css@npm:mvp.css@1.15.0"
+    "sakura.css@npm:sakura.css@1.5.0"
+    # resets
+    "modern-normalize@npm:modern-normalize@3.0.1"
+    "sanitize.css@npm:sanitize.css@13.0.0"
+    "reset-css@npm:reset-css@5.0.2"
+    "minireset.css@npm:minireset.css@0.0.7"
+    "the-new-css-reset@npm:the-new-css-reset@1.11.3"
+    # utility classes
+    "tachyons@npm:tachyons@4.12.0"
+    "basscss@npm:basscss@8.1.0"
+    # documentation and code themes
+    "highlight.js@npm:highlight.js@11.10.0"
+    "prismjs@npm:prismjs@1.29.0"
+    "github-markdown-css@npm:github-markdown-css@5.8.1"
+    "docsify@npm:docsify@4.13.1"
+    "reveal.js@npm:reveal.js@5.1.0"
+    "katex@npm:katex@0.16.11"
 )
 
 if ! command -v npm >/dev/null; then
@@ -37,6 +73,49 @@ copies=(
     "animate.css:animate.css/animate.css"
     "bootstrap.min.css:bootstrap5/dist/css/bootstrap.min.css"
     "bulma.min.css:bulma/css/bulma.min.css"
+    "font-awesome4.css:font-awesome/css/font-awesome.css"
+    "font-awesome4.min.css:font-awesome/css/font-awesome.min.css"
+    "fontawesome6-all.css:fontawesome-free/css/all.css"
+    "bootstrap-icons.css:bootstrap-icons/font/bootstrap-icons.css"
+    "boxicons.css:boxicons/css/boxicons.css"
+    "flag-icons.css:flag-icons/css/flag-icons.css"
+    "bootstrap4.css:bootstrap4/dist/css/bootstrap.css"
+    "bootstrap4-grid.min.css:bootstrap4/dist/css/bootstrap-grid.min.css"
+    "bootstrap5.rtl.css:bootstrap5/dist/css/bootstrap.rtl.css"
+    "bootstrap5-reboot.css:bootstrap5/dist/css/bootstrap-reboot.css"
+    "bootstrap5-utilities.rtl.min.css:bootstrap5/dist/css/bootstrap-utilities.rtl.min.css"
+    "bulma09-rtl.css:bulma09/css/bulma-rtl.css"
+    "foundation.css:foundation-sites/dist/css/foundation.css"
+    "skeleton.css:skeleton-css/css/skeleton.css"
+    "milligram.css:milligram/dist/milligram.css"
+    "milligram.min.css:milligram/dist/milligram.min.css"
+    "spectre.css:spectre.css/dist/spectre.css"
+    "spectre-icons.css:spectre.css/dist/spectre-icons.css"
+    "uikit-rtl.min.css:uikit/dist/css/uikit-rtl.min.css"
+    "materialize.css:materialize-css/dist/css/materialize.css"
+    "pico.css:pico/css/pico.css"
+    "water.css:water.css/out/water.css"
+    "mvp.css:mvp.css/mvp.css"
+    "sakura.css:sakura.css/css/sakura.css"
+    "modern-normalize.css:modern-normalize/modern-normalize.css"
+    "sanitize.css:sanitize.css/sanitize.css"
+    "sanitize-forms.css:sanitize.css/forms.css"
+    "sanitize-typography.css:sanitize.css/typography.css"
+    "reset-css.css:reset-css/reset.css"
+    "minireset.css:minireset.css/minireset.css"
+    "the-new-css-reset.css:the-new-css-reset/css/reset.css"
+    "tachyons.css:tachyons/css/tachyons.css"
+    "basscss.css:basscss/css/basscss.css"
+    "highlightjs-github.css:highlight.js/styles/github.css"
+    "highlightjs-monokai-sublime.css:highlight.js/styles/monokai-sublime.css"
+    "highlightjs-atom-one-dark.css:highlight.js/styles/atom-one-dark.css"
+    "prism.css:prismjs/themes/prism.css"
+    "prism-okaidia.css:prismjs/themes/prism-okaidia.css"
+    "github-markdown.css:github-markdown-css/github-markdown.css"
+    "docsify-vue.css:docsify/lib/themes/vue.css"
+    "reveal.css:reveal.js/dist/reveal.css"
+    "reveal-black.css:reveal.js/dist/theme/black.css"
+    "katex.css:katex/dist/katex.css"
 )
 
 mkdir -p "$out"

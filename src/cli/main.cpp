@@ -230,9 +230,10 @@ int run(const Options &o)
     model.setUseFontListQuotes(o.fontQuotes);
 
     if (o.mode == Mode::Definition || o.mode == Mode::Values) {
-        model.SetStyleText(o.operand);
+        // The definition goes the way every entry of a style sheet goes when it is composed.
         if (o.mode == Mode::Definition)
-            return output((model.StyleText() + QLatin1Char('\n')).toUtf8());
+            return output((model.Formatter().Format(o.operand) + QLatin1Char('\n')).toUtf8());
+        model.SetStyleText(o.operand);
         QString text;
         for (const auto &[name, value] : FilledValues(model.Values()))
             text += name + QLatin1Char('\t') + value + QLatin1Char('\n');

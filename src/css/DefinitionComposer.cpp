@@ -254,10 +254,45 @@ QString normalisedImage(const QString &typed)
     return priority.isEmpty() ? core : core + kSpace + priority.toString();
 }
 
+// True when the text is nothing but comments and spaces.
+bool onlyComments(QStringView t)
+{
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (t[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        if (!t.mid(i).startsWith(QLatin1String("/*")))
+            return false;
+        const qsizetype close = t.indexOf(QLatin1String("*/"), i + 2);
+        if (close < 0)
+            return true;
+        i = close + 2;
+    }
+    return true;
+}
+
+QStringList clipFields(const StyleValues &v)
+{
+    return { v.clip, v.clipTop, v.clipRight, v.clipBottom, v.clipLeft };
+}
+
+// The background image to write: a value typed in the editor is made a url(); the value read from
+// the definition is written as it was read, even when it is no image at all.
+QString imageToWrite(const StyleValues &v)
+{
+    return v.backgroundImage == v.backgroundImageAsRead ? v.backgroundImage
+                                                        : normalisedImage(v.backgroundImage);
+}
+
 QString clipValue(StyleValues &v)
 {
     if (v.clip.isEmpty())
         return QString();
+    // The value as read while the fields hold what it gave them, spacing and priority included.
+    if (!v.clipAsRead.isEmpty() && clipFields(v) == v.clipAsReadFields)
+        return v.clipAsRead;
     QString out = v.clip;
     if (v.clip == QLatin1String("rect")) {
         QString *edges[] = { &v.clipTop, &v.clipRight, &v.clipBottom, &v.clipLeft };
@@ -383,7 +418,19 @@ public:
         m_body += QLatin1Char(';');
     }
 
-    void kept(const OtherDeclaration &d) { write(d.name, d.value); }
+    void kept(const OtherDeclaration &d)
+    {
+        if (!d.bare) {
+            write(d.name, d.value);
+            return;
+        }
+        // Text kept as it stands: a comment alone, or text with a comment that was no declaration,
+        // which a ";" keeps apart from the next declaration.
+        m_body += m_separator;
+        m_body += d.name;
+        if (!onlyComments(d.name))
+            m_body += QLatin1Char(';');
+    }
 
     // font-family: with neither a font list nor anything written before it, without a separator.
     void fontFamily(const StyleValues &v)
@@ -451,19 +498,47 @@ private:
     qsizetype m_bodyStart = 0;
 };
 
+// The composite background: the fields in one shorthand, the priority they share written once.
 void writeCompositeBackground(Writer &w, const StyleValues &v)
 {
     const QString *parts[] = { &v.backgroundColor, &v.backgroundImage, &v.backgroundRepeat,
                                &v.backgroundAttachment, &v.backgroundPosition };
     QString value;
+    QStringView priority;
     for (const QString *p : parts) {
         if (p->isEmpty())
             continue;
+        priority = priorityOf(*p);
         if (!value.isEmpty())
             value += kSpace;
-        value += *p;
+        value += TrimSpaces(p->left(p->size() - priority.size()));
     }
+    if (!priority.isEmpty())
+        value += kSpace + priority.toString();
     w.declaration(u"background", value);
+}
+
+// The composite background option writes one shorthand only where one shorthand was read: it then
+// replaces exactly the longhands that shorthand set (it resets the size, origin and clip as the one
+// read did). The fields must share one priority (a shorthand carries only one).
+bool compositeApplies(const StyleValues &v)
+{
+    if (!v.compositeBackground || v.backgroundShorthand.isEmpty())
+        return false;
+    const QString *parts[] = { &v.backgroundColor, &v.backgroundImage, &v.backgroundRepeat,
+                               &v.backgroundAttachment, &v.backgroundPosition };
+    bool any = false;
+    QString priority;
+    for (const QString *p : parts) {
+        if (p->isEmpty())
+            continue;
+        const QString own = priorityOf(*p).toString();
+        if (any && own != priority)
+            return false;
+        priority = own;
+        any = true;
+    }
+    return any;
 }
 
 } // namespace
@@ -554,7 +629,7 @@ OtherDeclaration TakeSlotDeclaration(StyleValues &v, int slot, quint64 &cleared)
     if (const FieldSlot *f = fieldSlot(slot)) {
         OtherDeclaration d { QLatin1String(f->name), v.field(f->field) };
         if (slot == SlotBackgroundImage)
-            d.value = normalisedImage(d.value);
+            d.value = imageToWrite(v);
         v.field(f->field).clear();
         return d;
     }
@@ -631,7 +706,7 @@ QString ComposeDefinition(StyleValues &v, int layout)
     // Where each slot's declaration goes when a shorthand writes several slots at once.
     const bool backgroundAsRead = BackgroundShorthandApplies(v);
     const bool listStyleAsRead = ListStyleShorthandApplies(v);
-    const bool backgroundInOne = backgroundAsRead || v.compositeBackground;
+    const bool backgroundInOne = backgroundAsRead || compositeApplies(v);
     auto effectiveAnchor = [&](int anchor) {
         if (anchor < 0 || anchor >= SlotCount)
             return int(SlotCount);
@@ -749,11 +824,11 @@ QString ComposeDefinition(StyleValues &v, int layout)
                 if (slot == SlotBackgroundColor) {
                     // The image is normalised after the shorthand check, so a shorthand read with an
                     // image keeps its own writing.
-                    v.backgroundImage = normalisedImage(v.backgroundImage);
+                    v.backgroundImage = imageToWrite(v);
                     if (backgroundAsRead) {
                         v.backgroundShorthandFields = backgroundFields(v);
                         w.declaration(u"background", v.backgroundShorthand);
-                    } else if (v.compositeBackground) {
+                    } else if (backgroundInOne) {
                         writeCompositeBackground(w, v);
                     }
                 }

@@ -2,6 +2,7 @@
 
 #include "css/DefinitionComposer.h"
 #include "css/DefinitionParser.h"
+#include "css/clsStyle.h"
 
 namespace corvanel {
 
@@ -38,6 +39,10 @@ QString DefinitionFormatter::Format(const QString &definition) const
 {
     if (m_rewrite)
         return m_rewrite(definition);
+    // A block that holds statements ("{ @layer reset; }") has nothing the catalogue reads: it is
+    // kept as read, as every nested block is.
+    if (clsStyle::DefinitionHoldsStatements(definition))
+        return definition;
     // One record a thread, reused from definition to definition: its buffers keep their room, and
     // a whole style sheet is written without a new allocation for every entry.
     thread_local StyleValues scratch;

@@ -443,32 +443,130 @@ void readListStyle(StyleValues &values, const QString &whole, const QString &v, 
                                         values.listStylePosition };
 }
 
+// The four edges of a clip's "rect(...)": cut at the commas when it has any, else at runs of spaces,
+// each part trimmed. Inner spaces and letter case as browsers read them.
+QStringList clipParts(QStringView inner)
+{
+    inner = TrimSpacesView(inner);
+    QStringList parts;
+    if (inner.contains(QLatin1Char(','))) {
+        for (QStringView part : inner.split(QLatin1Char(',')))
+            parts.append(TrimSpacesView(part).toString());
+    } else {
+        for (QStringView part : inner.split(kSpace, Qt::SkipEmptyParts))
+            parts.append(part.toString());
+    }
+    return parts;
+}
+
+QStringList clipFields(const StyleValues &v)
+{
+    return { v.clip, v.clipTop, v.clipRight, v.clipBottom, v.clipLeft };
+}
+
 // clip: "rect(top right bottom left)", "rect(top, right, bottom, left)" or, as earlier versions wrote
-// it, "rect (...)".
-void readClip(StyleValues &values, const QString &v, QStringView priority)
+// it, "rect (...)". The value as read is remembered with the fields it gave.
+void readClip(StyleValues &values, const QString &v, QStringView priority, QStringView whole)
 {
     values.clipPriority = priority.toString();
     const qsizetype open = v.indexOf(QLatin1Char('('));
     if (open < 0) {
         PickOfferedValue(values, StyleField::Clip, v);
-        return;
+    } else {
+        const QString shape = TrimSpacesView(QStringView(v).left(open)).toString();
+        qsizetype close = v.lastIndexOf(QLatin1Char(')'));
+        if (close < open)
+            close = v.size();
+        const QStringList parts = clipParts(QStringView(v).mid(open + 1, close - open - 1));
+        QString *edges[] = { &values.clipTop, &values.clipRight, &values.clipBottom, &values.clipLeft };
+        for (qsizetype i = 0; i < 4 && i < parts.size(); ++i)
+            *edges[i] = parts.at(i);
+        PickOfferedValue(values, StyleField::Clip, shape);
     }
-    const QString shape = TrimSpacesView(QStringView(v).left(open)).toString();
-    QString inner = v.mid(open + 1);
-    if (!inner.isEmpty())
-        inner.chop(1);
-    // Edges written apart by commas alone ("rect(0,0,0,0)", as minified sheets have them) are read
-    // as "rect(0, 0, 0, 0)" is.
-    for (qsizetype i = inner.indexOf(QLatin1Char(',')); i >= 0; i = inner.indexOf(QLatin1Char(','), i + 1))
-        if (i + 1 < inner.size() && inner.at(i + 1) != QLatin1Char(' '))
-            inner.insert(i + 1, QLatin1Char(' '));
-    EdgeSet edges { values.clipLeft, values.clipRight, values.clipTop, values.clipBottom };
-    readEdgeParts(inner, edges);
-    values.clipTop = edges.Top;
-    values.clipRight = edges.Right;
-    values.clipBottom = edges.Bottom;
-    values.clipLeft = edges.Left;
-    PickOfferedValue(values, StyleField::Clip, shape);
+    values.clipAsRead = whole.toString();
+    values.clipAsReadFields = clipFields(values);
+}
+
+bool isHexColour(QStringView s)
+{
+    if (s.size() != 4 && s.size() != 5 && s.size() != 7 && s.size() != 9)
+        return false;
+    if (s[0] != QLatin1Char('#'))
+        return false;
+    for (QChar c : s.mid(1)) {
+        const char16_t h = c.unicode() | 0x20;
+        if (!c.isDigit() && (h < u'a' || h > u'f'))
+            return false;
+    }
+    return true;
+}
+
+// True when the text is "url(...)" with a plain address inside: one quoted string, or no quotes,
+// brackets or spaces at all.
+bool isPlainUrl(QStringView s)
+{
+    if (s.size() < 5 || !s.startsWith(QLatin1String("url("), Qt::CaseInsensitive)
+        || s.back() != QLatin1Char(')'))
+        return false;
+    const QStringView inner = TrimSpacesView(s.mid(4, s.size() - 5));
+    if (!inner.isEmpty() && (inner[0] == QLatin1Char('"') || inner[0] == QLatin1Char('\''))) {
+        return inner.size() >= 2 && inner.back() == inner[0]
+            && !inner.mid(1, inner.size() - 2).contains(inner[0]);
+    }
+    for (QChar c : inner) {
+        if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') || c == QLatin1Char('\'')
+            || c == kSpace)
+            return false;
+    }
+    return true;
+}
+
+// A number with a unit or "%", or none ("0", "-1.5em", "50%").
+bool isLengthOrPercentage(QStringView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    bool digits = false;
+    while (i < t.size() && t[i].isDigit()) {
+        ++i;
+        digits = true;
+    }
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < t.size() && t[i].isDigit()) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (i < t.size() && t[i] == QLatin1Char('%'))
+        return i + 1 == t.size();
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode() | 0x20;
+        if (c < u'a' || c > u'z')
+            return false;
+    }
+    return true;
+}
+
+// True when the text is a background position the background-position declaration takes as it
+// stands: one to four keywords, lengths and percentages.
+bool isPlainPosition(QStringView p)
+{
+    const QList<QStringView> tokens = p.split(kSpace, Qt::SkipEmptyParts);
+    if (tokens.size() > 4)
+        return false;
+    static const char *const keywords[] = { "left", "right", "top", "bottom", "center" };
+    for (QStringView t : tokens) {
+        bool ok = isLengthOrPercentage(t);
+        for (const char *k : keywords)
+            ok = ok || t.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 enum class Action {
@@ -732,10 +830,121 @@ QString propertyKeyIn(QStringView written, char16_t *chars)
     return QString::fromRawData(reinterpret_cast<const QChar *>(chars) + skip, t.size() - skip);
 }
 
-// The catalogue slotMask a declaration of this (upper-cased, prefix-free) property sets in a browser:
+// The catalogue slots a declaration of this (upper-cased, prefix-free) property sets in a browser:
 // its own slotMask when the catalogue reads it, the slotMask under it for a shorthand, the shorthand slot
 // over it for a longhand.
+quint64 boxOverlapOf(QStringView key);
+
+// The catalogue's simple fields by the family of their property's name ("TEXT" and "ALIGN" of
+// TEXT-ALIGN), for the properties that share a family with one.
+struct FamilyRow {
+    QString family;
+    QString rest;
+    quint64 mask;
+};
+
+const std::vector<FamilyRow> &familyRows()
+{
+    static const std::vector<FamilyRow> rows = [] {
+        std::vector<FamilyRow> out;
+        for (const char *name : { "FONT-STYLE",
+                                  "FONT-VARIANT",
+                                  "FONT-WEIGHT",
+                                  "FONT-SIZE",
+                                  "FONT-FAMILY",
+                                  "COLOR",
+                                  "WORD-SPACING",
+                                  "LETTER-SPACING",
+                                  "TEXT-DECORATION",
+                                  "VERTICAL-ALIGN",
+                                  "TEXT-TRANSFORM",
+                                  "TEXT-ALIGN",
+                                  "TEXT-INDENT",
+                                  "LINE-HEIGHT",
+                                  "DISPLAY",
+                                  "WHITE-SPACE",
+                                  "FLOAT",
+                                  "CLEAR",
+                                  "POSITION",
+                                  "VISIBILITY",
+                                  "OVERFLOW",
+                                  "Z-INDEX",
+                                  "CLIP" }) {
+            const QString n = QString::fromLatin1(name);
+            const qsizetype dash = n.indexOf(QLatin1Char('-'));
+            out.push_back({ dash > 0 ? n.left(dash) : n, dash > 0 ? n.mid(dash + 1) : QString(),
+                            rules().find(n)->slotMask });
+        }
+        return out;
+    }();
+    return rows;
+}
+
+// The fields a property outside the catalogue can set the value of, by the family of its name: in
+// the families named after a shorthand (font, text, word, ...) a name and the names that continue it
+// (text-align and text-align-last, font-size and font-size-adjust); in the others every name of the
+// family (overflow and overflow-wrap, clip and clip-path, color and color-scheme). A few names set a
+// field under another family's name: word-wrap (overflow-wrap), text-wrap (white-space), the
+// baseline properties (vertical-align), the logical sizes (width and height).
+quint64 familyOverlapOf(QStringView k)
+{
+    // Custom properties and the vendor properties that keep their prefix share no family with a field.
+    if (k.isEmpty() || k[0] == QLatin1Char('-'))
+        return 0;
+    qsizetype dash = 0;
+    while (dash < k.size() && k[dash] != QLatin1Char('-'))
+        ++dash;
+    const QStringView family = k.left(dash);
+    const QStringView rest = dash < k.size() ? k.mid(dash + 1) : QStringView();
+    quint64 m = 0;
+    int prefixRule = -1; // worked out at the first field of the family
+    for (const FamilyRow &row : familyRows()) {
+        if (row.family.size() != family.size() || row.family != family)
+            continue;
+        if (prefixRule < 0) {
+            static const char *const named[] = { "FONT",       "BACKGROUND", "LIST", "OUTLINE", "TEXT",
+                                                 "TRANSITION", "ANIMATION",  "WORD", "BOX",     "TRANSFORM" };
+            prefixRule = 0;
+            for (const char *n : named)
+                prefixRule = prefixRule || equalsAscii(family, n);
+        }
+        const QStringView r(row.rest);
+        const bool continues = rest.isEmpty() || r.isEmpty() || rest == r
+            || (rest.startsWith(r) && rest.size() > r.size() && rest[r.size()] == QLatin1Char('-'))
+            || (r.startsWith(rest) && r.size() > rest.size() && r[rest.size()] == QLatin1Char('-'));
+        if (!prefixRule || continues)
+            m |= row.mask;
+    }
+    if (m)
+        return m;
+    // A name, or a name that continues it after a "-".
+    const auto startsWord = [k](const char *word) {
+        const qsizetype n = qsizetype(qstrlen(word));
+        return startsAscii(k, word) && (k.size() == n || k[n] == QLatin1Char('-'));
+    };
+    if (startsWord("WORD-WRAP"))
+        return bit(SlotOverflow);
+    if (startsWord("TEXT-WRAP"))
+        return bit(SlotWhiteSpace);
+    if (startsWord("ALIGNMENT-BASELINE") || startsWord("BASELINE-SHIFT"))
+        return bit(SlotVerticalAlign);
+    // Sizes and offsets other than the physical ones may stand for them, depending on the writing mode.
+    if (startsWord("INLINE-SIZE") || startsWord("BLOCK-SIZE") || startsAscii(k, "WIDTH-")
+        || startsAscii(k, "HEIGHT-"))
+        return bit(SlotWidth) | bit(SlotHeight);
+    if (startsAscii(k, "TOP-") || startsAscii(k, "RIGHT-") || startsAscii(k, "BOTTOM-")
+        || startsAscii(k, "LEFT-"))
+        return bit(SlotLeft) | bit(SlotTop);
+    return 0;
+}
+
 quint64 overlapOf(QStringView key)
+{
+    const quint64 box = boxOverlapOf(key);
+    return box ? box : familyOverlapOf(key);
+}
+
+quint64 boxOverlapOf(QStringView key)
 {
     if (const Rule *rule = rules().find(key))
         return rule->action == Action::Font ? range(SlotFontFamily, SlotFontSize) | bit(SlotLineHeight)
@@ -878,13 +1087,14 @@ struct ParseContext {
 
     // Keeps a declaration as read. upperKey is its name upper-cased when that name is ASCII without
     // comments, so its overlap key needs no second pass over the name; else it is null.
-    void keepRead(qsizetype at, QStringView name, QStringView value, QStringView upperKey)
+    void keepRead(qsizetype at, QStringView name, QStringView value, QStringView upperKey, bool bare = false)
     {
         Kept k { at, {} };
         if (!spares.isEmpty()) {
             k.declaration = std::move(spares.last());
             spares.removeLast();
         }
+        k.declaration.bare = bare;
         assignText(k.declaration.name, name);
         assignText(k.declaration.value, value);
         if (!upperKey.isNull()) {
@@ -926,6 +1136,7 @@ struct ParseContext {
     }
 
     bool demoted = false; // a slot's value was moved into the kept declarations
+    bool holdsAll = false; // an "all" declaration was read
 };
 
 void keep(StyleValues &values, QStringView upperName, QStringView value, QStringView writtenName)
@@ -948,34 +1159,7 @@ QStringView trimBlanks(QStringView s, Blank blank)
     return s.mid(b, e - b);
 }
 
-// The text with the characters for which blank is true turned into spaces: t itself when it holds
-// none (nearly always; the test runs without branches), else a copy made in store.
-template <typename Blank>
-QStringView spacedBlanks(QStringView t, Blank blank, QString &store)
-{
-    const char16_t *p = t.utf16();
-    bool any = false;
-    for (qsizetype i = 0, n = t.size(); i < n; ++i)
-        any |= blank(p[i]);
-    if (!any)
-        return t;
-    store = t.toString();
-    for (QChar &c : store) {
-        if (blank(c.unicode()))
-            c = kSpace;
-    }
-    return store;
-}
-
-// The text with the characters for which blank is true turned into spaces, and those at its ends
-// dropped. The result is a view of s, or of store when a character had to be turned into a space.
-template <typename Blank>
-QStringView blanksToSpaces(QStringView s, Blank blank, QString &store)
-{
-    return spacedBlanks(trimBlanks(s, blank), blank, store);
-}
-
-// True when the text holds a character below the space (which values read as a space).
+// True when the text holds a character below the space.
 bool holdsControl(QStringView t)
 {
     const char16_t *p = t.utf16();
@@ -997,14 +1181,47 @@ bool holdsControl(QStringView t)
     return any;
 }
 
-// Function objects rather than functions, so that blanksToSpaces is compiled with the test inline.
-struct IsNameBlank {
-    bool operator()(char16_t c) const { return (c == u'\r') | (c == u'\n') | (c == u'\t'); }
+// Function objects rather than functions, so that trimBlanks is compiled with the test inline.
+// White space as CSS reads it, besides the space: tab, line feed, form feed, carriage return.
+struct IsCssBlank {
+    bool operator()(char16_t c) const { return (c == u'\t') | (c == u'\n') | (c == u'\f') | (c == u'\r'); }
 };
 
-struct IsValueBlank {
-    bool operator()(char16_t c) const { return c < 32; }
-};
+// The text with each tab, line break and form feed turned into a space, except inside comments and
+// quoted strings and right after a backslash: there they are part of what is written ("a\<line
+// feed>b" in a string goes on to the next line, and a tab in a string is a tab). Other control
+// characters stay as they are. t itself when nothing changes, else a copy made in store.
+QStringView spacedOutsideText(QStringView t, QString &store)
+{
+    if (!holdsControl(t))
+        return t;
+    const char16_t *p = t.utf16();
+    const qsizetype n = t.size();
+    store = t.toString();
+    char16_t *o = reinterpret_cast<char16_t *>(store.data());
+    char16_t quote = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == u'\\') {
+            ++i; // the escaped character stays
+        } else if (quote) {
+            // A line break that is not escaped ends the string (which is then no string at all); it
+            // stays, as what ends it.
+            if (c == quote || c == u'\n' || c == u'\r')
+                quote = 0;
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'/' && i + 1 < n && p[i + 1] == u'*') {
+            const qsizetype close = t.indexOf(QLatin1String("*/"), i + 2);
+            if (close < 0)
+                break;
+            i = close + 1;
+        } else if (IsCssBlank()(c)) {
+            o[i] = u' ';
+        }
+    }
+    return store;
+}
 
 // Cleans the text in front of a declaration's ":" into its property name, letter case kept.
 QStringView cleanedName(QStringView raw, QString &store)
@@ -1012,13 +1229,14 @@ QStringView cleanedName(QStringView raw, QString &store)
     QStringView s = TrimSpacesView(raw);
     if (s.startsWith(QLatin1Char('{')))
         s = TrimSpacesView(s.mid(1));
-    return blanksToSpaces(s, IsNameBlank(), store);
+    return spacedOutsideText(trimBlanks(s, IsCssBlank()), store);
 }
 
+// The value: white space at its ends dropped, and inside it turned into spaces where that changes
+// nothing that is written (outside strings and comments).
 QStringView cleanedValue(QStringView raw, QString &store)
 {
-    const QStringView t = trimBlanks(raw, IsValueBlank());
-    return holdsControl(t) ? spacedBlanks(t, IsValueBlank(), store) : t;
+    return spacedOutsideText(trimBlanks(raw, IsCssBlank()), store);
 }
 
 // The cleaned text as a string of its own: store itself when cleaning made one.
@@ -1095,6 +1313,8 @@ void applyRule(StyleValues &values, const Rule &rule, QStringView upperName, QSt
     // A single field or edge holds the value as written, priority included.
     if (rule.action == Action::Field) {
         assignText(values.field(rule.field), value);
+        if (rule.field == StyleField::BackgroundImage)
+            assignText(values.backgroundImageAsRead, value);
         return;
     }
     if (rule.action == Action::EdgeValue) {
@@ -1123,7 +1343,7 @@ void applyRule(StyleValues &values, const Rule &rule, QStringView upperName, QSt
         break;
     case Action::Background: readBackground(values, value.toString(), core.toString(), priority); break;
     case Action::ListStyle: readListStyle(values, value.toString(), core.toString(), priority); break;
-    case Action::Clip: readClip(values, core.toString(), priority); break;
+    case Action::Clip: readClip(values, core.toString(), priority, value); break;
     }
 }
 
@@ -1166,6 +1386,206 @@ bool containsVar(QStringView value)
     return false;
 }
 
+// True when the shorthand reading gives the fields exactly what the background shorthand says: an
+// image url(), a colour of the list or in hexadecimal, the repeat and attachment keywords, and a
+// plain position. Anything else (a size after "/", a box keyword, "none", several layers, a
+// gradient, a colour function) the fields cannot hold, and the shorthand is kept as written.
+bool backgroundCarried(QStringView core)
+{
+    if (core.isEmpty())
+        return true;
+    // One record a thread for the trial reading: a StyleValues is too large to make for each
+    // shorthand of a style sheet.
+    thread_local StyleValues scratch;
+    for (StyleField f :
+         { StyleField::BackgroundColor, StyleField::BackgroundImage, StyleField::BackgroundRepeat,
+           StyleField::BackgroundAttachment, StyleField::BackgroundPosition })
+        scratch.field(f).clear();
+    const QString v = core.toString();
+    readBackground(scratch, v, v, QStringView());
+    if (!scratch.backgroundImage.isEmpty() && !isPlainUrl(scratch.backgroundImage))
+        return false;
+    if (!scratch.backgroundColor.isEmpty() && !isHexColour(scratch.backgroundColor)
+        && !PropertyCatalogue::offeredValues(StyleField::BackgroundColor).contains(scratch.backgroundColor))
+        return false;
+    return isPlainPosition(scratch.backgroundPosition);
+}
+
+// True when every word of a list-style shorthand went into a field: a type and a position of the
+// offered ones and an image url(), each once.
+bool listStyleCarried(QStringView core)
+{
+    if (core.isEmpty())
+        return true;
+    thread_local StyleValues scratch;
+    for (StyleField f :
+         { StyleField::ListStyleType, StyleField::ListStyleImage, StyleField::ListStylePosition })
+        scratch.field(f).clear();
+    const QString v = core.toString();
+    readListStyle(scratch, v, v, QStringView());
+    QStringList fields = { scratch.listStyleType, scratch.listStylePosition, scratch.listStyleImage };
+    if (!scratch.listStyleImage.isEmpty() && !isPlainUrl(scratch.listStyleImage))
+        return false;
+    for (QStringView word : core.split(kSpace, Qt::SkipEmptyParts)) {
+        const qsizetype at = fields.indexOf(word.toString());
+        if (at < 0 || word.isEmpty())
+            return false;
+        fields[at].clear();
+    }
+    return true;
+}
+
+// True for "auto" and for "rect(...)" (or "rect (...)", as earlier versions wrote it) with four
+// plain edges; anything else ("inherit", "RECT(...)", three edges, an edge that is a function) is
+// kept as written.
+bool clipCarried(QStringView core)
+{
+    if (core.isEmpty() || core == QLatin1String("auto"))
+        return true;
+    const qsizetype open = core.indexOf(QLatin1Char('('));
+    if (open < 0 || TrimSpacesView(core.left(open)) != QLatin1String("rect")
+        || core.back() != QLatin1Char(')'))
+        return false;
+    const QStringView inner = core.mid(open + 1, core.size() - open - 2);
+    if (inner.contains(QLatin1Char('(')) || inner.contains(QLatin1Char(')')))
+        return false;
+    const QStringList parts = clipParts(inner);
+    if (parts.size() != 4)
+        return false;
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part.contains(kSpace))
+            return false;
+    }
+    return true;
+}
+
+// True when the fields hold exactly what the declaration says. A single field or edge holds any
+// value as written; a value that a shorthand or list reading would cut into pieces is held only when
+// the pieces say all of it: a variable, comment, escape or control character inside makes it opaque,
+// and each shorthand
+// has its own test above.
+bool carriedExactly(const Rule &rule, QStringView value)
+{
+    switch (rule.action) {
+    case Action::Field:
+    case Action::EdgeValue:
+    case Action::Font: return true;
+    default: break;
+    }
+    // Control characters left in a value (a NUL, or a line break inside a string) are kept too.
+    if (containsVar(value) || containsCommentStart(value) || value.contains(QLatin1Char('\\'))
+        || holdsControl(value))
+        return false;
+    QStringView core;
+    splitPriority(value, core);
+    // A keyword for every longhand at once ("margin: initial") stays one declaration.
+    const char16_t first = core.isEmpty() ? 0 : char16_t(core[0].unicode() | 0x20);
+    if (first == u'i' || first == u'u' || first == u'r') {
+        static const char *const wide[] = { "inherit", "initial", "unset", "revert", "revert-layer" };
+        for (const char *keyword : wide) {
+            if (core.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+                return rule.action == Action::FontFamily || rule.action == Action::EdgeList;
+        }
+    }
+    switch (rule.action) {
+    case Action::FontFamily: return !core.contains(QLatin1Char('('));
+    case Action::Background: return backgroundCarried(core);
+    case Action::ListStyle: return listStyleCarried(core);
+    case Action::Clip: return clipCarried(core);
+    default: return true;
+    }
+}
+
+// The first ":" of a declaration that stands outside comments; -1 when there is none.
+qsizetype colonOutsideComments(QStringView piece)
+{
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] == QLatin1Char(':'))
+            return i;
+        if (piece[i] == QLatin1Char('/') && i + 1 < piece.size() && piece[i + 1] == QLatin1Char('*')) {
+            const qsizetype close = piece.indexOf(QLatin1String("*/"), i + 2);
+            if (close < 0)
+                return -1;
+            i = close + 1;
+        }
+    }
+    return -1;
+}
+
+// A piece that is no declaration but holds a comment ("/* end */" before the "}") is kept as it
+// stands, so that every comment of the definition is written again.
+void keepBareComment(ParseContext &ctx, QStringView piece)
+{
+    QStringView t = trimBlanks(piece, IsCssBlank());
+    if (t.startsWith(QLatin1Char('{')))
+        t = trimBlanks(t.mid(1), IsCssBlank());
+    if (!containsCommentStart(t))
+        return;
+    QString store;
+    ctx.keepRead(ctx.pos++, spacedOutsideText(t, store), QStringView(), QStringView(), true);
+}
+
+int ruleId(const char *upperName)
+{
+    return rules().find(QString::fromLatin1(upperName))->id;
+}
+
+// A background, list-style or margin shorthand that the fields hold is written where the fields are
+// written. A later declaration of its family (background-size, background-image,
+// -webkit-background-clip, margin-top) must follow it, and the shorthand's resets must stay: it is
+// kept as written, in its place, instead.
+void demoteShorthandsUnder(StyleValues &values, ParseContext &ctx, quint64 mask)
+{
+    static const int background = ruleId("BACKGROUND");
+    static const int listStyle = ruleId("LIST-STYLE");
+    static const int margin = ruleId("MARGIN");
+    // The margin shorthand, when all four edges still hold what it gave them.
+    constexpr quint64 margins = range(SlotMarginTop, SlotMarginTop + 3);
+    ParseContext::Seen &marginSeen = ctx.seenOf(margin);
+    if ((mask & margins) && marginSeen.pos >= 0) {
+        bool whole = true;
+        forEachSlot(margins, [&](int s) { whole = whole && ctx.lastPos[s] == marginSeen.pos; });
+        if (whole) {
+            forEachSlot(margins, [&](int s) {
+                quint64 cleared = 0;
+                TakeSlotDeclaration(values, s, cleared);
+                ctx.lastPos[s] = -1;
+            });
+            ctx.kept.append(
+                { marginSeen.pos, { cleanName(marginSeen.rawName), cleanValue(marginSeen.rawValue) } });
+            marginSeen.pos = -1;
+        }
+    }
+    if ((mask & range(SlotBackgroundColor, SlotBackgroundPosition)) && ctx.lastPos[SlotBackgroundColor] >= 0
+        && BackgroundShorthandApplies(values)) {
+        ctx.demote(values, SlotBackgroundColor);
+        ctx.seenOf(background).pos = -1;
+    }
+    if ((mask & range(SlotListStyleType, SlotListStylePosition)) && ctx.lastPos[SlotListStyleType] >= 0
+        && ListStyleShorthandApplies(values)) {
+        ctx.demote(values, SlotListStyleType);
+        ctx.seenOf(listStyle).pos = -1;
+    }
+}
+
+// With "all" in a definition every declaration before it is reset by it, and every one after it
+// stands on top of it: the catalogue's order would change that, so all of them are kept as written,
+// in the order they were read.
+void keepEverythingAsWritten(StyleValues &values, ParseContext &ctx)
+{
+    for (int s = 0; s < SlotCount; ++s) {
+        if (ctx.lastPos[s] >= 0 && SlotHoldsValue(values, s))
+            ctx.demote(values, s);
+    }
+    for (const ParseContext::Seen &seen : ctx.seen) {
+        if (seen.pos < 0)
+            continue;
+        const auto isPiece = [&](const ParseContext::Kept &k) { return k.pos == seen.pos; };
+        ctx.kept.erase(std::remove_if(ctx.kept.begin(), ctx.kept.end(), isPiece), ctx.kept.end());
+        ctx.kept.append({ seen.pos, { cleanName(seen.rawName), cleanValue(seen.rawValue) } });
+    }
+}
+
 // Reads one declaration of a definition. A property read again keeps its earlier declaration as a
 // fallback, and a field it overwrites keeps its earlier value as one; what the catalogue does not
 // read is kept. All of them are anchored when the definition is done.
@@ -1173,15 +1593,20 @@ bool containsVar(QStringView value)
 // only what goes into the record becomes a string.
 void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
 {
-    const qsizetype colon = IndexOfFirst<u':'>(piece);
-    if (colon < 0)
+    qsizetype colon = IndexOfFirst<u':'>(piece);
+    // A ":" inside a comment ("/* see: below */") separates nothing.
+    if (colon > 0 && containsCommentStart(piece.left(colon)))
+        colon = colonOutsideComments(piece);
+    if (colon < 0) {
+        keepBareComment(ctx, piece);
         return;
+    }
     const QStringView rawName = piece.left(colon);
     const QStringView rawValue = piece.mid(colon + 1);
     QStringView written = TrimSpacesView(rawName);
     if (written.startsWith(QLatin1Char('{')))
         written = TrimSpacesView(written.mid(1));
-    written = trimBlanks(written, IsNameBlank());
+    written = trimBlanks(written, IsCssBlank());
     if (written.isEmpty())
         return;
     // One pass upper-cases a plain ASCII name and finds out whether it is one: a name with a line
@@ -1194,19 +1619,16 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     bool comment = false;
     QStringView upper(upperBuffer.constData(), written.size());
     if (!plain) {
-        written = spacedBlanks(written, IsNameBlank(), nameStore);
+        written = spacedOutsideText(written, nameStore);
         upper = upperCaseIn(written, upperBuffer, upperStore, ascii, comment);
     }
     QString valueStore;
     const QStringView value = cleanedValue(rawValue, valueStore);
     const qsizetype pos = ctx.pos++;
     const Rule *rule = rules().find(upper);
-    // A variable may stand for several values, so a list holding one cannot be cut into edges: it is
-    // kept as written.
-    if (rule
-        && (rule->action == Action::Margin || rule->action == Action::EdgeList
-            || rule->action == Action::Clip)
-        && containsVar(value))
+    // A value the fields cannot hold exactly is kept as written (a variable may stand for several
+    // values, so a list holding one cannot be cut into edges).
+    if (rule && !carriedExactly(*rule, value))
         rule = nullptr;
     // A value ending in an old browser's hack ("1px \9") is meant for that browser alone; others drop
     // the declaration. It is kept as written, after the declarations it would override there.
@@ -1215,7 +1637,13 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
     if (!rule || rule->action == Action::Font) {
         if (rule)
             assignText(values.pendingFontName, value);
-        ctx.keepRead(pos, written, value, ascii && !comment ? upper : QStringView());
+        const bool plainKey = ascii && !comment;
+        if (!values.backgroundShorthand.isEmpty() || !values.listStyleShorthand.isEmpty())
+            demoteShorthandsUnder(values, ctx, overlapOf(propertyKey(written)));
+        if (plainKey ? equalsAscii(TrimSpacesView(upper), "ALL")
+                     : propertyKey(written) == QLatin1String("ALL"))
+            ctx.holdsAll = true;
+        ctx.keepRead(pos, written, value, plainKey ? upper : QStringView());
         return;
     }
     // A declaration that gives its property no value ("color:", a clip shape the catalogue does not
@@ -1240,6 +1668,7 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
             forEachSlot(cleared, [&](int c) { ctx.lastPos[c] = -1; });
         });
     }
+    demoteShorthandsUnder(values, ctx, rule->slotMask);
     // A value this declaration overwrites (margin-top after margin) stays as its fallback.
     forEachSlot(rule->slotMask, [&](int s) {
         if (ctx.lastPos[s] >= 0 && SlotHoldsValue(values, s))
@@ -1408,7 +1837,10 @@ void ParseDefinition(StyleValues &values, const QString &definition)
             end = last - 1;
     }
     readDeclaration(values, ctx, text.mid(start, end - start));
-    keepOverriddenWhole(values, ctx);
+    if (ctx.holdsAll)
+        keepEverythingAsWritten(values, ctx);
+    else
+        keepOverriddenWhole(values, ctx);
     anchorKept(values, ctx);
     values.m_spareOther.items.swap(ctx.spares);
 }

@@ -158,6 +158,9 @@ void StyleValues::clear()
     backgroundShorthandFields.clear();
     listStyleShorthand.clear();
     listStyleShorthandFields.clear();
+    backgroundImageAsRead.clear();
+    clipAsRead.clear();
+    clipAsReadFields.clear();
 }
 
 bool StyleValues::isEmpty() const
@@ -244,7 +247,9 @@ bool StyleValues::operator==(const StyleValues &o) const
         && backgroundShorthandFields == o.backgroundShorthandFields
         && listStyleShorthand == o.listStyleShorthand
         && listStyleShorthandFields == o.listStyleShorthandFields
-        && compositeBackground == o.compositeBackground && useFontListQuotes == o.useFontListQuotes;
+        && backgroundImageAsRead == o.backgroundImageAsRead && clipAsRead == o.clipAsRead
+        && clipAsReadFields == o.clipAsReadFields && compositeBackground == o.compositeBackground
+        && useFontListQuotes == o.useFontListQuotes;
 }
 
 QString StyleFieldControlName(StyleField f)
@@ -331,7 +336,8 @@ QList<std::pair<QString, QString>> FilledValues(const StyleValues &values)
         out.append({ QStringLiteral("clip.priority"), values.clipPriority });
     for (qsizetype i = 0; i < values.other.size(); ++i) {
         const OtherDeclaration &d = values.other.at(i);
-        out.append({ QStringLiteral("other[%1]").arg(i + 1), d.name + QLatin1String(": ") + d.value });
+        out.append({ QStringLiteral("other[%1]").arg(i + 1),
+                     d.bare ? d.name : d.name + QLatin1String(": ") + d.value });
     }
     return out;
 }

@@ -87,12 +87,18 @@ constexpr int StyleFieldCount = static_cast<int>(StyleField::ClipLeft) + 1;
 // the same property kept as a fallback) carries an anchor: the number of the catalogue declaration it is
 // written right before (DefinitionSlot in DefinitionComposer.h), so that a browser applies the composed
 // definition as it applied the one that was read. -1 writes it after all catalogue declarations.
+// A piece of the definition that is no declaration but holds a comment ("/* note */" before the
+// closing brace) is kept too, as bare text in name: it is written as it stands, without ": " and ";".
 struct OtherDeclaration {
-    QString name; // as written (spacing and line breaks cleaned, letter case kept)
+    QString name; // as written (spacing and line breaks outside comments cleaned, letter case kept)
     QString value;
     int anchor = -1;
-    // Name and value only: the anchor is where it goes, not what it says.
-    bool operator==(const OtherDeclaration &o) const { return name == o.name && value == o.value; }
+    bool bare = false; // text kept as it stands (a comment), not a declaration
+    // Name, value and kind only: the anchor is where it goes, not what it says.
+    bool operator==(const OtherDeclaration &o) const
+    {
+        return name == o.name && value == o.value && bare == o.bare;
+    }
 };
 
 // The property values of one style definition. The empty text means "not set". Values are never
@@ -165,6 +171,12 @@ struct StyleValues {
     QStringList backgroundShorthandFields;
     QString listStyleShorthand;
     QStringList listStyleShorthandFields;
+    // A background-image or clip declaration as read (the clip's value with its priority, and the
+    // shape and four edges it gave the fields). While the fields still hold what was read, the value
+    // is written as it was read: neither made into url() nor respaced.
+    QString backgroundImageAsRead;
+    QString clipAsRead;
+    QStringList clipAsReadFields;
 
     // Composition options; clear() leaves them as they are.
     bool compositeBackground = false; // chkCompositeBackground

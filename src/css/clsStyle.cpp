@@ -11,7 +11,7 @@ clsStyle::clsStyle(const QString &name, const QString &text, const QString &comm
     : m_name(name),
       m_text(text),
       m_comment(NormaliseComment(comment)),
-      m_holdsNestedRules(DefinitionHoldsNestedRules(text))
+      m_holdsNestedRules(DefinitionHoldsNestedRules(text) || DefinitionHoldsStatements(text))
 {
 }
 
@@ -33,7 +33,9 @@ std::shared_ptr<clsStyle> clsStyle::Create(QString &&name, QString &&text, QStri
     entry->m_name = std::move(name);
     entry->m_text = std::move(text);
     entry->m_comment = NormaliseComment(comment);
-    entry->m_holdsNestedRules = holdsNestedRules;
+    // A reader's scan counts braces only; a block of statements alone ("{ @layer reset; }") is
+    // kept as read as well.
+    entry->m_holdsNestedRules = holdsNestedRules || DefinitionHoldsStatements(entry->m_text);
     return entry;
 }
 
@@ -47,7 +49,7 @@ std::shared_ptr<clsStyle> clsStyle::CreateStatement(const QString &statement, co
 void clsStyle::SetStyleText(const QString &text)
 {
     m_text = text;
-    m_holdsNestedRules = DefinitionHoldsNestedRules(text);
+    m_holdsNestedRules = DefinitionHoldsNestedRules(text) || DefinitionHoldsStatements(text);
 }
 
 QString clsStyle::NormaliseComment(const QString &comment)
@@ -86,6 +88,57 @@ bool clsStyle::DefinitionHoldsNestedRules(const QString &definition)
         }
     }
     return false;
+}
+
+bool clsStyle::DefinitionHoldsStatements(const QString &definition)
+{
+    if (!definition.contains(QLatin1Char('@')))
+        return false;
+    const QStringView text(definition);
+    const qsizetype open = text.indexOf(QLatin1Char('{'));
+    if (open < 0)
+        return false;
+    // Each piece inside the outer braces starts after the "{" or a ";"; comments and blanks before
+    // its first character are passed over.
+    constexpr unsigned marks = CssScanner::Parentheses | CssScanner::Braces | CssScanner::Semicolons;
+    CssScanner scanner(text, open + 1);
+    qsizetype pieceStart = open + 1;
+    bool looking = true; // the piece's first character is still to come
+    int depth = 1;
+    const auto firstCharacterBefore = [&](qsizetype end) {
+        qsizetype i = pieceStart;
+        while (i < end && text[i].isSpace())
+            ++i;
+        return i < end ? text[i] : QChar();
+    };
+    for (CssScanner::Token token = scanner.next<marks>(); token != CssScanner::Token::End;
+         token = scanner.next<marks>()) {
+        if (token == CssScanner::Token::Comment) {
+            if (looking && firstCharacterBefore(scanner.start()).isNull())
+                pieceStart = scanner.end();
+            else
+                looking = false;
+            continue;
+        }
+        if (looking && depth == 1) {
+            if (firstCharacterBefore(scanner.start()) == QLatin1Char('@'))
+                return true;
+            if (!firstCharacterBefore(scanner.start()).isNull())
+                looking = false;
+        }
+        if (scanner.parenDepth() > 0)
+            continue;
+        if (token == CssScanner::Token::OpenBrace) {
+            ++depth;
+        } else if (token == CssScanner::Token::CloseBrace) {
+            if (--depth == 0)
+                return false;
+        } else if (scanner.isStatementEnd(token) && depth == 1) {
+            pieceStart = scanner.end();
+            looking = true;
+        }
+    }
+    return looking && depth == 1 && firstCharacterBefore(text.size()) == QLatin1Char('@');
 }
 
 } // namespace corvanel

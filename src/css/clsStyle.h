@@ -11,8 +11,8 @@ namespace corvanel {
 //
 // Two kinds of entry are kept exactly as they were read and never go through the definition
 // parser and composer:
-// - an entry whose definition holds a nested block (@media, @supports, @keyframes, nested rules):
-//   HoldsNestedRules() is true; the name is the block's prelude ("@media (min-width: 576px)");
+// - an entry whose definition holds a nested block (@media, @supports, @keyframes, nested rules) or
+//   a statement ("@layer base { @layer reset; }"): HoldsNestedRules() is true; the name is the block's prelude ("@media (min-width: 576px)");
 // - a statement without a block (@charset, @import, @namespace, @layer a, b;): IsStatement() is
 //   true; the name is the whole statement through its ";", the definition is empty.
 class clsStyle {
@@ -57,6 +57,10 @@ public:
     // True when a "{" stands inside the outer braces of a definition, braces in comments, quoted
     // strings and parentheses, and escaped braces, not counted.
     static bool DefinitionHoldsNestedRules(const QString &definition);
+    // True when a statement ("@layer reset;", "@apply font-bold;", "@tailwind utilities;") stands inside
+    // the outer braces of a definition. Such a block is kept as read, as a nested block is:
+    // HoldsNestedRules() is true for it too.
+    static bool DefinitionHoldsStatements(const QString &definition);
 
 private:
     QString m_name;

@@ -427,9 +427,8 @@ void clsStyleFile::ReadStyleEntries()
     }
 
     // Each entry gets the first comment that starts after its end and before the next entry's "{"
-    // or ";". The first entry also takes a comment before its name (which comes first) and, when
-    // there is none before or after it, the first comment inside its definition. A comment written
-    // after the first definition thus stays its comment when the text is read again.
+    // or ";". The first entry also takes a comment before its name (which comes first). A comment
+    // inside a definition stays where it is: the definition is written with it.
     std::size_t nextComment = 0;
     const auto usable = [&](std::size_t index, qsizetype bound) {
         return index < comments.size() && comments[index].close >= 0
@@ -449,7 +448,7 @@ void clsStyleFile::ReadStyleEntries()
                 std::size_t after = first;
                 while (after < comments.size() && comments[after].start <= piece.end)
                     ++after;
-                chosen = usable(after, bound) ? after : usable(first, bound) ? first : comments.size();
+                chosen = usable(after, bound) ? after : comments.size();
             }
         } else {
             while (nextComment < comments.size() && comments[nextComment].start <= piece.end)

@@ -333,7 +333,7 @@ void frmEditor::showOtherDeclarations()
         return;
     QStringList lines;
     for (const OtherDeclaration &d : other)
-        lines.append(d.name + QStringLiteral(": ") + d.value);
+        lines.append(d.bare ? d.name : d.name + QStringLiteral(": ") + d.value);
     ++m_refreshing;
     txtOtherDeclarations->setPlainText(lines.join(QLatin1Char('\n')));
     --m_refreshing;
@@ -342,14 +342,21 @@ void frmEditor::showOtherDeclarations()
 QList<OtherDeclaration> frmEditor::otherDeclarationsFromBox() const
 {
     // One declaration a line; a ";" also ends one, as it does in a definition. A piece without ":"
-    // or without a name is no declaration and is passed over, as the parser passes it over.
+    // or without a name is no declaration and is passed over, as the parser passes it over, unless it
+    // holds a comment, which is kept as it stands.
     QList<OtherDeclaration> out;
     const QString text = txtOtherDeclarations->toPlainText();
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         for (const QString &piece : line.split(QLatin1Char(';'))) {
             const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-            if (colon < 0)
+            if (colon < 0) {
+                if (piece.contains(QLatin1String("/*"))) {
+                    OtherDeclaration bare { piece.trimmed(), QString() };
+                    bare.bare = true;
+                    out.append(bare);
+                }
                 continue;
+            }
             const QString name = piece.left(colon).trimmed();
             if (name.isEmpty())
                 continue;

@@ -359,14 +359,14 @@ TEST_F(StyleFileRead, CommentsBelongToTheEntryBeforeThem)
                                     { S("E"), S("{ e }"), QString() },
                                     { S("F"), S("{ /* in F */ f }"), S("/* last */") } }));
 
-    // A comment inside the first definition is taken for the first entry when there is none before
-    // or after it.
+    // A comment inside the first definition stays in it, as in every other one: the definition is
+    // written with it (it was taken for the entry's comment as well, and written twice).
     file.AcceptStyleEntries(block(S("A { /* x */ a } B { b }")));
     EXPECT_EQ(entries(file),
-              (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), S("/* x */") },
+              (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), QString() },
                                     { S("B"), S("{ b }"), QString() } }));
-    // The one after it comes first, so the comment written after the first definition is read back
-    // as its comment (it was "/* x */", and the licence comment went into B's name and was lost).
+    // The comment written after the first definition is read back as its comment (the licence
+    // comment once went into B's name and was lost).
     file.AcceptStyleEntries(block(S("A { /* x */ a }/*! licence */ B { b }")));
     EXPECT_EQ(entries(file),
               (std::vector<Entry> { { S("A"), S("{ /* x */ a }"), S("/*! licence */") },

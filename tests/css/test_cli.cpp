@@ -219,8 +219,9 @@ TEST_F(CorvanelFormat, SetOnRealStyleSheetsChangesOnlyThatRule)
                && original.at(start - 1) != '/')
             --start;
         const QByteArray selector = original.mid(start, open - start).trimmed();
-        if (original.mid(close + 1).trimmed().size() > 0 || selector.startsWith('@')
-            || selector.contains('/'))
+        // A file ending in a block (@media) has no plain rule last.
+        if (original.mid(close + 1).trimmed().size() > 0 || selector.startsWith('@') || selector.contains('/')
+            || original.mid(open + 1, close - open - 1).contains('}'))
             continue;
         const Outcome set = runFormat(
             { QStringLiteral("--set"), QString::fromUtf8(selector), QStringLiteral("color: #123456"), copy });
@@ -287,7 +288,7 @@ TEST(CorvanelFormatText, DefinitionAndValues)
         { { QStringLiteral("--layout"), QStringLiteral("2"), QStringLiteral("--composite-background"),
             QStringLiteral("--no-font-quotes"), QStringLiteral("--definition"),
             QStringLiteral("{ font-family: Arial, serif; background-color: red; background-image: a.gif }") },
-          "{\r\n\t\t font-family: Arial, serif; background: red url(a.gif);\r\n\t\t}\n" },
+          "{\r\n\t\t font-family: Arial, serif; background-color: red; background-image: a.gif;\r\n\t\t}\n" },
         { { QStringLiteral("--definition"), QStringLiteral("no braces: here") }, "\n" },
         { { QStringLiteral("--values"),
             QStringLiteral(

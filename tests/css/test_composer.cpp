@@ -98,13 +98,15 @@ TEST(DefinitionComposer, SingleRules)
               v.color = QStringLiteral("navy");
           },
           "font-size: 12pt;color: navy;" },
+        // A shorthand would reset the images, sizes and clips that other rules set: the composite
+        // option writes one only where one was read.
         { "composite background, colour only", 3,
           [](StyleValues &v) {
               v.compositeBackground = true;
               v.backgroundColor = QStringLiteral("red");
           },
-          "{ background: red;}" },
-        { "composite background", 3,
+          "{ background-color: red;}" },
+        { "composite background of fields without a shorthand read", 3,
           [](StyleValues &v) {
               v.compositeBackground = true;
               v.backgroundColor = QStringLiteral("white");
@@ -112,7 +114,16 @@ TEST(DefinitionComposer, SingleRules)
               v.backgroundRepeat = QStringLiteral("no-repeat");
               v.backgroundPosition = QStringLiteral("top left");
           },
-          "{ background: white url(x.gif) no-repeat top left;}" },
+          "{ background-color: white; background-image: url(x.gif); background-repeat: no-repeat;"
+          " background-position: top left;}" },
+        { "composite background of a shorthand read and changed", 3,
+          [](StyleValues &v) {
+              v.compositeBackground = true;
+              ParseDefinition(v, QStringLiteral("{ background: white url(x.gif) !important }"));
+              v.backgroundRepeat = QStringLiteral("no-repeat !important");
+              v.backgroundPosition = QStringLiteral("top left !important");
+          },
+          "{ background: white url(x.gif) no-repeat top left !important;}" },
         { "separate background", 3,
           [](StyleValues &v) {
               v.backgroundColor = QStringLiteral("white");
@@ -362,9 +373,10 @@ TEST(DefinitionComposer, FallbacksStandRightBeforeTheCatalogueDeclaration)
         { "{ margin: 4px 0 0; margin-top: 1px \\9 }",
           "{ margin-top: 1px \\9; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
           "{ margin-top: 4px; margin-right: 0; margin-bottom: 0; margin-left: 0; margin-top: 1px \\9;}" },
+        // A shorthand that a longhand of its own follows stays as written.
         { "{ margin: 4px 0 0; margin-top: 1px }",
           "{ margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}",
-          "{ margin-top: 4px; margin-top: 1px; margin-right: 0; margin-bottom: 0; margin-left: 0;}" },
+          "{ margin: 4px 0 0; margin-top: 1px;}" },
     });
 }
 
@@ -389,8 +401,9 @@ TEST(DefinitionComposer, ShorthandsAndPrioritiesAsRead)
         { "{ background-image: url(a.gif) /* rtl:url(b.gif) */ }",
           "{ background-image: url(a.gif) /* rtl:url(b.gif) */);}",
           "{ background-image: url(a.gif) /* rtl:url(b.gif) */;}" },
+        // What was read is written as read, valid or not; a value typed in the editor becomes url().
         { "{ background-image: a.gif !important }", "{ background-image: url(a.gif !important));}",
-          "{ background-image: url(a.gif) !important;}" },
+          "{ background-image: a.gif !important;}" },
     });
 
     // A shorthand whose fields were changed afterwards is written from the fields.
@@ -398,6 +411,10 @@ TEST(DefinitionComposer, ShorthandsAndPrioritiesAsRead)
     ParseDefinition(v, q("{ background: white }"));
     v.backgroundRepeat = QStringLiteral("no-repeat");
     EXPECT_EQ(ComposeDefinition(v, 3), q("{ background-color: white; background-repeat: no-repeat;}"));
+    v.clear();
+    ParseDefinition(v, q("{ background-image: a.gif }"));
+    v.backgroundImage = QStringLiteral("b.gif");
+    EXPECT_EQ(ComposeDefinition(v, 3), q("{ background-image: url(b.gif);}"));
 }
 
 TEST(DefinitionComposer, FontFamilyIsWrittenAsCss)

@@ -71,14 +71,15 @@ TEST(DefinitionFuzzRegression, EmptyFontNamesReadBackAsWritten)
     }
 }
 
-// A declaration that gives its property no value ("color:", "clip: circle") took the place of an
-// earlier one, which was then kept as written ("coloR: gray") and read back into the field the next
-// time, written in lower case. It is dropped, and the earlier value stays in its field.
+// A declaration that gives its property no value ("color:") took the place of an earlier one, which
+// was then kept as written ("coloR: gray") and read back into the field the next time, written in
+// lower case. It is dropped, and the earlier value stays in its field. A clip the fields cannot hold
+// ("circle") is kept as written after the one they hold.
 TEST(DefinitionFuzzRegression, DeclarationWithoutValueLeavesTheEarlierOne)
 {
     const Case cases[] = {
         { "{ coloR: gray; color: }", "{ color: gray;}" },
-        { "{ cLip: auto; clip: circle }", "{ clip: auto;}" },
+        { "{ cLip: auto; clip: circle }", "{ clip: auto; clip: circle;}" },
         { "{ bAckground: red; background: }", "{ background: red;}" },
         { "{ margin: 1px; margin-top: }",
           "{ margin-top: 1px; margin-right: 1px; margin-bottom: 1px; margin-left: 1px;}" },
@@ -125,9 +126,25 @@ TEST(DefinitionFuzzRegression, OverriddenShorthandIsKeptWhole)
         { "{ margin: 0 auto; margin: 1px; margin: 2px }",
           "{ margin: 0 auto; margin: 1px; margin-top: 2px; margin-right: 2px; margin-bottom: 2px; "
           "margin-left: 2px;}" },
-        // Edges left to it keep their values in the fields.
-        { "{ margin: 1px 2px; margin-top: 3px }",
-          "{ margin-top: 1px; margin-top: 3px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;}" },
+        // A longhand after it keeps it whole too.
+        { "{ margin: 1px 2px; margin-top: 3px }", "{ margin: 1px 2px; margin-top: 3px;}" },
+    };
+    for (const Case &c : cases)
+        expectComposedAndStable(c);
+}
+
+// Found by the checks that a kept declaration is written as read and that overlapping declarations
+// keep their order. word-wrap (the old name of overflow-wrap) went after overflow; a font list with
+// a control character, a name after form feeds and a string ended by a line break read back
+// otherwise each time.
+TEST(DefinitionFuzzRegression, KeptDeclarationsStayInPlaceAndAsRead)
+{
+    const Case cases[] = {
+        { "{ word-wrap: normal; overflow: auto }", "{ word-wrap: normal; overflow: auto;}" },
+        { "{ text-align-last: left; text-align: right }", "{ text-align-last: left; text-align: right;}" },
+        { "{ font-family: \x01\"A\"; color: red }", "{ color: red; font-family: \x01\"A\";}" },
+        { "{\f\f-x-y: 1; color: red }", "{ color: red; -x-y: 1;}" },
+        { "{ content: \"a\n b; color: red }", "{ color: red; content: \"a\n b;}" },
     };
     for (const Case &c : cases)
         expectComposedAndStable(c);

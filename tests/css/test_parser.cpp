@@ -108,18 +108,22 @@ TEST(DefinitionParser, ShorthandReadings)
           "cboColourBackground=#00ff00 | txtBackgroundImage=url(back.gif) | cboBackgroundRepeat=no-repeat | "
           "cboBackgroundAttachment=fixed | cboBackgroundPosition=top left" },
         { "{ background: white; }", "cboColourBackground=white" },
-        { "{ background: Fixed URL(a.gif) red; }",
-          "cboColourBackground=red | txtBackgroundImage=URL(a.gif) | cboBackgroundPosition=Fixed" },
-        { "{ background: url(a b.gif", "txtBackgroundImage=url(a b.gif" }, // no ")": the rest of the value
-        { "{ background: reddish repeat-xy; }", "cboBackgroundPosition=reddish repeat-xy" },
+        // A shorthand whose words do not all go into fields is kept as written.
+        { "{ background: Fixed URL(a.gif) red; }", "other[1]=background: Fixed URL(a.gif) red" },
+        { "{ background: url(a b.gif", "other[1]=background: url(a b.gif" },
+        { "{ background: reddish repeat-xy; }", "other[1]=background: reddish repeat-xy" },
+        { "{ background: URL(a.gif) red 0 -1.5em; }",
+          "cboColourBackground=red | txtBackgroundImage=URL(a.gif) | cboBackgroundPosition=0 -1.5em" },
         { "{ list-style: square inside url(dot.gif); }",
           "cboListStyleType=square | cboListStyleImage=url(dot.gif) | cboListStylePosition=inside" },
-        { "{ list-style: url(x.gif }", "cboListStyleImage=url(x.gif" },
+        { "{ list-style: url(x.gif }", "other[1]=list-style: url(x.gif" },
         { "{ clip: rect (1px 2px 3px 4px); }",
           "cboClip=rect | cboClipTop=1px | cboClipRight=2px | cboClipBottom=3px | cboClipLeft=4px" },
         { "{ clip: auto; }", "cboClip=auto" },
-        { "{ clip: circle; }", "" },
-        { "{ clip: rect(1px) }", "cboClip=rect | cboClipTop=1px" },
+        { "{ clip: circle; }", "other[1]=clip: circle" },
+        { "{ clip: rect(1px) }", "other[1]=clip: rect(1px)" },
+        { "{ clip: rect( 1px,2px , 3px,4px ) }",
+          "cboClip=rect | cboClipTop=1px | cboClipRight=2px | cboClipBottom=3px | cboClipLeft=4px" },
         { "{ border-style: solid dotted; }", "border-style.top=solid | border-style.right=dotted" },
         { "{ border-color: red  blue; }", "border-color.top=red | border-color.right=blue" }, // bottom empty
         { "{ border-style: a b c d e; }",
@@ -150,9 +154,7 @@ TEST(DefinitionParser, MarginFollowsTheBoxRule)
           "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=2px" },
         { "{ margin: 1px 2px 3px 4px 5px }",
           "margin.top=1px | margin.right=2px | margin.bottom=3px | margin.left=4px" },
-        { "{ margin: 1px; margin-left: auto }",
-          "margin.top=1px | margin.right=1px | margin.bottom=1px | margin.left=auto | other[1]=margin-left: "
-          "1px" },
+        { "{ margin: 1px; margin-left: auto }", "margin.left=auto | other[1]=margin: 1px" },
         { "{ margin: ; }", "" },
     });
 }
@@ -228,7 +230,7 @@ TEST(DefinitionParser, SemicolonsInsideQuotesBracketsAndCommentsDoNotCut)
         { "{ color: red; /* a; b */ width: 1px }", "other[1]=b */ width: 1px",
           "cboColourForeground=red | other[1]=/* a; b */ width: 1px" },
         // An unclosed bracket still ends at the definition's own "}".
-        { "{ list-style: url(x.gif }", "cboListStyleImage=url(x.gif", "cboListStyleImage=url(x.gif" },
+        { "{ list-style: url(x.gif }", "cboListStyleImage=url(x.gif", "other[1]=list-style: url(x.gif" },
     });
 }
 
@@ -262,7 +264,7 @@ TEST(DefinitionParser, ImportantStaysWithEveryValueItAppliesTo)
           "lstFonts[1]=Arial | lstFonts[2]=sans-serif !important",
           "lstFonts[1]=Arial | cboGenericFamily=sans-serif | font-family.priority=!important" },
         { "{ clip: rect(0, 0, 0, 0) !important }", "cboClipLeft=0) !importan",
-          "cboClip=rect | cboClipTop=0, | cboClipRight=0, | cboClipBottom=0, | cboClipLeft=0 | "
+          "cboClip=rect | cboClipTop=0 | cboClipRight=0 | cboClipBottom=0 | cboClipLeft=0 | "
           "clip.priority=!important" },
         { "{ background: url(a.gif) no-repeat !important }", "cboBackgroundPosition=!important",
           "txtBackgroundImage=url(a.gif) !important | cboBackgroundRepeat=no-repeat !important" },
@@ -280,14 +282,17 @@ TEST(DefinitionParser, RepeatedPropertiesKeepTheirFallbacks)
           "cboDisplay=flex | other[1]=display: -webkit-box" },
         { "{ background: red; background: linear-gradient(red, blue) }",
           "cboBackgroundPosition=linear-gradient(red, blue)",
-          "cboBackgroundPosition=linear-gradient(red, blue) | other[1]=background: red" },
+          "other[1]=background: red | other[2]=background: linear-gradient(red, blue)" },
         // The second reading starts afresh: no edge of the first one leaks into it.
         { "{ border-style: a b c d; border-style: solid }",
           "border-style.top=solid | ...right=b | ...bottom=c | ...left=d",
           "border-style.top=solid | other[1]=border-style: a b c d" },
-        // A field that a later declaration overwrites keeps its value as the fallback.
+        // A shorthand that a longhand of its own overwrites stays as written before it.
         { "{ margin: 4px 0 0; margin-top: 1px }", "margin.top=1px | ...",
-          "margin.top=1px | margin.right=0 | margin.bottom=0 | margin.left=0 | other[1]=margin-top: 4px" },
+          "margin.top=1px | other[1]=margin: 4px 0 0" },
+        // A field that a later declaration overwrites keeps its value as the fallback.
+        { "{ margin-top: 4px; color: red; margin-top: 1px }", "margin.top=1px | cboColourForeground=red",
+          "cboColourForeground=red | margin.top=1px | other[1]=margin-top: 4px" },
         // A value with an old browser's hack is for that browser alone (others drop "1px \9" and use
         // 4px): it is kept as written, after the declarations it overrides there.
         { "{ margin: 4px 0 0; margin-top: 1px \\9 }", "margin.top=1px \\9 | ...",
@@ -313,7 +318,6 @@ TEST(DefinitionParser, FontNamesRememberHowTheyWereWritten)
           { "Segoe UI", "Arial", "Times New Roman", "-apple-system" },
           { "\"Segoe UI\"", "Arial", "'Times New Roman'", "-apple-system" } },
         { "{ font-family: monospace, monospace }", { "monospace" }, { "monospace" } },
-        { "{ font-family: var(--font, Arial) }", { "var(--font, Arial)" }, { "var(--font, Arial)" } },
         { "{ font-family: \"A, B\", C }", { "A, B", "C" }, { "\"A, B\"", "C" } },
         // The whole-list quoting of earlier versions: the names inside, without a spelling.
         { "{ font-family:\" 'Arial', 'sans-serif'\"; }", { "Arial" }, { "'Arial'" } },

@@ -13,17 +13,20 @@
 // and rules, statements and conditions keep their order, so a lost, added or changed declaration, or
 // two overlapping declarations that changed places, still shows as a difference.
 
+#include "common/CssOverlap.h"
 #include "common/FakePrompts.h"
 #include "core/MemorySettingsStore.h"
 #include "core/SettingKeys.h"
 #include "core/TextFile.h"
-#include "css/clsStyleFile.h"
 #include "core/colSettings.h"
 #include "css/StyleDefinitionModel.h"
+#include "css/StyleSheetText.h"
+#include "css/clsStyleFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -36,14 +39,22 @@
 #include <vector>
 
 using namespace corvanel;
+using namespace corvanel::test;
 
 namespace {
+
+// The two ways a whole style sheet is composed: saved by the style sheet window (every entry
+// written through the writer), and every entry reformatted in place (corvanel-format FILE), which
+// keeps everything between the entries as it stands.
+enum class Composing { Save, Reformat };
 
 struct RoundTripCase {
     QString path; // absolute
     QString label; // folder/file
     bool bare; // a bare CSS file (answered Yes at the question), not an HTML page
     int layout;
+    bool composite; // the composite background option
+    Composing composing;
 };
 
 std::vector<RoundTripCase> corpusCases()
@@ -59,17 +70,28 @@ std::vector<RoundTripCase> corpusCases()
         const QDir dir(data + QLatin1Char('/') + QLatin1String(source.folder));
         const QStringList files = dir.entryList({ QLatin1String(source.pattern) }, QDir::Files, QDir::Name);
         for (const QString &file : files) {
-            for (int layout = 1; layout <= 3; ++layout)
-                cases.push_back({ dir.filePath(file), QLatin1String(source.folder) + QLatin1Char('/') + file,
-                                  source.bare, layout });
+            for (Composing composing : { Composing::Save, Composing::Reformat }) {
+                for (bool composite : { false, true }) {
+                    for (int layout = 1; layout <= 3; ++layout)
+                        cases.push_back({ dir.filePath(file),
+                                          QLatin1String(source.folder) + QLatin1Char('/') + file, source.bare,
+                                          layout, composite, composing });
+                }
+            }
         }
     }
     return cases;
 }
 
+std::string describe(const RoundTripCase &c)
+{
+    return c.label.toStdString() + (c.composing == Composing::Save ? ", saved" : ", reformatted")
+        + ", layout " + std::to_string(c.layout) + (c.composite ? ", composite background" : "");
+}
+
 void PrintTo(const RoundTripCase &c, std::ostream *out)
 {
-    *out << c.label.toStdString() << " layout " << c.layout;
+    *out << describe(c);
 }
 
 std::string caseName(const ::testing::TestParamInfo<RoundTripCase> &info)
@@ -77,7 +99,8 @@ std::string caseName(const ::testing::TestParamInfo<RoundTripCase> &info)
     std::string name;
     for (const QChar ch : info.param.label)
         name += ch.isLetterOrNumber() ? char(ch.toLatin1()) : '_';
-    return name + "_layout" + std::to_string(info.param.layout);
+    return name + (info.param.composing == Composing::Save ? "_save" : "_reformat") + "_layout"
+        + std::to_string(info.param.layout) + (info.param.composite ? "_composite" : "");
 }
 
 QString lightningcssPath()
@@ -108,6 +131,46 @@ QString withoutKeptComments(QString minified)
     return minified.remove(kept);
 }
 
+// The comments of a CSS text, each with its delimiters, in order; quoted strings are passed over.
+QStringList commentsOf(const QString &css)
+{
+    QStringList out;
+    const qsizetype n = css.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = css.at(i);
+        if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            for (++i; i < n && css.at(i) != c && css.at(i) != QLatin1Char('\n'); ++i) {
+                if (css.at(i) == QLatin1Char('\\'))
+                    ++i;
+            }
+        } else if (c == QLatin1Char('/') && i + 1 < n && css.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype close = css.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype end = close < 0 ? n : close + 2;
+            out.append(css.mid(i, end - i));
+            i = end - 1;
+        }
+    }
+    return out;
+}
+
+// The comments of the original that the saved text lacks (each counted as often as it stands).
+QStringList missingComments(const QString &original, const QString &saved)
+{
+    QHash<QString, int> have;
+    for (const QString &comment : commentsOf(saved))
+        ++have[comment];
+    QStringList missing;
+    for (const QString &comment : commentsOf(original)) {
+        if (have.value(comment) > 0)
+            --have[comment];
+        else
+            missing.append(comment);
+    }
+    return missing;
+}
+
 // lightningcss --minify of a CSS text; on failure returns false with the reason in `out`.
 bool minify(const QString &css, const QString &folder, const QString &name, QString &out)
 {
@@ -128,158 +191,6 @@ bool minify(const QString &css, const QString &folder, const QString &name, QStr
         return false;
     }
     out = withoutKeptComments(QString::fromUtf8(process.readAllStandardOutput()));
-    return true;
-}
-
-// The shorthand family of a property: the first word of its name without a vendor prefix ("border",
-// "-webkit-border-radius" and "border-top-width" are all "border"), with the properties that set the
-// same value under other names brought together (width and inline-size, top and inset,
-// page-break-before and break-before, ...). Declarations of different families never set the same
-// value. Custom properties are their own family.
-struct PropertyName {
-    QString name; // lower case, without a vendor prefix
-    QString family;
-    QString rest; // the name after the family word ("top-width" of border-top-width)
-};
-
-PropertyName propertyName(const QString &property)
-{
-    PropertyName p;
-    p.name = property.trimmed().toLower();
-    if (p.name.startsWith(QLatin1String("--"))) {
-        p.family = p.name;
-        return p;
-    }
-    static const QRegularExpression vendor(QStringLiteral("^-(webkit|moz|ms|o|khtml)-"));
-    p.name.remove(vendor);
-    static const struct {
-        const char *prefix;
-        const char *family;
-    } merged[] = {
-        // physical and logical sizes and offsets share a value, depending on the writing mode
-        { "width", "size" },
-        { "height", "size" },
-        { "inline-size", "size" },
-        { "block-size", "size" },
-        { "min-", "size" },
-        { "max-", "size" },
-        { "top", "inset" },
-        { "right", "inset" },
-        { "bottom", "inset" },
-        { "left", "inset" },
-        { "line-height", "font" }, // reset by the font shorthand
-        { "page-break-", "break" }, // legacy names of break-before, -after, -inside
-        { "word-wrap", "overflow" }, // legacy name of overflow-wrap
-        { "grid-gap", "gap" },
-        { "grid-row-gap", "gap" },
-        { "grid-column-gap", "gap" },
-        { "row-gap", "gap" },
-        { "column-gap", "gap" },
-        { "columns", "column" },
-        { "place-", "align" },
-        { "justify-", "align" },
-        { "text-wrap", "white" }, // white-space sets text-wrap-mode
-        { "alignment-baseline", "vertical" },
-        { "baseline-shift", "vertical" },
-    };
-    for (const auto &entry : merged) {
-        if (p.name.startsWith(QLatin1String(entry.prefix))) {
-            p.family = QLatin1String(entry.family);
-            p.rest = p.name;
-            return p;
-        }
-    }
-    const qsizetype dash = p.name.indexOf(QLatin1Char('-'));
-    p.family = dash > 0 ? p.name.left(dash) : p.name;
-    p.rest = dash > 0 ? p.name.mid(dash + 1) : QString();
-    return p;
-}
-
-// Whether two box sides ("" for all of them, "top", "inline-start", ...) can be the same side. A
-// physical and a logical side can, depending on the writing mode.
-bool sidesMeet(const QString &a, const QString &b)
-{
-    static const QStringList physical = { QStringLiteral("top"), QStringLiteral("right"),
-                                          QStringLiteral("bottom"), QStringLiteral("left") };
-    if (a.isEmpty() || b.isEmpty() || a == b)
-        return true;
-    const bool aPhysical = physical.contains(a);
-    const bool bPhysical = physical.contains(b);
-    if (aPhysical != bPhysical)
-        return true;
-    if (aPhysical)
-        return false;
-    // logical: "block" covers "block-start" and "block-end"
-    return a.startsWith(b + QLatin1Char('-')) || b.startsWith(a + QLatin1Char('-'));
-}
-
-// The part of a border property's name that says which value it sets ("width", "style", "color",
-// "radius", "image", ...; empty for width, style and colour together) and the side it sets.
-void borderParts(const QString &rest, QString &aspect, QString &side)
-{
-    static const QStringList aspects = { QStringLiteral("width"),  QStringLiteral("style"),
-                                         QStringLiteral("color"),  QStringLiteral("radius"),
-                                         QStringLiteral("image"),  QStringLiteral("collapse"),
-                                         QStringLiteral("spacing") };
-    QStringList words = rest.split(QLatin1Char('-'), Qt::SkipEmptyParts);
-    aspect.clear();
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (aspects.contains(words.at(i))) {
-            aspect = words.at(i);
-            words = words.mid(0, i);
-            break;
-        }
-    }
-    side = words.join(QLatin1Char('-'));
-}
-
-// True when the two properties can set one and the same value, so the order of their declarations
-// decides what a browser applies. Where that is not certain, they count as overlapping.
-bool overlap(const PropertyName &a, const PropertyName &b)
-{
-    if (a.family != b.family)
-        return a.family == QLatin1String("all") || b.family == QLatin1String("all");
-    if (a.name == b.name || a.rest.isEmpty() || b.rest.isEmpty())
-        return true;
-    const QString &f = a.family;
-    if (f == QLatin1String("margin") || f == QLatin1String("padding") || f == QLatin1String("inset"))
-        return sidesMeet(a.rest, b.rest);
-    if (f == QLatin1String("size")) {
-        // width and min-width are separate values; width and inline-size can be one
-        const auto kind = [](const QString &rest) {
-            return rest.startsWith(QLatin1String("min-")) || rest.startsWith(QLatin1String("max-"))
-                ? rest.left(4)
-                : QString();
-        };
-        const QString kindA = kind(a.rest);
-        const QString kindB = kind(b.rest);
-        if (kindA != kindB)
-            return false;
-        const QString dimA = a.rest.mid(kindA.size());
-        const QString dimB = b.rest.mid(kindB.size());
-        const bool physicalA = dimA == QLatin1String("width") || dimA == QLatin1String("height");
-        const bool physicalB = dimB == QLatin1String("width") || dimB == QLatin1String("height");
-        return dimA == dimB || physicalA != physicalB;
-    }
-    if (f == QLatin1String("border")) {
-        QString aspectA, sideA, aspectB, sideB;
-        borderParts(a.rest, aspectA, sideA);
-        borderParts(b.rest, aspectB, sideB);
-        static const QStringList ownValues = { QStringLiteral("radius"), QStringLiteral("image"),
-                                               QStringLiteral("collapse"), QStringLiteral("spacing") };
-        if (ownValues.contains(aspectA) || ownValues.contains(aspectB))
-            return aspectA == aspectB;
-        return (aspectA.isEmpty() || aspectB.isEmpty() || aspectA == aspectB) && sidesMeet(sideA, sideB);
-    }
-    // families whose longhands are named after their shorthand: font-variant covers font-variant-caps,
-    // background-position covers background-position-x
-    static const QStringList named = { QStringLiteral("font"),      QStringLiteral("background"),
-                                       QStringLiteral("list"),      QStringLiteral("outline"),
-                                       QStringLiteral("text"),      QStringLiteral("transition"),
-                                       QStringLiteral("animation"), QStringLiteral("word"),
-                                       QStringLiteral("box"),       QStringLiteral("transform") };
-    if (named.contains(f))
-        return a.rest.startsWith(b.rest + QLatin1Char('-')) || b.rest.startsWith(a.rest + QLatin1Char('-'));
     return true;
 }
 
@@ -503,6 +414,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         model.Flag_FormatStyle = qint16(GetParam().layout);
+        model.setCompositeBackground(GetParam().composite);
         settings.Add(SettingKeys::UseHiddenStyleEntry, SettingKeys::False);
     }
 
@@ -520,9 +432,20 @@ protected:
         }
     }
 
-    // Reads a file the way a style sheet window does and saves it to `target`.
+    // Reads a file the way a style sheet window does and saves it to `target`, or reformats every
+    // entry of it the way corvanel-format does.
     void readAndSave(const QString &source, const QString &target)
     {
+        if (GetParam().composing == Composing::Reformat) {
+            TextFileContents contents;
+            ASSERT_FALSE(ReadTextFile(source, contents).failed()) << source.toStdString();
+            const StyleSheetText sheet = StyleSheetText::Read(contents.text, true);
+            ASSERT_FALSE(
+                WriteTextFile(target, ReformattedText(sheet, model.Formatter(), false), contents.encoding)
+                    .failed())
+                << target.toStdString();
+            return;
+        }
         clsStyleFile file;
         file.SetFormatter(model.Formatter());
         file.SetSettings(&settings);
@@ -552,18 +475,35 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
             << c.label.toStdString() << ": " << message.text.toStdString();
 
     const QString originalText = readText(c.path);
-    const QString originalCss = c.bare ? originalText : styleBlockCss(originalText);
-    const QString savedCss = styleBlockCss(readText(saved));
-    ASSERT_FALSE(savedCss.isEmpty()) << c.label.toStdString();
+    const QString savedText = readText(saved);
+    // Reformatting keeps the form of the file: a text without a STYLE block stays bare CSS.
+    const bool reformat = c.composing == Composing::Reformat;
+    const bool bareText = c.bare || (reformat && !StyleSheetText::HoldsStyleBlock(originalText));
+    const QString originalCss = bareText ? originalText : styleBlockCss(originalText);
+    const QString savedCss = bareText && reformat ? savedText : styleBlockCss(savedText);
+    ASSERT_FALSE(savedCss.isEmpty()) << describe(c);
+    // Every comment is written again. (Saving writes one comment after each entry, the one the
+    // reader gave it; the others between entries are not part of any entry.)
+    if (reformat) {
+        const QStringList missing = missingComments(originalCss, savedCss);
+        EXPECT_TRUE(missing.isEmpty())
+            << describe(c) << ": " << missing.size()
+            << " comments lost, the first: " << missing.value(0).left(200).toStdString();
+    }
 
-    QString original;
+    // The original is judged once for all the cases of its file.
+    static QHash<QString, QString> judgedOriginals;
+    QString original = judgedOriginals.value(originalCss);
+    if (original.isNull()) {
+        ASSERT_TRUE(minify(originalCss, dir.path(), QStringLiteral("original.css"), original))
+            << original.toStdString();
+        // In canonical declaration order (see canonicalBlock): the catalogue writes its own order.
+        original = canonicalBlock(original);
+        judgedOriginals.insert(originalCss, original);
+    }
     QString composed;
-    ASSERT_TRUE(minify(originalCss, dir.path(), QStringLiteral("original.css"), original))
-        << original.toStdString();
     ASSERT_TRUE(minify(savedCss, dir.path(), QStringLiteral("saved-block.css"), composed))
         << composed.toStdString();
-    // Both in canonical declaration order (see canonicalBlock): the catalogue writes its own order.
-    original = canonicalBlock(original);
     composed = canonicalBlock(composed);
     // lightningcss keeps the spaces of a clip shape as written: "rect(0,0,0,0)" and "rect(0, 0, 0, 0)"
     // are the same shape.
@@ -580,8 +520,7 @@ TEST_P(RoundTrip, SavedStyleSheetAppliesWhatTheOriginalApplied)
         writeText(base + QStringLiteral(".original.min.css"), original);
         writeText(base + QStringLiteral(".saved.min.css"), composed);
     }
-    EXPECT_TRUE(original == composed)
-        << c.label.toStdString() << ", layout " << c.layout << ": " << firstDifference(original, composed);
+    EXPECT_TRUE(original == composed) << describe(c) << ": " << firstDifference(original, composed);
 }
 
 TEST_P(RoundTrip, SavingTheSavedFileAgainGivesTheSameBytes)
@@ -594,7 +533,7 @@ TEST_P(RoundTrip, SavingTheSavedFileAgainGivesTheSameBytes)
         return;
     const QByteArray a = readBytes(first);
     const QByteArray b = readBytes(second);
-    EXPECT_TRUE(a == b) << GetParam().label.toStdString() << ", layout " << GetParam().layout << ": "
+    EXPECT_TRUE(a == b) << describe(GetParam()) << ": "
                         << firstDifference(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 

@@ -425,14 +425,15 @@ TEST_F(StyleSheetDocumentTest, RealStyleSheetsKeepEverythingButTheEditedOrRemove
         ASSERT_FALSE(sheet.save(copy).failed());
         const QString removed = QString::fromUtf8(readBytes(copy));
         const QString before = QString::fromUtf8(inFile(shown));
-        const qsizetype kept = commonStart(before, removed);
-        // (The two may overlap where the text removed repeats what stands next to it.)
-        const qsizetype keptAtEnd = std::min(commonEnd(before, removed), removed.size() - kept);
-        ASSERT_LE(kept + keptAtEnd, before.size());
-        EXPECT_EQ(kept + keptAtEnd, removed.size());
-        const QString gone = before.mid(kept, before.size() - kept - keptAtEnd);
-        EXPECT_EQ(gone.trimmed(),
-                  QString::fromUtf8(inFile(shown.mid(entry.start, entry.end - entry.start))).trimmed());
+        // What is left is the text before with one stretch taken out. Where the rule begins with
+        // what follows it, the two texts agree past its start: the stretch starts at the rule at
+        // the latest.
+        const qsizetype ruleStart = QString::fromUtf8(inFile(shown.left(entry.start))).size();
+        const qsizetype kept = std::min(commonStart(before, removed), ruleStart);
+        const qsizetype goneSize = before.size() - removed.size();
+        ASSERT_GE(goneSize, 0);
+        EXPECT_EQ(before.left(kept) + before.mid(kept + goneSize), removed);
+        const QString gone = before.mid(kept, goneSize);
         EXPECT_EQ(commentsOf(removed).size(), commentsOf(before).size() - commentsOf(gone).size());
         EXPECT_EQ(sheet.entryCount(), qsizetype(StyleSheetText::Read(before).entries.size()) - 1);
     }

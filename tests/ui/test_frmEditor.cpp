@@ -302,11 +302,11 @@ TEST_F(EditorTest, EditEntryShowsTheEntryAndReturnsTheChange)
     EXPECT_TRUE(editor.Result());
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.StyleName(), S("H1"));
-    EXPECT_EQ(editor.StyleText(), S("{ font-size: 14pt; background-image: url(x.gif);}"));
+    // The image the user did not touch is written as it was read.
+    EXPECT_EQ(editor.StyleText(), S("{ font-size: 14pt; background-image: x.gif;}"));
     EXPECT_EQ(editor.StyleComment(), S("big"));
     EXPECT_EQ(editor.Font_Size(), S("14pt"));
-    // What composing normalised is what the field shows.
-    EXPECT_EQ(child<QLineEdit>("txtBackgroundImage")->text(), S("url(x.gif)"));
+    EXPECT_EQ(child<QLineEdit>("txtBackgroundImage")->text(), S("x.gif"));
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -517,11 +517,14 @@ TEST_F(EditorTest, OptionsChangedInACancelledShowingApplyToLaterCompositions)
     EXPECT_TRUE(options.compositeBackground);
     StyleDefinitionModel &model = editor.Model();
     model.Initalise();
-    model.SetStyleText(S("{ background-color: red }"));
+    // The composite background: a shorthand read and changed stays one shorthand; a longhand never
+    // becomes one (it would reset what other rules set).
+    model.SetStyleText(S("{ background: red }"));
     model.Values().fonts << S("Arial");
-    EXPECT_EQ(model.StyleText(), S("{ font-family: Arial; background: red;}"));
+    model.Values().backgroundRepeat = S("no-repeat");
+    EXPECT_EQ(model.StyleText(), S("{ font-family: Arial; background: red no-repeat;}"));
     EXPECT_EQ(DefinitionFormatter(3, options).Format(S("{ background-color: red }")),
-              S("{ background: red;}"));
+              S("{ background-color: red;}"));
 
     // Options changed elsewhere reach the dialog's check boxes when it is next used.
     options.useFontListQuotes = true;
@@ -782,7 +785,10 @@ TEST_F(EditorTest, PositionAndClipRules)
     editor.SetStyleText(S("{ position: static }"));
     EXPECT_FALSE(combo("cboPosLeft")->isEnabled());
     EXPECT_FALSE(combo("cboClipTop")->isEnabled());
-    EXPECT_EQ(editor.StyleText(), S("{ position: static; left: 3px; clip: rect(1px 2px 3px 4px);}"));
+    // The clip the user did not touch is written as it was read.
+    EXPECT_EQ(editor.StyleText(), S("{ position: static; left: 3px; clip: rect (1px 2px 3px 4px);}"));
+    editor.Model().Values().clipTop = S("0");
+    EXPECT_EQ(editor.StyleText(), S("{ position: static; left: 3px; clip: rect(0 2px 3px 4px);}"));
 }
 
 TEST_F(EditorTest, ImportNameShowsTheImportPanel)
@@ -841,6 +847,12 @@ TEST_F(EditorTest, OtherDeclarationsBoxShowsAndEditsTheKeptDeclarations)
 
     box->clear();
     EXPECT_EQ(editor.StyleText(), S("{ color: red;}"));
+
+    // A comment kept alone shows as it stands and stays through an edit of the box.
+    editor.SetStyleText(S("{ color: red; cursor: hand; /* end */ }"));
+    EXPECT_EQ(box->toPlainText(), S("cursor: hand\n/* end */"));
+    box->setPlainText(S("cursor: pointer\n/* end */"));
+    EXPECT_EQ(editor.StyleText(), S("{ color: red; cursor: pointer; /* end */}"));
 }
 
 // ---- the preview below the pages -------------------------------------------------------------
