@@ -12,11 +12,11 @@ namespace corvanel {
 struct CssProperty {
     QString name;
     bool inherited = false;
-    QString initial;        // empty for a shorthand, whose initial value is that of its longhands
+    QString initial; // empty for a shorthand, whose initial value is that of its longhands
     QStringList shorthands; // the shorthands that set this property
-    QStringList longhands;  // for a shorthand, the properties it sets
-    QStringList keywords;   // every keyword the value may hold, for completion
-    QString syntax;         // in the CSS value definition syntax
+    QStringList longhands; // for a shorthand, the properties it sets
+    QStringList keywords; // every keyword the value may hold, for completion
+    QString syntax; // in the CSS value definition syntax
 };
 
 // The table of every standard CSS property, its value types and the descriptors of the at-rules,

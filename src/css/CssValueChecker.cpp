@@ -16,7 +16,7 @@ namespace {
 struct Token {
     enum Kind { Ident, Function, Hash, String, Url, Number, Percentage, Dimension, Delim, Comma, Close };
     Kind kind;
-    QString text;   // the name of an ident, function, hash (without '#') or unit; the delimiter
+    QString text; // the name of an ident, function, hash (without '#') or unit; the delimiter
     double number = 0;
     bool integer = false;
     int close = -1; // for a function: the index of its closing parenthesis
@@ -34,7 +34,7 @@ bool isNameChar(QChar c)
 
 class Tokenizer {
 public:
-    explicit Tokenizer(const QString &text) : s(text) {}
+    explicit Tokenizer(const QString &text) : s(text) { }
 
     // False for text that cannot be a value (an unclosed string or an unbalanced parenthesis).
     bool run(std::vector<Token> &out)
@@ -169,7 +169,8 @@ private:
         }
         if ((charAt(i) == QLatin1Char('e') || charAt(i) == QLatin1Char('E'))
             && (digitAt(i + 1)
-                || ((charAt(i + 1) == QLatin1Char('+') || charAt(i + 1) == QLatin1Char('-')) && digitAt(i + 2)))) {
+                || ((charAt(i + 1) == QLatin1Char('+') || charAt(i + 1) == QLatin1Char('-'))
+                    && digitAt(i + 2)))) {
             integer = false;
             i += 2;
             while (digitAt(i))
@@ -204,7 +205,7 @@ struct CssValueChecker::Node {
     std::vector<std::unique_ptr<Node>> children;
     QString text; // the keyword, literal, type, property or function name
     int min = 1, max = 1;
-    bool comma = false;    // a # repetition: commas between the repeats
+    bool comma = false; // a # repetition: commas between the repeats
     bool nonEmpty = false; // [ ... ]!
     double low = -std::numeric_limits<double>::infinity();
     double high = std::numeric_limits<double>::infinity();
@@ -216,7 +217,7 @@ using Node = CssValueChecker::Node;
 
 class SyntaxParser {
 public:
-    explicit SyntaxParser(const QString &text) : s(text) {}
+    explicit SyntaxParser(const QString &text) : s(text) { }
 
     std::unique_ptr<Node> run()
     {
@@ -366,7 +367,8 @@ private:
             const qsizetype end = s.indexOf(QLatin1Char('>'), i);
             QString inner = s.mid(i + 1, (end < 0 ? s.size() : end) - i - 1).trimmed();
             i = end < 0 ? s.size() : end + 1;
-            if (inner.startsWith(QLatin1Char('\'')) && inner.endsWith(QLatin1Char('\'')) && inner.size() > 1) {
+            if (inner.startsWith(QLatin1Char('\'')) && inner.endsWith(QLatin1Char('\''))
+                && inner.size() > 1) {
                 n->kind = Node::Property;
                 n->text = inner.mid(1, inner.size() - 2);
                 return n;
@@ -406,7 +408,9 @@ private:
         }
         if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('@')) {
             const qsizetype start = i;
-            while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('@')))
+            while (
+                i < s.size()
+                && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('@')))
                 ++i;
             n->text = s.mid(start, i - start);
             if (i < s.size() && s.at(i) == QLatin1Char('(')) {
@@ -445,10 +449,11 @@ const QSet<QString> &unitsOf(const QString &type)
             return out;
         };
         u.insert(QStringLiteral("length"),
-                 set({ "px", "em", "rem", "ex", "rex", "ch", "rch", "ic", "ric", "cap", "rcap", "lh", "rlh", "vw",
-                       "vh", "vi", "vb", "vmin", "vmax", "svw", "svh", "svi", "svb", "svmin", "svmax", "lvw",
-                       "lvh", "lvi", "lvb", "lvmin", "lvmax", "dvw", "dvh", "dvi", "dvb", "dvmin", "dvmax",
-                       "cqw", "cqh", "cqi", "cqb", "cqmin", "cqmax", "cm", "mm", "q", "in", "pt", "pc" }));
+                 set({ "px",    "em",    "rem",   "ex",    "rex",   "ch",    "rch",   "ic",   "ric",  "cap",
+                       "rcap",  "lh",    "rlh",   "vw",    "vh",    "vi",    "vb",    "vmin", "vmax", "svw",
+                       "svh",   "svi",   "svb",   "svmin", "svmax", "lvw",   "lvh",   "lvi",  "lvb",  "lvmin",
+                       "lvmax", "dvw",   "dvh",   "dvi",   "dvb",   "dvmin", "dvmax", "cqw",  "cqh",  "cqi",
+                       "cqb",   "cqmin", "cqmax", "cm",    "mm",    "q",     "in",    "pt",   "pc" }));
         u.insert(QStringLiteral("angle"), set({ "deg", "grad", "rad", "turn" }));
         u.insert(QStringLiteral("time"), set({ "s", "ms" }));
         u.insert(QStringLiteral("frequency"), set({ "hz", "khz" }));
@@ -465,10 +470,11 @@ bool isMathFunction(const QString &name)
 {
     static const QSet<QString> names = [] {
         QSet<QString> out;
-        for (const char *n : { "calc", "min", "max", "clamp", "round", "mod", "rem", "abs", "sign", "sin", "cos",
-                               "tan", "asin", "acos", "atan", "atan2", "pow", "sqrt", "hypot", "log", "exp",
-                               "calc-size", "anchor", "anchor-size", "random", "progress", "sibling-index",
-                               "sibling-count" })
+        for (const char *n :
+             { "calc",      "min",    "max",         "clamp",  "round",    "mod",           "rem",
+               "abs",       "sign",   "sin",         "cos",    "tan",      "asin",          "acos",
+               "atan",      "atan2",  "pow",         "sqrt",   "hypot",    "log",           "exp",
+               "calc-size", "anchor", "anchor-size", "random", "progress", "sibling-index", "sibling-count" })
             out.insert(QString::fromLatin1(n));
         return out;
     }();
@@ -507,7 +513,7 @@ bool isHexColour(const QString &digits)
 
 class ValueMatcher {
 public:
-    ValueMatcher(const CssValueChecker &checker, const std::vector<Token> &tokens) : c(checker), t(tokens) {}
+    ValueMatcher(const CssValueChecker &checker, const std::vector<Token> &tokens) : c(checker), t(tokens) { }
 
     // The positions where a match of n that starts at p can end, in ascending order.
     std::vector<int> match(const Node *n, int p)
@@ -526,7 +532,8 @@ public:
         case Node::AnyOf: out = combination(n, p, false); break;
         case Node::AllOf: out = combination(n, p, true); break;
         case Node::Keyword:
-            if (p < size() && t[p].kind == Token::Ident && t[p].text.compare(n->text, Qt::CaseInsensitive) == 0)
+            if (p < size() && t[p].kind == Token::Ident
+                && t[p].text.compare(n->text, Qt::CaseInsensitive) == 0)
                 out.push_back(p + 1);
             break;
         case Node::Literal: out = literal(n, p); break;
@@ -605,7 +612,8 @@ private:
         if (p >= size())
             return {};
         const Token &k = t[p];
-        if (n->text == QLatin1String(",") ? k.kind == Token::Comma : (k.kind == Token::Delim && k.text == n->text))
+        if (n->text == QLatin1String(",") ? k.kind == Token::Comma
+                                          : (k.kind == Token::Delim && k.text == n->text))
             return { p + 1 };
         return {};
     }
@@ -617,10 +625,11 @@ private:
         struct State {
             int pos;
             bool previousEmpty; // the term before matched nothing (or there was none)
-            bool mustBeEmpty;   // a comma was left out, so the next term must match nothing
+            bool mustBeEmpty; // a comma was left out, so the next term must match nothing
             bool operator<(const State &o) const
             {
-                return std::tie(pos, previousEmpty, mustBeEmpty) < std::tie(o.pos, o.previousEmpty, o.mustBeEmpty);
+                return std::tie(pos, previousEmpty, mustBeEmpty)
+                    < std::tie(o.pos, o.previousEmpty, o.mustBeEmpty);
             }
             bool operator==(const State &o) const
             {
@@ -790,8 +799,9 @@ private:
         if (name == QLatin1String("url")) {
             if (k && k->kind == Token::Url)
                 return { p + 1 };
-            if (k && k->kind == Token::Function && (k->text == QLatin1String("url") || k->text == QLatin1String("src"))
-                && k->close == p + 2 && t[p + 1].kind == Token::String)
+            if (k && k->kind == Token::Function
+                && (k->text == QLatin1String("url") || k->text == QLatin1String("src")) && k->close == p + 2
+                && t[p + 1].kind == Token::String)
                 return { p + 3 };
             return {};
         }
@@ -844,7 +854,9 @@ private:
 
 // ---- The checker -----------------------------------------------------------------------------
 
-CssValueChecker::CssValueChecker(const CssPropertyTable &table) : m_table(table) {}
+CssValueChecker::CssValueChecker(const CssPropertyTable &table) : m_table(table)
+{
+}
 
 CssValueChecker::~CssValueChecker() = default;
 
@@ -903,7 +915,8 @@ QString unprefixed(const QString &name)
 
 } // namespace
 
-CssCheckResult CssValueChecker::judge(const QString &subject, const QString &syntax, const QString &value) const
+CssCheckResult CssValueChecker::judge(const QString &subject, const QString &syntax,
+                                      const QString &value) const
 {
     CssCheckResult r;
     r.verdict = matchSyntax(syntax, withoutPriority(value));
@@ -932,11 +945,13 @@ CssCheckResult CssValueChecker::checkDeclaration(const QString &name, const QStr
     return judge(QLatin1Char('\'') + p->name + QLatin1Char('\''), p->syntax, value);
 }
 
-CssCheckResult CssValueChecker::checkDescriptor(const QString &atRule, const QString &name, const QString &value) const
+CssCheckResult CssValueChecker::checkDescriptor(const QString &atRule, const QString &name,
+                                                const QString &value) const
 {
     const QString n = name.trimmed();
     if (const QString *syntax = m_table.descriptor(atRule, n))
-        return judge(QLatin1Char('\'') + n.toLower() + QLatin1String("' in ") + atRule.toLower(), *syntax, value);
+        return judge(QLatin1Char('\'') + n.toLower() + QLatin1String("' in ") + atRule.toLower(), *syntax,
+                     value);
     if (atRule.compare(QLatin1String("@page"), Qt::CaseInsensitive) == 0)
         return checkDeclaration(n, value);
     if (n.startsWith(QLatin1String("--")) || !unprefixed(n).isEmpty())

@@ -12,10 +12,10 @@ namespace corvanel {
 // What a check of one declaration found.
 struct CssCheckResult {
     enum Verdict {
-        Valid,           // the value matches the property's syntax
-        NotJudged,       // a custom property, or a value with var(), env(), attr() or an unknown function
+        Valid, // the value matches the property's syntax
+        NotJudged, // a custom property, or a value with var(), env(), attr() or an unknown function
         UnknownProperty, // the name is no property the table knows
-        InvalidValue,    // the value does not match; message says what was expected
+        InvalidValue, // the value does not match; message says what was expected
     };
     Verdict verdict = Valid;
     QString message; // empty unless UnknownProperty or InvalidValue
@@ -42,6 +42,8 @@ public:
     CssCheckResult checkDescriptor(const QString &atRule, const QString &name, const QString &value) const;
     // Whether value matches syntax; NotJudged when it holds var() or an unknown function.
     CssCheckResult::Verdict matchSyntax(const QString &syntax, const QString &value) const;
+
+    const CssPropertyTable &table() const { return m_table; }
 
     struct Node;
 

@@ -24,15 +24,55 @@ TEST(CssPropertyTable, HoldsEveryPropertyTheEditorsFieldsWrite)
 {
     const CssPropertyTable &table = CssPropertyTable::standard();
     EXPECT_TRUE(table.source().startsWith(QLatin1String("mdn-data ")));
-    for (const char *name :
-         { "font-family", "font-style", "font-variant", "font-weight", "font-size", "text-decoration",
-           "letter-spacing", "text-transform", "color", "background-color", "background-image",
-           "background-repeat", "background-attachment", "background-position", "text-indent", "text-align",
-           "line-height", "word-spacing", "vertical-align", "display", "white-space", "list-style-type",
-           "list-style-image", "list-style-position", "float", "clear", "position", "left", "top", "width",
-           "height", "visibility", "overflow", "z-index", "clip", "margin", "margin-top", "padding",
-           "padding-left", "border", "border-width", "border-style", "border-color", "border-top-width",
-           "border-right-style", "border-bottom-color", "font", "background", "list-style" })
+    for (const char *name : { "font-family",
+                              "font-style",
+                              "font-variant",
+                              "font-weight",
+                              "font-size",
+                              "text-decoration",
+                              "letter-spacing",
+                              "text-transform",
+                              "color",
+                              "background-color",
+                              "background-image",
+                              "background-repeat",
+                              "background-attachment",
+                              "background-position",
+                              "text-indent",
+                              "text-align",
+                              "line-height",
+                              "word-spacing",
+                              "vertical-align",
+                              "display",
+                              "white-space",
+                              "list-style-type",
+                              "list-style-image",
+                              "list-style-position",
+                              "float",
+                              "clear",
+                              "position",
+                              "left",
+                              "top",
+                              "width",
+                              "height",
+                              "visibility",
+                              "overflow",
+                              "z-index",
+                              "clip",
+                              "margin",
+                              "margin-top",
+                              "padding",
+                              "padding-left",
+                              "border",
+                              "border-width",
+                              "border-style",
+                              "border-color",
+                              "border-top-width",
+                              "border-right-style",
+                              "border-bottom-color",
+                              "font",
+                              "background",
+                              "list-style" })
         EXPECT_NE(table.property(QString::fromLatin1(name)), nullptr) << name;
 }
 
@@ -84,7 +124,7 @@ TEST(CssValueChecker, JudgesRealValuesByTheirPropertysSyntax)
         { "margin", "1px 2px 3px 4px 5px", I }, // {1,4}
         { "margin", "-0.5rem", V },
         { "width", "calc(100% - 2rem)", V },
-        { "width", "10", I },   // a length needs its unit
+        { "width", "10", I }, // a length needs its unit
         { "width", "10pxx", I },
         { "opacity", ".65", V },
         { "z-index", "1030", V },
@@ -120,8 +160,10 @@ TEST(CssValueChecker, JudgesRealValuesByTheirPropertysSyntax)
         { "font-family", "system-ui, -apple-system, \"Segoe UI\", Roboto, sans-serif", V },
         { "font-family", "\"Helvetica Neue\",", I },
         { "font", "italic bold 12px/30px Georgia, serif", V },
-        { "background", "url(\"data:image/svg+xml,%3csvg%3e\") no-repeat right 0.75rem center / 16px 12px", V },
-        { "background-image", "linear-gradient(180deg, rgba(255, 255, 255, 0.15), rgba(255, 255, 255, 0))", V },
+        { "background", "url(\"data:image/svg+xml,%3csvg%3e\") no-repeat right 0.75rem center / 16px 12px",
+          V },
+        { "background-image", "linear-gradient(180deg, rgba(255, 255, 255, 0.15), rgba(255, 255, 255, 0))",
+          V },
         { "grid-template-columns", "repeat(3, 1fr)", V },
         { "transform", "translate(-50%, -50%) rotate(45deg)", V },
         { "text-decoration", "underline dotted", V },
@@ -148,9 +190,10 @@ TEST(CssValueChecker, JudgesRealValuesByTheirPropertysSyntax)
     };
     const CssValueChecker checker;
     for (const Case &c : cases) {
-        const CssCheckResult r = checker.checkDeclaration(QString::fromLatin1(c.name), QString::fromLatin1(c.value));
-        EXPECT_EQ(r.verdict, c.expected) << c.name << ": " << c.value << " was " << verdictName(r.verdict) << " "
-                                         << r.message.toStdString();
+        const CssCheckResult r = checker.checkDeclaration(QString::fromLatin1(c.name),
+                                                          QString::fromLatin1(c.value));
+        EXPECT_EQ(r.verdict, c.expected) << c.name << ": " << c.value << " was " << verdictName(r.verdict)
+                                         << " " << r.message.toStdString();
     }
 }
 
@@ -162,18 +205,30 @@ TEST(CssValueChecker, CombinatorsAndMultipliersOfTheDefinitionSyntax)
         bool matches;
     };
     const Case cases[] = {
-        { "a b", "a b", true },          { "a b", "b a", false },
-        { "a && b", "b a", true },       { "a && b", "a", false },
-        { "a || b", "b", true },         { "a || b", "b a", true },
-        { "a || b", "a a", false },      { "a | b", "b", true },
-        { "[ a | b ] c", "b c", true },  { "a?", "", false },
-        { "a? b", "b", true },           { "a*", "a a a", true },
-        { "a+", "a a", true },           { "a#", "a, a, a", true },
-        { "a#", "a a", false },          { "a{2}", "a a", true },
-        { "a{2,3}", "a", false },        { "a{2,}", "a a a a", true },
-        { "<integer>#{2}", "1, 2", true }, { "[ a? b? ]!", "a", true },
-        { "<number> , <number>?", "1", true }, { "<length [0,∞]>", "-1px", false },
-        { "<string> | <url>", "url(a.png)", true }, { "<custom-ident>+", "a inherit", false },
+        { "a b", "a b", true },
+        { "a b", "b a", false },
+        { "a && b", "b a", true },
+        { "a && b", "a", false },
+        { "a || b", "b", true },
+        { "a || b", "b a", true },
+        { "a || b", "a a", false },
+        { "a | b", "b", true },
+        { "[ a | b ] c", "b c", true },
+        { "a?", "", false },
+        { "a? b", "b", true },
+        { "a*", "a a a", true },
+        { "a+", "a a", true },
+        { "a#", "a, a, a", true },
+        { "a#", "a a", false },
+        { "a{2}", "a a", true },
+        { "a{2,3}", "a", false },
+        { "a{2,}", "a a a a", true },
+        { "<integer>#{2}", "1, 2", true },
+        { "[ a? b? ]!", "a", true },
+        { "<number> , <number>?", "1", true },
+        { "<length [0,∞]>", "-1px", false },
+        { "<string> | <url>", "url(a.png)", true },
+        { "<custom-ident>+", "a inherit", false },
         { "<custom-ident>", "slide-in", true },
     };
     const CssValueChecker checker;
@@ -187,19 +242,24 @@ TEST(CssValueChecker, DescriptorsOfAtRules)
 {
     const CssValueChecker checker;
     EXPECT_EQ(checker
-                  .checkDescriptor(QStringLiteral("@font-face"), QStringLiteral("src"),
-                                   QStringLiteral("url(\"a.woff2\") format(\"woff2\"), url(a.woff) format(\"woff\")"))
+                  .checkDescriptor(
+                      QStringLiteral("@font-face"), QStringLiteral("src"),
+                      QStringLiteral("url(\"a.woff2\") format(\"woff2\"), url(a.woff) format(\"woff\")"))
                   .verdict,
               CssCheckResult::Valid);
-    EXPECT_EQ(checker.checkDescriptor(QStringLiteral("@font-face"), QStringLiteral("font-display"),
-                                      QStringLiteral("soon"))
+    EXPECT_EQ(checker
+                  .checkDescriptor(QStringLiteral("@font-face"), QStringLiteral("font-display"),
+                                   QStringLiteral("soon"))
                   .verdict,
               CssCheckResult::InvalidValue);
-    EXPECT_EQ(checker.checkDescriptor(QStringLiteral("@font-face"), QStringLiteral("colour"), QStringLiteral("x"))
-                  .verdict,
-              CssCheckResult::UnknownProperty);
-    EXPECT_EQ(checker.checkDescriptor(QStringLiteral("@page"), QStringLiteral("margin"), QStringLiteral("1cm")).verdict,
-              CssCheckResult::Valid);
+    EXPECT_EQ(
+        checker.checkDescriptor(QStringLiteral("@font-face"), QStringLiteral("colour"), QStringLiteral("x"))
+            .verdict,
+        CssCheckResult::UnknownProperty);
+    EXPECT_EQ(
+        checker.checkDescriptor(QStringLiteral("@page"), QStringLiteral("margin"), QStringLiteral("1cm"))
+            .verdict,
+        CssCheckResult::Valid);
 }
 
 TEST(CssValueChecker, MessagesSayWhatWasExpected)
