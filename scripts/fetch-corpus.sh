@@ -18,6 +18,8 @@ packages=(
     "purecss@npm:purecss@3.1.0"
     "animate.css@npm:animate.css@4.1.1"
     "lightningcss-cli@npm:lightningcss-cli@1.33.0"
+    "css-tree@npm:css-tree@3.2.1"
+    "csstree-validator@npm:csstree-validator@4.0.1"
 )
 
 if ! command -v npm >/dev/null; then

@@ -496,6 +496,14 @@ bool isCssWideKeyword(const QString &ident)
     return false;
 }
 
+bool isVendorPrefixed(const QString &ident)
+{
+    for (const char *prefix : { "-webkit-", "-moz-", "-ms-", "-o-" })
+        if (ident.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool isHexColour(const QString &digits)
 {
     const qsizetype n = digits.size();
@@ -888,6 +896,10 @@ CssCheckResult::Verdict CssValueChecker::matchSyntax(const QString &syntax, cons
         return CssCheckResult::Valid;
     if (matcher.exhausted() || matcher.unsureSeen())
         return CssCheckResult::NotJudged;
+    // A vendor's own keyword (-webkit-sticky, -moz-max-content) is for that vendor's browsers to judge.
+    for (const Token &k : tokens)
+        if (k.kind == Token::Ident && isVendorPrefixed(k.text))
+            return CssCheckResult::NotJudged;
     return CssCheckResult::InvalidValue;
 }
 

@@ -183,6 +183,8 @@ TEST(CssValueChecker, JudgesRealValuesByTheirPropertysSyntax)
         { "-webkit-box-orient", "vertical", V },
         { "-webkit-tap-highlight-colour", "red", N },
         { "display", "inherit", V },
+        { "position", "-webkit-sticky", N },
+        { "margin-top", "4px \\9", I },
         { "width", "auto !important", V },
         { "width", "", I },
         { "colour", "red", U },
