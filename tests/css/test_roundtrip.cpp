@@ -17,9 +17,9 @@
 #include "core/MemorySettingsStore.h"
 #include "core/SettingKeys.h"
 #include "core/TextFile.h"
+#include "css/clsStyleFile.h"
 #include "core/colSettings.h"
 #include "css/StyleDefinitionModel.h"
-#include "css/clsStyleFile.h"
 
 #include <QDir>
 #include <QFile>
