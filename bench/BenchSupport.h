@@ -75,6 +75,7 @@ long PeakResidentKb();
 void RegisterStyleSheetBenchmarks();
 void RegisterHtmlBenchmarks();
 void RegisterHostBenchmarks();
+void RegisterCheckBenchmarks();
 
 // Prints the extra peak memory of opening each path in a style sheet window of a shown host.
 int ReportPeakMemory(const QStringList &paths);

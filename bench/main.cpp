@@ -32,6 +32,7 @@ int main(int argc, char **argv)
     corvanel::bench::RegisterStyleSheetBenchmarks();
     corvanel::bench::RegisterHtmlBenchmarks();
     corvanel::bench::RegisterHostBenchmarks();
+    corvanel::bench::RegisterCheckBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

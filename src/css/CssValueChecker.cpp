@@ -209,6 +209,9 @@ struct CssValueChecker::Node {
     bool nonEmpty = false; // [ ... ]!
     double low = -std::numeric_limits<double>::infinity();
     double high = std::numeric_limits<double>::infinity();
+    // For a named type or a property: its grammar, looked up when first matched.
+    const Node *resolved = nullptr;
+    bool looked = false;
 };
 
 namespace {
@@ -560,14 +563,12 @@ public:
             break;
         case Node::Repeat: out = repeat(n, p); break;
         case Node::Type: out = type(n, p); break;
-        case Node::Property: {
-            const CssProperty *prop = c.m_table.property(n->text);
-            if (prop)
-                out = memo(c.grammar(prop->syntax), p);
+        case Node::Property:
+            if (const Node *g = resolve(n))
+                out = memo(g, p);
             else
                 unsure(p, out);
             break;
-        }
         }
         if (n->nonEmpty)
             out.erase(std::remove(out.begin(), out.end(), p), out.end());
@@ -755,6 +756,22 @@ private:
         return out;
     }
 
+    // The grammar a named type or property node stands for, or null when the table has none.
+    const Node *resolve(const Node *n) const
+    {
+        if (!n->looked) {
+            Node *m = const_cast<Node *>(n);
+            m->looked = true;
+            if (n->kind == Node::Property) {
+                if (const CssProperty *prop = c.m_table.property(n->text))
+                    m->resolved = c.grammar(prop->syntax);
+            } else if (const QString *syntax = c.m_table.valueType(n->text)) {
+                m->resolved = c.grammar(*syntax);
+            }
+        }
+        return n->resolved;
+    }
+
     bool inRange(const Node *n, double v) const { return v >= n->low && v <= n->high; }
 
     std::vector<int> type(const Node *n, int p)
@@ -839,8 +856,8 @@ private:
                 ++q;
             return { q };
         }
-        if (const QString *syntax = c.m_table.valueType(name))
-            return memo(c.grammar(*syntax), p);
+        if (const Node *g = resolve(n))
+            return memo(g, p);
         std::vector<int> out;
         unsure(p, out);
         return out;
@@ -938,6 +955,17 @@ CssCheckResult CssValueChecker::judge(const QString &subject, const QString &syn
 }
 
 CssCheckResult CssValueChecker::checkDeclaration(const QString &name, const QString &value) const
+{
+    const QString key = name + QChar(0) + value;
+    const auto known = m_results.constFind(key);
+    if (known != m_results.constEnd())
+        return *known;
+    CssCheckResult r = checkUncached(name, value);
+    m_results.insert(key, r);
+    return r;
+}
+
+CssCheckResult CssValueChecker::checkUncached(const QString &name, const QString &value) const
 {
     const QString n = name.trimmed();
     if (n.startsWith(QLatin1String("--")))

@@ -48,11 +48,14 @@ public:
     struct Node;
 
 private:
+    CssCheckResult checkUncached(const QString &name, const QString &value) const;
     CssCheckResult judge(const QString &subject, const QString &syntax, const QString &value) const;
     const Node *grammar(const QString &syntax) const;
 
     const CssPropertyTable &m_table;
     mutable QHash<QString, std::shared_ptr<Node>> m_grammars;
+    // Style sheets repeat declarations ("display: flex" hundreds of times): each is judged once.
+    mutable QHash<QString, CssCheckResult> m_results;
     friend class ValueMatcher;
 };
 
