@@ -256,6 +256,8 @@ void frmEditor::showEvent(QShowEvent *event)
     // Show what the record holds now, with the options as they stand. Showing never changes the
     // values.
     refreshFromModel();
+    if (tabOptions->currentWidget() == fraDeclarations)
+        showDeclarations();
     m_previewStale = false;
     m_preview->showValues(m_model.Values());
     QDialog::showEvent(event);

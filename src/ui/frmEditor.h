@@ -1,5 +1,7 @@
 #pragma once
 
+#include "css/CssValueChecker.h"
+#include "css/DeclarationRows.h"
 #include "css/DefinitionFormatter.h"
 #include "css/StyleDefinitionModel.h"
 #include "css/StyleValues.h"
@@ -21,6 +23,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QToolButton;
 class QWidget;
 
@@ -141,6 +144,7 @@ private:
     QWidget *buildBoxPage();
     QWidget *buildPositionPage();
     QWidget *buildStyleSettingsPage();
+    QWidget *buildDeclarationsPage();
     QComboBox *fieldCombo(StyleField field);
     QLineEdit *fieldLine(StyleField field);
     QComboBox *edgePair(EdgeSetId set, const QString &selectorName, const QString &valueName);
@@ -172,6 +176,17 @@ private:
     void removeFont();
     void moveFont(int step);
     void okClicked();
+
+    // The Declarations page (frmEditorDeclarations.cpp): every declaration of the record, one row
+    // each. The page reads the record when it is shown and writes it at each change of a row.
+    void showDeclarations();
+    QList<DeclarationRow> declarationRowsFromTable() const;
+    void declarationsEdited();
+    void markDeclaration(int row);
+    void addDeclaration();
+    void removeDeclaration();
+    void moveDeclaration(int step);
+    void applyDeclarationButtonsRule();
 
     // The sample below the pages (picStylePreview).
     void connectPreview();
@@ -231,6 +246,14 @@ private:
     QPlainTextEdit *txtOtherDeclarations = nullptr;
     QPlainTextEdit *txtComment = nullptr;
     StylePreviewPane *m_preview = nullptr;
+
+    QWidget *fraDeclarations = nullptr;
+    QTableWidget *grdDeclarations = nullptr;
+    QPushButton *cmdAddDeclaration = nullptr;
+    QPushButton *cmdRemoveDeclaration = nullptr;
+    QToolButton *cmdDeclarationUp = nullptr;
+    QToolButton *cmdDeclarationDown = nullptr;
+    CssValueChecker m_checker;
 };
 
 // The style sheet lists' way to the host's entry editor, which is created when it is first needed.

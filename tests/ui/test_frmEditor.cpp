@@ -132,11 +132,12 @@ TEST_F(EditorTest, WindowFrameNameListAndTabs)
                  { "Cla&ssification", "Classification", "fraClassification" },
                  { "Bo&x", "Box", "fraBox" },
                  { "&Position", "Position", "fraPosition" },
-                 { "Style Settings", "Settings", "fraStyleSettings" } };
+                 { "Style Settings", "Settings", "fraStyleSettings" },
+                 { "Declarations", "Declarations", "fraDeclarations" } };
     auto *tab = child<QTabWidget>("tabOptions");
-    ASSERT_EQ(tab->count(), 7);
+    ASSERT_EQ(tab->count(), 8);
     EXPECT_EQ(tab->currentIndex(), 0);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tab->tabText(i), S(tabs[i].caption));
         EXPECT_EQ(tab->tabBar()->tabData(i).toString(), S(tabs[i].key));
         EXPECT_EQ(tab->widget(i)->objectName(), S(tabs[i].page));

@@ -1,0 +1,273 @@
+// The Declarations page of the style entry editor: every declaration of the entry in its order,
+// as a browser's style inspector lists them, with completion from the CSS property table and the
+// value checks.
+#include "ui/frmEditor.h"
+
+#include "css/CssPropertyTable.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvanel {
+
+namespace {
+
+enum Column { OnColumn, NameColumn, ValueColumn, ImportantColumn, ColumnCount };
+
+// The editor of a name or value cell: a line with completion offered in a pop-up list, never filled
+// in: what the user types stays as typed.
+class DeclarationDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        auto *line = new QLineEdit(parent);
+        line->setAccessibleName(index.column() == NameColumn ? QStringLiteral("Property")
+                                                             : QStringLiteral("Value"));
+        QStringList words;
+        if (index.column() == NameColumn) {
+            words = CssPropertyTable::standard().propertyNames();
+        } else {
+            const QString name = index.sibling(index.row(), NameColumn).data().toString();
+            if (const CssProperty *p = CssPropertyTable::standard().property(name))
+                words = p->keywords;
+            words << QStringLiteral("inherit") << QStringLiteral("initial") << QStringLiteral("unset")
+                  << QStringLiteral("revert");
+        }
+        auto *completer = new QCompleter(words, line);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setFilterMode(Qt::MatchStartsWith);
+        line->setCompleter(completer);
+        Q_UNUSED(option);
+        return line;
+    }
+};
+
+QTableWidgetItem *checkItem(bool checked, const QString &accessibleText)
+{
+    auto *item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    item->setData(Qt::AccessibleTextRole, accessibleText);
+    return item;
+}
+
+} // namespace
+
+QWidget *frmEditor::buildDeclarationsPage()
+{
+    fraDeclarations = new QWidget(this);
+    fraDeclarations->setObjectName(QStringLiteral("fraDeclarations"));
+    auto *layout = new QVBoxLayout(fraDeclarations);
+
+    grdDeclarations = new QTableWidget(0, ColumnCount, fraDeclarations);
+    grdDeclarations->setObjectName(QStringLiteral("grdDeclarations"));
+    grdDeclarations->setAccessibleName(tr("Declarations"));
+    grdDeclarations->setHorizontalHeaderLabels({ tr("On"), tr("Property"), tr("Value"), tr("!important") });
+    grdDeclarations->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDeclarations->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDeclarations->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                     | QAbstractItemView::AnyKeyPressed);
+    grdDeclarations->setItemDelegate(new DeclarationDelegate(grdDeclarations));
+    grdDeclarations->verticalHeader()->hide();
+    QHeaderView *header = grdDeclarations->horizontalHeader();
+    header->setSectionResizeMode(OnColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(NameColumn, QHeaderView::Interactive);
+    header->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(ImportantColumn, QHeaderView::ResizeToContents);
+    grdDeclarations->setColumnWidth(NameColumn, 150);
+    grdDeclarations->setWordWrap(false);
+    layout->addWidget(grdDeclarations, 1);
+
+    auto *buttons = new QHBoxLayout;
+    cmdAddDeclaration = new QPushButton(tr("&Add"), fraDeclarations);
+    cmdAddDeclaration->setObjectName(QStringLiteral("cmdAddDeclaration"));
+    cmdAddDeclaration->setAccessibleName(tr("Add declaration"));
+    cmdAddDeclaration->setAutoDefault(false);
+    cmdRemoveDeclaration = new QPushButton(tr("&Remove"), fraDeclarations);
+    cmdRemoveDeclaration->setObjectName(QStringLiteral("cmdRemoveDeclaration"));
+    cmdRemoveDeclaration->setAccessibleName(tr("Remove declaration"));
+    cmdRemoveDeclaration->setAutoDefault(false);
+    cmdDeclarationUp = new QToolButton(fraDeclarations);
+    cmdDeclarationUp->setObjectName(QStringLiteral("cmdDeclarationUp"));
+    cmdDeclarationUp->setArrowType(Qt::UpArrow);
+    cmdDeclarationUp->setAccessibleName(tr("Move declaration up"));
+    cmdDeclarationUp->setToolTip(tr("Move declaration up"));
+    cmdDeclarationDown = new QToolButton(fraDeclarations);
+    cmdDeclarationDown->setObjectName(QStringLiteral("cmdDeclarationDown"));
+    cmdDeclarationDown->setArrowType(Qt::DownArrow);
+    cmdDeclarationDown->setAccessibleName(tr("Move declaration down"));
+    cmdDeclarationDown->setToolTip(tr("Move declaration down"));
+    buttons->addWidget(cmdAddDeclaration);
+    buttons->addWidget(cmdRemoveDeclaration);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdDeclarationUp);
+    buttons->addWidget(cmdDeclarationDown);
+    layout->addLayout(buttons);
+
+    connect(grdDeclarations, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_refreshing)
+            return;
+        markDeclaration(item->row());
+        declarationsEdited();
+    });
+    connect(grdDeclarations, &QTableWidget::itemSelectionChanged, this,
+            [this] { applyDeclarationButtonsRule(); });
+    connect(cmdAddDeclaration, &QPushButton::clicked, this, [this] { addDeclaration(); });
+    connect(cmdRemoveDeclaration, &QPushButton::clicked, this, [this] { removeDeclaration(); });
+    connect(cmdDeclarationUp, &QToolButton::clicked, this, [this] { moveDeclaration(-1); });
+    connect(cmdDeclarationDown, &QToolButton::clicked, this, [this] { moveDeclaration(1); });
+    connect(tabOptions, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tabOptions->widget(index) == fraDeclarations)
+            showDeclarations();
+    });
+    applyDeclarationButtonsRule();
+    return fraDeclarations;
+}
+
+void frmEditor::showDeclarations()
+{
+    takeOptions();
+    const QList<DeclarationRow> rows = ReadDeclarationRows(m_model.StyleText());
+    ++m_refreshing;
+    grdDeclarations->setRowCount(0);
+    grdDeclarations->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const DeclarationRow &row = rows.at(r);
+        grdDeclarations->setItem(r, OnColumn, checkItem(row.enabled, tr("On")));
+        grdDeclarations->setItem(r, NameColumn, new QTableWidgetItem(row.name));
+        grdDeclarations->setItem(r, ValueColumn, new QTableWidgetItem(row.value));
+        grdDeclarations->setItem(r, ImportantColumn, checkItem(row.important, tr("!important")));
+        markDeclaration(r);
+    }
+    --m_refreshing;
+    applyDeclarationButtonsRule();
+}
+
+QList<DeclarationRow> frmEditor::declarationRowsFromTable() const
+{
+    QList<DeclarationRow> rows;
+    const auto text = [this](int r, int c) {
+        const QTableWidgetItem *item = grdDeclarations->item(r, c);
+        return item ? item->text() : QString();
+    };
+    const auto checked = [this](int r, int c) {
+        const QTableWidgetItem *item = grdDeclarations->item(r, c);
+        return item && item->checkState() == Qt::Checked;
+    };
+    for (int r = 0; r < grdDeclarations->rowCount(); ++r)
+        rows.append(
+            { checked(r, OnColumn), text(r, NameColumn), text(r, ValueColumn), checked(r, ImportantColumn) });
+    return rows;
+}
+
+void frmEditor::declarationsEdited()
+{
+    // The rows are the definition: the record is read anew from them, and the other pages show it.
+    const QString definition = WriteDeclarationRows(declarationRowsFromTable());
+    m_model.Initalise();
+    takeOptions();
+    ++m_refreshing; // the table shows what the user made; it is read again when the page is next shown
+    SetStyleText(definition);
+    --m_refreshing;
+    updatePreview();
+}
+
+void frmEditor::markDeclaration(int row)
+{
+    QTableWidgetItem *name = grdDeclarations->item(row, NameColumn);
+    QTableWidgetItem *value = grdDeclarations->item(row, ValueColumn);
+    const QTableWidgetItem *on = grdDeclarations->item(row, OnColumn);
+    if (!name || !value)
+        return;
+    ++m_refreshing;
+    CssCheckResult result;
+    if (on && on->checkState() == Qt::Checked && !name->text().trimmed().isEmpty())
+        result = m_checker.checkDeclaration(name->text(), value->text());
+    const QIcon warning = result.isFinding() ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon();
+    name->setIcon(warning);
+    name->setToolTip(result.message);
+    value->setToolTip(result.message);
+    name->setData(Qt::UserRole, result.isFinding());
+    --m_refreshing;
+}
+
+void frmEditor::addDeclaration()
+{
+    const QList<QTableWidgetItem *> selected = grdDeclarations->selectedItems();
+    const int row = selected.isEmpty() ? grdDeclarations->rowCount() : selected.first()->row() + 1;
+    ++m_refreshing;
+    grdDeclarations->insertRow(row);
+    grdDeclarations->setItem(row, OnColumn, checkItem(true, tr("On")));
+    grdDeclarations->setItem(row, NameColumn, new QTableWidgetItem);
+    grdDeclarations->setItem(row, ValueColumn, new QTableWidgetItem);
+    grdDeclarations->setItem(row, ImportantColumn, checkItem(false, tr("!important")));
+    --m_refreshing;
+    grdDeclarations->setCurrentCell(row, NameColumn);
+    // A row without a name writes nothing: the record changes when the name is typed.
+    if (isVisible())
+        grdDeclarations->editItem(grdDeclarations->item(row, NameColumn));
+    applyDeclarationButtonsRule();
+}
+
+void frmEditor::removeDeclaration()
+{
+    const QList<QTableWidgetItem *> selected = grdDeclarations->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int row = selected.first()->row();
+    grdDeclarations->removeRow(row);
+    if (grdDeclarations->rowCount() > 0)
+        grdDeclarations->selectRow(std::min(row, grdDeclarations->rowCount() - 1));
+    declarationsEdited();
+    applyDeclarationButtonsRule();
+}
+
+void frmEditor::moveDeclaration(int step)
+{
+    const QList<QTableWidgetItem *> selected = grdDeclarations->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int row = selected.first()->row();
+    const int target = row + step;
+    if (target < 0 || target >= grdDeclarations->rowCount())
+        return;
+    ++m_refreshing;
+    for (int c = 0; c < ColumnCount; ++c) {
+        QTableWidgetItem *a = grdDeclarations->takeItem(row, c);
+        QTableWidgetItem *b = grdDeclarations->takeItem(target, c);
+        grdDeclarations->setItem(row, c, b);
+        grdDeclarations->setItem(target, c, a);
+    }
+    --m_refreshing;
+    grdDeclarations->selectRow(target);
+    declarationsEdited();
+    applyDeclarationButtonsRule();
+}
+
+void frmEditor::applyDeclarationButtonsRule()
+{
+    const QList<QTableWidgetItem *> selected = grdDeclarations->selectedItems();
+    const int row = selected.isEmpty() ? -1 : selected.first()->row();
+    cmdRemoveDeclaration->setEnabled(row >= 0);
+    cmdDeclarationUp->setEnabled(row > 0);
+    cmdDeclarationDown->setEnabled(row >= 0 && row < grdDeclarations->rowCount() - 1);
+}
+
+} // namespace corvanel

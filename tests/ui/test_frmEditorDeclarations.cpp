@@ -1,0 +1,141 @@
+// The entry editor's Declarations page: the rows show the record, the record follows the rows, a
+// switched-off declaration is kept as a comment, and the checks mark the rows they find fault with.
+#include "common/FakePrompts.h"
+#include "ui/frmEditor.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace corvanel;
+using corvanel::test::InstalledFakePrompts;
+
+namespace {
+
+class DeclarationsPageTest : public ::testing::Test {
+protected:
+    InstalledFakePrompts prompts;
+    CompositionOptions options;
+    frmEditor editor { options };
+    QTableWidget *table = editor.findChild<QTableWidget *>(QStringLiteral("grdDeclarations"));
+    QTabWidget *tabs = editor.findChild<QTabWidget *>(QStringLiteral("tabOptions"));
+
+    void SetUp() override
+    {
+        ASSERT_NE(table, nullptr);
+        editor.Initalise();
+        editor.SetFlag_FormatStyle(3);
+    }
+    void openPage()
+    {
+        tabs->setCurrentWidget(editor.findChild<QWidget *>(QStringLiteral("fraDeclarations")));
+    }
+    QString cell(int row, int column) const { return table->item(row, column)->text(); }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out << (table->item(r, 0)->checkState() == Qt::Checked ? QString() : QStringLiteral("off "))
+                    + cell(r, 1) + QStringLiteral(": ") + cell(r, 2)
+                    + (table->item(r, 3)->checkState() == Qt::Checked ? QStringLiteral(" !important")
+                                                                      : QString());
+        return out;
+    }
+    template <class T>
+    T *child(const char *name)
+    {
+        return editor.findChild<T *>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
+
+TEST_F(DeclarationsPageTest, ShowsEveryDeclarationOfTheRecordAndTheOtherPagesFollowItsEdits)
+{
+    editor.SetStyleText(QStringLiteral("{ color: red; display: flex !important; gap: 1rem; /* top: 0; */ }"));
+    openPage();
+    EXPECT_EQ(rows(),
+              (QStringList { QStringLiteral("color: red"), QStringLiteral("display: flex !important"),
+                             QStringLiteral("gap: 1rem"), QStringLiteral("off top: 0") }));
+
+    // A value changed on the page is the Colour page's value at once.
+    table->item(0, 2)->setText(QStringLiteral("navy"));
+    EXPECT_EQ(child<QComboBox>("cboColourForeground")->currentText(), QStringLiteral("navy"));
+
+    // Unticked, a declaration stays in its place as a comment; ticked again, it is back.
+    table->item(2, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(editor.StyleText().contains(QLatin1String("/* gap: 1rem; */")))
+        << editor.StyleText().toStdString();
+    table->item(2, 0)->setCheckState(Qt::Checked);
+    table->item(3, 0)->setCheckState(Qt::Checked);
+    const QString text = editor.StyleText();
+    EXPECT_TRUE(text.contains(QLatin1String("gap: 1rem;"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("/*"))) << text.toStdString();
+
+    // A change on another page shows when the page is shown again.
+    tabs->setCurrentIndex(0);
+    child<QComboBox>("cboColourForeground")->setEditText(QStringLiteral("teal"));
+    openPage();
+    EXPECT_TRUE(rows().contains(QStringLiteral("color: teal")))
+        << rows().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DeclarationsPageTest, RowsAreAddedRemovedAndMoved)
+{
+    editor.SetStyleText(QStringLiteral("{ --a: 1px; --b: 2px }"));
+    openPage();
+    ASSERT_EQ(table->rowCount(), 2);
+    auto *up = child<QToolButton>("cmdDeclarationUp");
+    auto *down = child<QToolButton>("cmdDeclarationDown");
+    auto *remove = child<QPushButton>("cmdRemoveDeclaration");
+    EXPECT_FALSE(remove->isEnabled());
+
+    table->selectRow(1);
+    EXPECT_TRUE(up->isEnabled());
+    EXPECT_FALSE(down->isEnabled());
+    up->click();
+    EXPECT_EQ(rows(), (QStringList { QStringLiteral("--b: 2px"), QStringLiteral("--a: 1px") }));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --b: 2px; --a: 1px;}"));
+
+    child<QPushButton>("cmdAddDeclaration")->click();
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->currentRow(), 1);
+    table->item(1, 2)->setText(QStringLiteral("3px"));
+    table->item(1, 1)->setText(QStringLiteral("--c"));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --b: 2px; --c: 3px; --a: 1px;}"));
+
+    table->selectRow(0);
+    remove->click();
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --c: 3px; --a: 1px;}"));
+}
+
+TEST_F(DeclarationsPageTest, ChecksMarkTheRowWithAWarningAndSayWhatWasExpected)
+{
+    editor.SetStyleText(QStringLiteral("{ colour: red; position: middle; width: var(--w); margin: 0 }"));
+    openPage();
+    struct Expected {
+        const char *name;
+        bool marked;
+        const char *tip;
+    } expected[] = { { "colour", true, "unknown property 'colour'" },
+                     { "position", true, "expected" },
+                     { "width", false, "" },
+                     { "margin-top", false, "" } };
+    for (const Expected &e : expected) {
+        const QList<QTableWidgetItem *> found = table->findItems(QString::fromLatin1(e.name),
+                                                                 Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << e.name;
+        QTableWidgetItem *name = found.first();
+        EXPECT_EQ(!name->icon().isNull(), e.marked) << e.name;
+        EXPECT_TRUE(name->toolTip().contains(QString::fromLatin1(e.tip))) << e.name;
+    }
+    // Nothing is refused: the value stays as typed, and the warning goes when it is mended.
+    QTableWidgetItem *position = table->findItems(QStringLiteral("position"), Qt::MatchExactly).first();
+    EXPECT_TRUE(editor.StyleText().contains(QLatin1String("middle")));
+    table->item(position->row(), 2)->setText(QStringLiteral("sticky"));
+    EXPECT_TRUE(position->icon().isNull());
+}
