@@ -1,3 +1,4 @@
+#include "css/CssColour.h"
 #include "css/CssPropertyTable.h"
 #include "css/CssValueChecker.h"
 
@@ -273,4 +274,40 @@ TEST(CssValueChecker, MessagesSayWhatWasExpected)
     EXPECT_TRUE(r.message.contains(QLatin1String("sticky"))) << r.message.toStdString();
     EXPECT_EQ(checker.checkDeclaration(QStringLiteral("colour"), QStringLiteral("red")).message,
               QStringLiteral("unknown property 'colour'"));
+}
+
+TEST(CssColour, ReadsEveryFormOfColourValue)
+{
+    struct Case {
+        const char *text;
+        std::optional<QColor> expected;
+    };
+    const Case cases[] = {
+        { "lightyellow", QColor(255, 255, 224) },
+        { " RebeccaPurple ", QColor(102, 51, 153) },
+        { "transparent", QColor(0, 0, 0, 0) },
+        { "#ffcc00", QColor(255, 204, 0) },
+        { "#FC0", QColor(255, 204, 0) },
+        { "#ffcc0080", QColor(255, 204, 0, 128) },
+        { "#fc08", QColor(255, 204, 0, 136) },
+        { "rgb(255, 204, 0)", QColor(255, 204, 0) },
+        { "rgba(0, 0, 0, 0.5)", QColor(0, 0, 0, 128) },
+        { "rgb(100% 80% 0% / 50%)", QColor(255, 204, 0, 128) },
+        { "hsl(120, 100%, 25%)", QColor(0, 128, 0) },
+        { "hsl(0.5turn 100% 50%)", QColor(0, 255, 255) },
+        { "hsla(240deg, 100%, 50%, 1)", QColor(0, 0, 255) },
+        { "#ffcc0", std::nullopt },
+        { "bluish", std::nullopt },
+        { "currentcolor", std::nullopt },
+        { "var(--bs-blue)", std::nullopt },
+        { "rgb(1, 2)", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const Case &c : cases) {
+        const std::optional<QColor> got = CssColour(QString::fromLatin1(c.text));
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+        if (got) {
+            EXPECT_EQ(got->rgba(), c.expected->rgba()) << c.text << " gave " << got->name(QColor::HexArgb).toStdString();
+        }
+    }
 }
