@@ -3,6 +3,7 @@
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
+#include "css/CssColour.h"
 #include "css/PropertyCatalogue.h"
 #include "platform/ColourChooser.h"
 #include "platform/InstalledFonts.h"
@@ -181,7 +182,7 @@ void frmEditor::SetStyleText(const QString &definition)
     if (!m_model.Values().fonts.isEmpty())
         showFontList(0);
     if (colourStored)
-        setSample(lblForeGround, SwatchColour(colour));
+        setSample(lblForeGround, SampleColour(colour));
 }
 
 QString frmEditor::StyleComment() const
@@ -238,6 +239,15 @@ QString frmEditor::ChooseImageUrl()
         return QString();
     const QString relative = GetRelativePath(chosen.path, m_hostFile);
     return QStringLiteral("url(\"") + EscapeUrl(relative) + QStringLiteral("\")");
+}
+
+QColor frmEditor::SampleColour(const QString &text)
+{
+    if (text.trimmed().compare(QLatin1String("transparent"), Qt::CaseInsensitive) != 0) {
+        if (const std::optional<QColor> colour = CssColour(text))
+            return *colour;
+    }
+    return SwatchColour(text);
 }
 
 QString frmEditor::DialogColourText(const QColor &colour)
@@ -387,7 +397,12 @@ void frmEditor::fieldEdited(StyleField field, const QString &text)
     if (!m_refreshing)
         m_model.Values().field(field) = text;
     switch (field) {
-    case StyleField::BackgroundColor: setSample(lblBackGround, SwatchColour(text)); break;
+    case StyleField::BackgroundColor: setSample(lblBackGround, SampleColour(text)); break;
+    case StyleField::Color:
+        // The sample follows what the user types; a definition read in sets it itself.
+        if (!m_refreshing)
+            setSample(lblForeGround, SampleColour(text));
+        break;
     case StyleField::Position: applyPositionRules(); break;
     case StyleField::Clip: applyClipRule(); break;
     default: break;
@@ -398,13 +413,15 @@ void frmEditor::edgeValueEdited(const EdgePair &pair, const QString &text)
 {
     if (!m_refreshing)
         m_model.Values().edgeSet(pair.set).edge(selectedEdge(pair.selector)) = text;
+    if (pair.set == EdgeSetId::BorderColour && !m_refreshing)
+        setSample(lblBorderColor, SampleColour(text));
 }
 
 void frmEditor::edgePicked(const EdgePair &pair)
 {
     showEdge(pair);
     if (pair.set == EdgeSetId::BorderColour)
-        setSample(lblBorderColor, SwatchColour(pair.value->currentText()));
+        setSample(lblBorderColor, SampleColour(pair.value->currentText()));
 }
 
 void frmEditor::applyNameRule()

@@ -114,6 +114,10 @@ public:
     // folder of HostFileRef() and escaped; empty when the user cancels.
     QString ChooseImageUrl();
 
+    // The colour a sample shows for a field's text: every form of CSS colour value (names, #rgb,
+    // #rrggbbaa, rgb(), hsl(), ...), else the catalogue's sample rule (black for what it cannot read).
+    static QColor SampleColour(const QString &text);
+
     // "#RRGGBB" in upper-case hexadecimal.
     static QString DialogColourText(const QColor &colour);
 

@@ -109,7 +109,7 @@ QComboBox *frmEditor::edgePair(EdgeSetId set, const QString &selectorName, const
             [this, set](const QString &text) { edgeValueEdited(pairOf(set), text); });
     if (set == EdgeSetId::BorderColour) {
         connect(value, &QComboBox::textActivated, this,
-                [this](const QString &text) { setSample(lblBorderColor, SwatchColour(text)); });
+                [this](const QString &text) { edgeValueEdited(pairOf(EdgeSetId::BorderColour), text); });
     }
     return selector;
 }
@@ -355,7 +355,7 @@ QWidget *frmEditor::buildBackgroundPage()
     connect(background, &QPushButton::clicked, this,
             [this] { chooseColour(cboColourBackground, lblBackGround); });
     connect(cboColourForeground, &QComboBox::textActivated, this,
-            [this](const QString &text) { setSample(lblForeGround, SwatchColour(text)); });
+            [this](const QString &text) { setSample(lblForeGround, SampleColour(text)); });
     return page;
 }
 

@@ -606,16 +606,27 @@ TEST_F(EditorTest, ColourSamplesFollowTheirRules)
     // Background: every change, typed or picked.
     type(combo("cboColourBackground"), S("#123456"));
     EXPECT_EQ(sample("lblBackGround"), QColor(0x12, 0x34, 0x56));
-    // Foreground: a pick, not typing.
+    // Foreground: a pick, and what is typed, in every form of colour value.
     type(combo("cboColourForeground"), S("red"));
-    EXPECT_EQ(sample("lblForeGround"), QColor(Qt::black));
+    EXPECT_EQ(sample("lblForeGround"), QColor(255, 0, 0));
+    for (const auto &[typed, shown] : { std::pair { "#ffcc00", QColor(255, 204, 0) },
+                                        std::pair { "lightyellow", QColor(255, 255, 224) },
+                                        std::pair { "#fc0", QColor(255, 204, 0) },
+                                        std::pair { "#ffcc0080", QColor(255, 204, 0, 128) },
+                                        std::pair { "rgb(255, 204, 0)", QColor(255, 204, 0) },
+                                        std::pair { "hsl(120, 100%, 25%)", QColor(0, 128, 0) },
+                                        std::pair { "bluish", QColor(Qt::black) } }) {
+        type(combo("cboColourForeground"), S(typed));
+        EXPECT_EQ(sample("lblForeGround").rgba(), shown.rgba()) << typed;
+        type(combo("cboColourBackground"), S(typed));
+        EXPECT_EQ(sample("lblBackGround").rgba(), shown.rgba()) << typed;
+    }
     pick(combo("cboColourForeground"), S("lime"));
     EXPECT_EQ(sample("lblForeGround"), QColor(0, 255, 0));
 
-    // Border colour: picking an edge or a value, not typing.
-    const QColor before = sample("lblBorderColor");
-    type(combo("cboBorderCol"), S("red"));
-    EXPECT_EQ(sample("lblBorderColor"), before);
+    // Border colour: picking an edge or a value, and typing.
+    type(combo("cboBorderCol"), S("lightyellow"));
+    EXPECT_EQ(sample("lblBorderColor"), QColor(255, 255, 224));
     pick(combo("cboBorderCol"), S("navy"));
     EXPECT_EQ(sample("lblBorderColor"), QColor(0, 0, 0x80));
     editor.SetStyleText(S("{ border-color: red yellow }"));
@@ -649,7 +660,7 @@ TEST_F(EditorTest, ColourButtons)
     type(combo("cboColourForeground"), S("navy"));
     button("cmdForeground")->click(); // cancelled
     EXPECT_EQ(combo("cboColourForeground")->currentText(), S("navy"));
-    EXPECT_EQ(sample("lblForeGround"), QColor(Qt::black));
+    EXPECT_EQ(sample("lblForeGround"), QColor(0, 0, 0x80));
 
     answer = QColor(0x12, 0xab, 0x00);
     button("cmdForeground")->click();
