@@ -14,13 +14,17 @@
 #include "widgets/EditorHostList.h"
 #include "widgets/StylePreviewPane.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +66,13 @@ frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
     connect(cboStyleName, &QComboBox::editTextChanged, this, [this] { applyNameRule(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    watchCompletionLists();
+    // A control that shows no text of its own (the arrow buttons) is named by its tool tip.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->focusPolicy() != Qt::NoFocus && w->accessibleName().isEmpty() && !w->toolTip().isEmpty()
+            && qobject_cast<QToolButton *>(w))
+            w->setAccessibleName(w->toolTip());
+    }
 
     setSample(lblForeGround, ForegroundSampleReset);
     setSample(lblBackGround, BackgroundSampleReset);
@@ -82,6 +93,42 @@ frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
     const QSize designed(TwipsToPixelsX(WidthTwips), TwipsToPixelsY(HeightTwips) + previewHeight);
     setFixedSize(designed.expandedTo(minimumSizeHint()));
     CentreWindow(this);
+}
+
+void frmEditor::watchCompletionLists()
+{
+    // A completion list is a pop-up: while it is open the desktop sends it every key, and it hands
+    // them to the field it completes. When the user goes on to another field (a click, Tab), the
+    // list closes, so what is typed next goes to that field and nothing merges into the last one.
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        if (QCompleter *completer = box->completer())
+            completer->popup()->installEventFilter(this);
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (QComboBox *box : findChildren<QComboBox *>()) {
+            QCompleter *completer = box->completer();
+            if (completer && completer->popup()->isVisible() && now != completer->popup()
+                && now != completer->widget())
+                completer->popup()->hide();
+        }
+    });
+}
+
+bool frmEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *popup = qobject_cast<QAbstractItemView *>(watched);
+    if (popup && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QPoint global = press->globalPosition().toPoint();
+        if (!popup->rect().contains(popup->mapFromGlobal(global))) {
+            // A click beside the list closes it and goes to the control clicked.
+            QWidget *target = QApplication::widgetAt(global);
+            popup->hide();
+            if (target && target->window() == this && target->focusPolicy() != Qt::NoFocus)
+                target->setFocus(Qt::MouseFocusReason);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 frmEditor::~frmEditor()
@@ -271,6 +318,8 @@ void frmEditor::showEvent(QShowEvent *event)
     m_previewStale = false;
     m_preview->showValues(m_model.Values());
     QDialog::showEvent(event);
+    // The name is highlighted, so typing replaces it.
+    cboStyleName->lineEdit()->selectAll();
 }
 
 // ---- showing the record ----------------------------------------------------------------------
@@ -435,8 +484,12 @@ void frmEditor::applyNameRule()
 void frmEditor::applyPositionRules()
 {
     const QString position = cboPosition->currentText();
-    const bool absolute = position.compare(QLatin1String("absolute"), Qt::CaseInsensitive) == 0;
-    const bool placed = absolute || position.compare(QLatin1String("relative"), Qt::CaseInsensitive) == 0;
+    const auto is = [&position](const char *name) {
+        return position.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    // A fixed box is placed and clipped as an absolute one is; a sticky box is offset as a relative one.
+    const bool absolute = is("absolute") || is("fixed");
+    const bool placed = absolute || is("relative") || is("sticky");
     cboPosLeft->setEnabled(placed);
     cboPosTop->setEnabled(placed);
     cboOverflow->setEnabled(placed);

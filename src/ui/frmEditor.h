@@ -126,6 +126,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct FieldControl {
@@ -138,6 +139,8 @@ private:
         QComboBox *selector = nullptr;
         QComboBox *value = nullptr;
     };
+
+    void watchCompletionLists();
 
     // Building the window (frmEditorPages.cpp).
     void buildWindow();

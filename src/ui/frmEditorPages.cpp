@@ -197,6 +197,7 @@ void frmEditor::buildWindow()
     tabOptions = new QTabWidget(picStyleEditor);
     tabOptions->setObjectName(QStringLiteral("tabOptions"));
     tabOptions->setUsesScrollButtons(false);
+    tabOptions->setAccessibleName(tr("Style pages"));
     editorLayout->addWidget(tabOptions, 1);
     // Below the pages, the sample of the style being edited; it goes with the pages when the
     // import panel takes their place.
@@ -226,9 +227,11 @@ void frmEditor::buildWindow()
     picImportSource = new QWidget(middle);
     picImportSource->setObjectName(QStringLiteral("picImportSource"));
     auto *importLayout = new QGridLayout(picImportSource);
-    importLayout->addWidget(label("Style sheet file to import:", picImportSource), 0, 0, 1, 2);
+    QLabel *importCaption = label("Style sheet file to import:", picImportSource);
+    importLayout->addWidget(importCaption, 0, 0, 1, 2);
     Text1 = new QLineEdit(QStringLiteral("url(' ')"), picImportSource);
     Text1->setObjectName(QStringLiteral("Text1"));
+    importCaption->setBuddy(Text1);
     importLayout->addWidget(Text1, 1, 0);
     cmdImportSource = ellipsisButton(QStringLiteral("cmdImportSource"));
     importLayout->addWidget(cmdImportSource, 1, 1);
@@ -279,6 +282,7 @@ QWidget *frmEditor::buildFontTextPage()
     lstFonts = new QListWidget(page);
     lstFonts->setObjectName(QStringLiteral("lstFonts"));
     lstFonts->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstFonts->setAccessibleName(tr("Font list"));
     lstFonts->setFixedHeight(lstFonts->fontMetrics().height() * 6 + 8);
     cmdMoveUp = new QToolButton(page);
     cmdMoveUp->setObjectName(QStringLiteral("cmdMoveUp"));
@@ -420,6 +424,9 @@ QWidget *frmEditor::buildBoxPage()
         grid->addWidget(caption, row, 0);
         grid->addWidget(selector, row, 1);
         grid->addWidget(pairOf(r.set).value, row, 2);
+        // "Margin value", "Border Color value": the value of the edge the selector names.
+        pairOf(r.set).value->setAccessibleName(
+            caption->text().chopped(1) + QCoreApplication::translate("corvanel::frmEditor", " value"));
         ++row;
     }
     cboBorderCol = pairOf(EdgeSetId::BorderColour).value;

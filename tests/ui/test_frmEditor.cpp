@@ -609,13 +609,12 @@ TEST_F(EditorTest, ColourSamplesFollowTheirRules)
     // Foreground: a pick, and what is typed, in every form of colour value.
     type(combo("cboColourForeground"), S("red"));
     EXPECT_EQ(sample("lblForeGround"), QColor(255, 0, 0));
-    for (const auto &[typed, shown] : { std::pair { "#ffcc00", QColor(255, 204, 0) },
-                                        std::pair { "lightyellow", QColor(255, 255, 224) },
-                                        std::pair { "#fc0", QColor(255, 204, 0) },
-                                        std::pair { "#ffcc0080", QColor(255, 204, 0, 128) },
-                                        std::pair { "rgb(255, 204, 0)", QColor(255, 204, 0) },
-                                        std::pair { "hsl(120, 100%, 25%)", QColor(0, 128, 0) },
-                                        std::pair { "bluish", QColor(Qt::black) } }) {
+    for (const auto &[typed, shown] :
+         { std::pair { "#ffcc00", QColor(255, 204, 0) }, std::pair { "lightyellow", QColor(255, 255, 224) },
+           std::pair { "#fc0", QColor(255, 204, 0) }, std::pair { "#ffcc0080", QColor(255, 204, 0, 128) },
+           std::pair { "rgb(255, 204, 0)", QColor(255, 204, 0) },
+           std::pair { "hsl(120, 100%, 25%)", QColor(0, 128, 0) },
+           std::pair { "bluish", QColor(Qt::black) } }) {
         type(combo("cboColourForeground"), S(typed));
         EXPECT_EQ(sample("lblForeGround").rgba(), shown.rgba()) << typed;
         type(combo("cboColourBackground"), S(typed));
@@ -772,6 +771,7 @@ TEST_F(EditorTest, PositionAndClipRules)
         { "absolute", "rect", true, true, true },  { "ABSOLUTE", "RECT", true, true, false },
         { "absolute", "auto", true, true, false }, { "relative", "rect", true, false, false },
         { "static", "rect", false, false, false }, { "<typed>", "rect", false, false, false },
+        { "fixed", "rect", true, true, true },     { "sticky", "rect", true, false, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.position) + " / " + c.clip);
