@@ -194,6 +194,7 @@ private:
     void removeDeclaration();
     void moveDeclaration(int step);
     void applyDeclarationButtonsRule();
+    void chooseDeclarationColour();
 
     // The sample below the pages (picStylePreview).
     void connectPreview();
@@ -258,6 +259,7 @@ private:
     QTableWidget *grdDeclarations = nullptr;
     QPushButton *cmdAddDeclaration = nullptr;
     QPushButton *cmdRemoveDeclaration = nullptr;
+    QPushButton *cmdDeclarationColour = nullptr;
     QToolButton *cmdDeclarationUp = nullptr;
     QToolButton *cmdDeclarationDown = nullptr;
     CssValueChecker m_checker;

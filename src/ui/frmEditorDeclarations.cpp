@@ -3,15 +3,21 @@
 // value checks.
 #include "ui/frmEditor.h"
 
+#include "css/CssColour.h"
 #include "css/CssPropertyTable.h"
+#include "css/NumberStep.h"
+#include "platform/ColourChooser.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QStyle>
@@ -57,7 +63,43 @@ public:
         Q_UNUSED(option);
         return line;
     }
+
+    // In a value, Up and Down step the number under the caret: by 1, with Shift by 10, with Alt by
+    // 0.1. With the completion list open they move in the list instead.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (line && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool up = key->key() == Qt::Key_Up, down = key->key() == Qt::Key_Down;
+            const bool listOpen = line->completer() && line->completer()->popup()->isVisible();
+            if ((up || down) && !listOpen && line->accessibleName() == QLatin1String("Value")) {
+                double step = key->modifiers() & Qt::ShiftModifier ? 10
+                    : key->modifiers() & Qt::AltModifier           ? 0.1
+                                                                   : 1;
+                if (down)
+                    step = -step;
+                if (const auto stepped = StepNumberAt(line->text(), line->cursorPosition(), step)) {
+                    line->setText(stepped->text);
+                    line->setCursorPosition(int(stepped->caret));
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
 };
+
+QIcon swatch(const QColor &colour)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.setBrush(colour);
+    painter.drawRect(0, 0, 13, 13);
+    return QIcon(pixmap);
+}
 
 QTableWidgetItem *checkItem(bool checked, const QString &accessibleText)
 {
@@ -93,6 +135,7 @@ QWidget *frmEditor::buildDeclarationsPage()
     header->setSectionResizeMode(ImportantColumn, QHeaderView::ResizeToContents);
     grdDeclarations->setColumnWidth(NameColumn, 150);
     grdDeclarations->setWordWrap(false);
+    grdDeclarations->verticalHeader()->setDefaultSectionSize(grdDeclarations->fontMetrics().height() + 8);
     layout->addWidget(grdDeclarations, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -116,6 +159,11 @@ QWidget *frmEditor::buildDeclarationsPage()
     cmdDeclarationDown->setToolTip(tr("Move declaration down"));
     buttons->addWidget(cmdAddDeclaration);
     buttons->addWidget(cmdRemoveDeclaration);
+    cmdDeclarationColour = new QPushButton(tr("&Colour..."), fraDeclarations);
+    cmdDeclarationColour->setObjectName(QStringLiteral("cmdDeclarationColour"));
+    cmdDeclarationColour->setAccessibleName(tr("Choose the colour of the value"));
+    cmdDeclarationColour->setAutoDefault(false);
+    buttons->addWidget(cmdDeclarationColour);
     buttons->addStretch(1);
     buttons->addWidget(cmdDeclarationUp);
     buttons->addWidget(cmdDeclarationDown);
@@ -126,11 +174,13 @@ QWidget *frmEditor::buildDeclarationsPage()
             return;
         markDeclaration(item->row());
         declarationsEdited();
+        applyDeclarationButtonsRule();
     });
     connect(grdDeclarations, &QTableWidget::itemSelectionChanged, this,
             [this] { applyDeclarationButtonsRule(); });
     connect(cmdAddDeclaration, &QPushButton::clicked, this, [this] { addDeclaration(); });
     connect(cmdRemoveDeclaration, &QPushButton::clicked, this, [this] { removeDeclaration(); });
+    connect(cmdDeclarationColour, &QPushButton::clicked, this, [this] { chooseDeclarationColour(); });
     connect(cmdDeclarationUp, &QToolButton::clicked, this, [this] { moveDeclaration(-1); });
     connect(cmdDeclarationDown, &QToolButton::clicked, this, [this] { moveDeclaration(1); });
     connect(tabOptions, &QTabWidget::currentChanged, this, [this](int index) {
@@ -205,6 +255,9 @@ void frmEditor::markDeclaration(int row)
     name->setToolTip(result.message);
     value->setToolTip(result.message);
     name->setData(Qt::UserRole, result.isFinding());
+    // A colour value shows its swatch; the Colour button opens the chooser on it.
+    const std::optional<QColor> colour = CssColour(value->text());
+    value->setIcon(colour ? swatch(*colour) : QIcon());
     --m_refreshing;
 }
 
@@ -261,10 +314,34 @@ void frmEditor::moveDeclaration(int step)
     applyDeclarationButtonsRule();
 }
 
+void frmEditor::chooseDeclarationColour()
+{
+    const QList<QTableWidgetItem *> selected = grdDeclarations->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QTableWidgetItem *value = grdDeclarations->item(selected.first()->row(), ValueColumn);
+    if (!value)
+        return;
+    const std::optional<QColor> now = CssColour(value->text());
+    const std::optional<QColor> chosen = ChooseColour(now ? *now : m_lastDialogColour, this);
+    if (!chosen || !chosen->isValid())
+        return;
+    m_lastDialogColour = *chosen;
+    value->setText(chosen->alpha() == 255 ? DialogColourText(*chosen) : chosen->name(QColor::HexArgb));
+}
+
 void frmEditor::applyDeclarationButtonsRule()
 {
     const QList<QTableWidgetItem *> selected = grdDeclarations->selectedItems();
     const int row = selected.isEmpty() ? -1 : selected.first()->row();
+    bool colour = false;
+    if (row >= 0) {
+        const QTableWidgetItem *name = grdDeclarations->item(row, NameColumn);
+        const QTableWidgetItem *value = grdDeclarations->item(row, ValueColumn);
+        const CssProperty *p = name ? CssPropertyTable::standard().property(name->text()) : nullptr;
+        colour = (value && CssColour(value->text())) || (p && p->syntax.contains(QLatin1String("<color>")));
+    }
+    cmdDeclarationColour->setEnabled(colour);
     cmdRemoveDeclaration->setEnabled(row >= 0);
     cmdDeclarationUp->setEnabled(row > 0);
     cmdDeclarationDown->setEnabled(row >= 0 && row < grdDeclarations->rowCount() - 1);

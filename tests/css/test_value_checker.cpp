@@ -1,6 +1,7 @@
 #include "css/CssColour.h"
 #include "css/CssPropertyTable.h"
 #include "css/CssValueChecker.h"
+#include "css/NumberStep.h"
 
 #include <gtest/gtest.h>
 
@@ -307,7 +308,37 @@ TEST(CssColour, ReadsEveryFormOfColourValue)
         const std::optional<QColor> got = CssColour(QString::fromLatin1(c.text));
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
         if (got) {
-            EXPECT_EQ(got->rgba(), c.expected->rgba()) << c.text << " gave " << got->name(QColor::HexArgb).toStdString();
+            EXPECT_EQ(got->rgba(), c.expected->rgba())
+                << c.text << " gave " << got->name(QColor::HexArgb).toStdString();
         }
+    }
+}
+
+TEST(StepNumberAt, StepsTheNumberUnderTheCaretAndKeepsItsUnit)
+{
+    struct Case {
+        const char *text;
+        int caret;
+        double step;
+        const char *expected; // nullptr: nothing to step
+    };
+    const Case cases[] = {
+        { "10px", 2, 1, "11px" },      { "10px", 0, 1, "11px" },
+        { "10px", 4, 1, "11px" }, // on the unit
+        { "10px", 3, 10, "20px" },     { "1.5rem", 3, 0.1, "1.6rem" },
+        { "2px", 1, 0.1, "2.1px" },    { "0 0.5rem 1rem", 7, 1, "0 1.5rem 1rem" },
+        { "0", 1, -1, "-1" },          { "-1px", 2, 1, "0px" },
+        { "-0.1em", 3, 0.1, "0.0em" }, { "margin-1", 8, 1, nullptr },
+        { "#ff0000", 3, 1, nullptr },  { "h1", 2, 1, nullptr },
+        { "auto", 2, 1, nullptr },     { "", 0, 1, nullptr },
+    };
+    for (const Case &c : cases) {
+        const auto got = StepNumberAt(QString::fromLatin1(c.text), c.caret, c.step);
+        if (!c.expected) {
+            EXPECT_FALSE(got.has_value()) << c.text << " gave " << (got ? got->text.toStdString() : "");
+            continue;
+        }
+        ASSERT_TRUE(got.has_value()) << c.text;
+        EXPECT_EQ(got->text, QString::fromLatin1(c.expected)) << c.text;
     }
 }

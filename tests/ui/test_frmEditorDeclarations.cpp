@@ -1,8 +1,13 @@
 // The entry editor's Declarations page: the rows show the record, the record follows the rows, a
 // switched-off declaration is kept as a comment, and the checks mark the rows they find fault with.
 #include "common/FakePrompts.h"
+#include "platform/ColourChooser.h"
 #include "ui/frmEditor.h"
 
+#include <QLineEdit>
+#include <QTest>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -138,4 +143,46 @@ TEST_F(DeclarationsPageTest, ChecksMarkTheRowWithAWarningAndSayWhatWasExpected)
     EXPECT_TRUE(editor.StyleText().contains(QLatin1String("middle")));
     table->item(position->row(), 2)->setText(QStringLiteral("sticky"));
     EXPECT_TRUE(position->icon().isNull());
+}
+
+TEST_F(DeclarationsPageTest, UpAndDownStepTheNumberInAValueAndTheColourButtonOpensTheChooser)
+{
+    editor.SetStyleText(QStringLiteral("{ --pad: 1.5rem 10px; --tint: #ffcc00 }"));
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    openPage();
+    table->setCurrentCell(0, 2);
+    table->editItem(table->item(0, 2));
+    auto *line = table->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    line->setCursorPosition(1);
+    QTest::keyClick(line, Qt::Key_Up);
+    EXPECT_EQ(line->text(), QStringLiteral("2.5rem 10px"));
+    QTest::keyClick(line, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("2.4rem 10px"));
+    line->setCursorPosition(line->text().size());
+    QTest::keyClick(line, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("2.4rem 20px"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor.isVisible()); // Return ended the edit, not the dialog
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("2.4rem 20px"));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --pad: 2.4rem 20px; --tint: #ffcc00;}"));
+
+    std::optional<QColor> offered;
+    ScopedColourChooser chooser([&](const QColor &initial, QWidget *) {
+        offered = initial;
+        return std::optional<QColor>(QColor(0x12, 0x34, 0x56));
+    });
+    auto *colour = child<QPushButton>("cmdDeclarationColour");
+    table->selectRow(0);
+    EXPECT_FALSE(colour->isEnabled());
+    table->selectRow(1);
+    ASSERT_TRUE(colour->isEnabled());
+    EXPECT_FALSE(table->item(1, 2)->icon().isNull()); // the swatch
+    colour->click();
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(*offered, QColor(255, 204, 0));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --pad: 2.4rem 20px; --tint: #123456;}"));
+    editor.hide();
 }
