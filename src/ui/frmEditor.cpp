@@ -3,6 +3,7 @@
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
+#include "css/BoxShorthand.h"
 #include "css/CssColour.h"
 #include "css/PropertyCatalogue.h"
 #include "platform/ColourChooser.h"
@@ -10,6 +11,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Twips.h"
 #include "platform/WindowHelpers.h"
+#include "ui/BoxModelPanel.h"
 #include "ui/HostServices.h"
 #include "widgets/EditorHostList.h"
 #include "widgets/StylePreviewPane.h"
@@ -101,12 +103,13 @@ void frmEditor::watchCompletionLists()
     // them to the field it completes. When the user goes on to another field (a click, Tab), the
     // list closes, so what is typed next goes to that field and nothing merges into the last one.
     for (QComboBox *box : findChildren<QComboBox *>()) {
-        if (QCompleter *completer = box->completer())
+        if (QCompleter *completer = box->completer()) {
             completer->popup()->installEventFilter(this);
+            m_completers.append(completer);
+        }
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        for (QComboBox *box : findChildren<QComboBox *>()) {
-            QCompleter *completer = box->completer();
+        for (const QPointer<QCompleter> &completer : std::as_const(m_completers)) {
             if (completer && completer->popup()->isVisible() && now != completer->popup()
                 && now != completer->widget())
                 completer->popup()->hide();
@@ -137,6 +140,7 @@ frmEditor::~frmEditor()
     // as they go (a list's model resets): none of that may reach the half-destroyed editor.
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 // ---- public members --------------------------------------------------------------------------
@@ -221,6 +225,7 @@ void frmEditor::SetStyleText(const QString &definition)
     const QString marker(QChar(0xFFFF));
     colour = marker;
     m_model.SetStyleText(definition);
+    KeepWrittenShorthands(m_model.Values(), definition);
     const bool colourStored = colour != marker;
     if (!colourStored)
         colour = previous;
@@ -336,6 +341,7 @@ void frmEditor::refreshFromModel()
     chkUseFontListQuotes->setChecked(m_model.UseFontListQuotes());
     chkCompositeBackground->setChecked(m_model.CompositeBackground());
     showOtherDeclarations();
+    m_boxModel->showValues(values);
     --m_refreshing;
 
     const QList<QListWidgetItem *> selected = lstFonts->selectedItems();
@@ -357,7 +363,7 @@ void frmEditor::setControlText(const FieldControl &control, const QString &text)
 
 void frmEditor::showEdge(const EdgePair &pair)
 {
-    const QString &text = m_model.Values().edgeSet(pair.set).edge(selectedEdge(pair.selector));
+    const QString text = SideValue(m_model.Values(), pair.set, selectedEdge(pair.selector));
     if (pair.value->currentText() != text) {
         ++m_refreshing;
         pair.value->setEditText(text);
@@ -460,10 +466,24 @@ void frmEditor::fieldEdited(StyleField field, const QString &text)
 
 void frmEditor::edgeValueEdited(const EdgePair &pair, const QString &text)
 {
-    if (!m_refreshing)
-        m_model.Values().edgeSet(pair.set).edge(selectedEdge(pair.selector)) = text;
+    if (!m_refreshing) {
+        // A side of a box kept as its shorthand spreads the shorthand over the four sides first.
+        SetSide(m_model.Values(), pair.set, selectedEdge(pair.selector), text);
+        m_boxModel->showValues(m_model.Values());
+    }
     if (pair.set == EdgeSetId::BorderColour && !m_refreshing)
         setSample(lblBorderColor, SampleColour(text));
+}
+
+void frmEditor::boxModelEdited()
+{
+    ++m_refreshing;
+    for (const EdgePair &pair : std::as_const(m_edges))
+        showEdge(pair);
+    showOtherDeclarations();
+    m_boxModel->showValues(m_model.Values());
+    --m_refreshing;
+    updatePreview();
 }
 
 void frmEditor::edgePicked(const EdgePair &pair)

@@ -10,12 +10,14 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +31,7 @@ class QWidget;
 
 namespace corvanel {
 
+class BoxModelPanel;
 class EditorHostList;
 class HostServices;
 class StylePreviewPane;
@@ -194,6 +197,9 @@ private:
     void removeDeclaration();
     void moveDeclaration(int step);
     void applyDeclarationButtonsRule();
+
+    // The box model panel of the Box page changed the record: the edge fields show it.
+    void boxModelEdited();
     void chooseDeclarationColour();
 
     // The sample below the pages (picStylePreview).
@@ -255,6 +261,8 @@ private:
     QPlainTextEdit *txtComment = nullptr;
     StylePreviewPane *m_preview = nullptr;
 
+    BoxModelPanel *m_boxModel = nullptr;
+    QList<QPointer<QCompleter>> m_completers; // the completion lists of the drop-down boxes
     QWidget *fraDeclarations = nullptr;
     QTableWidget *grdDeclarations = nullptr;
     QPushButton *cmdAddDeclaration = nullptr;

@@ -1,7 +1,9 @@
 // The controls and layout of the style entry editor.
 #include "ui/frmEditor.h"
 
+#include "css/BoxShorthand.h"
 #include "css/PropertyCatalogue.h"
+#include "ui/BoxModelPanel.h"
 #include "widgets/StylePreviewPane.h"
 
 #include <QCheckBox>
@@ -439,6 +441,18 @@ QWidget *frmEditor::buildBoxPage()
     addRow(grid, row + 1, 0, label("Clear:", page), fieldCombo(StyleField::Clear), 2);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row + 2, 1);
+
+    // The box model beside the fields: the same record, drawn as nested boxes.
+    m_boxModel = new BoxModelPanel(page);
+    grid->addWidget(m_boxModel, 0, 5, row + 3, 1, Qt::AlignTop);
+    m_boxModel->sideEdited = [this](EdgeSetId set, Edge edge, const QString &text) {
+        SetSide(m_model.Values(), set, edge, text);
+        boxModelEdited();
+    };
+    m_boxModel->allSidesEdited = [this](EdgeSetId set, const QString &text) {
+        SetAllSides(m_model.Values(), set, text);
+        boxModelEdited();
+    };
 
     connect(borderColour, &QPushButton::clicked, this,
             [this] { chooseColour(cboBorderCol, lblBorderColor); });

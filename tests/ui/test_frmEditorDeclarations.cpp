@@ -129,7 +129,7 @@ TEST_F(DeclarationsPageTest, ChecksMarkTheRowWithAWarningAndSayWhatWasExpected)
     } expected[] = { { "colour", true, "unknown property 'colour'" },
                      { "position", true, "expected" },
                      { "width", false, "" },
-                     { "margin-top", false, "" } };
+                     { "margin", false, "" } };
     for (const Expected &e : expected) {
         const QList<QTableWidgetItem *> found = table->findItems(QString::fromLatin1(e.name),
                                                                  Qt::MatchExactly);

@@ -87,3 +87,33 @@ TEST_F(EditorMendsTest, AValueTypedWhileTheCompletionListIsOpenStaysAsTypedAndNo
     EXPECT_FALSE(text.contains(QLatin1String("serif16px"))) << text.toStdString();
     editor.hide();
 }
+
+TEST_F(EditorMendsTest, TheBoxModelShowsEverySideAndItsAllSidesFieldWritesTheShorthand)
+{
+    editor.SetFlag_FormatStyle(3);
+    editor.SetStyleText(QStringLiteral("{ margin: 0; padding: 1px 2px; border-width: 3px }"));
+    const auto field = [this](const char *name) {
+        return editor.findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    ASSERT_NE(field("txtBoxMarginLeft"), nullptr);
+    EXPECT_EQ(field("txtBoxMarginLeft")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field("txtBoxMarginAll")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field("txtBoxPaddingRight")->text(), QStringLiteral("2px"));
+    EXPECT_EQ(field("txtBoxPaddingAll")->text(), QString());
+    EXPECT_EQ(field("txtBoxBorderWidthBottom")->text(), QStringLiteral("3px"));
+    // Written as it was read: the shorthands whose sides are equal stay shorthands.
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ margin: 0; padding: 1px 2px; border-width: 3px;}"));
+
+    // Typed into the all-sides field: the shorthand; into one side: the four sides.
+    QTest::keyClicks(field("txtBoxPaddingAll"), QStringLiteral("4px"));
+    QLineEdit *marginTop = field("txtBoxMarginTop");
+    marginTop->selectAll();
+    QTest::keyClicks(marginTop, QStringLiteral("auto"));
+    EXPECT_EQ(
+        editor.StyleText(),
+        QStringLiteral("{ margin-top: auto; margin-right: 0; margin-bottom: 0; margin-left: 0; padding: 4px; "
+                       "border-width: 3px;}"));
+    // The Box page's edge fields show the same record.
+    EXPECT_EQ(combo("cboPaddingValue")->currentText(), QStringLiteral("4px"));
+    EXPECT_EQ(combo("cboMarginValue")->currentText(), QStringLiteral("auto"));
+}
