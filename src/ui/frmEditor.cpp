@@ -157,6 +157,9 @@ std::optional<StyleEntryFields> frmEditor::EditEntry(const StyleEntryFields *ent
     SetHostFileRef(QString());
     SetFlag_FormatStyle(layout);
     SetHostListRef(&names);
+    // A style sheet list offers its sheet's custom properties for completion.
+    const auto *sheet = dynamic_cast<const StyleSheetList *>(&names);
+    SetSheetCustomProperties(sheet ? sheet->Data() : QString());
     if (entry) {
         SetStyleName(entry->name);
         SetStyleText(entry->definition);

@@ -110,6 +110,10 @@ public:
     QString HostFileRef() const { return m_hostFile; }
     void SetHostFileRef(const QString &path) { m_hostFile = path; }
 
+    // The style sheet the entry belongs to, as text: its custom properties complete inside var() on
+    // the Declarations page.
+    void SetSheetCustomProperties(const QString &styleSheetText);
+
     // Shows the dialog modally above owner (may be null) and returns Result().
     bool ShowModal(QWidget *owner = nullptr);
 
@@ -201,6 +205,8 @@ private:
     // The box model panel of the Box page changed the record: the edge fields show it.
     void boxModelEdited();
     void chooseDeclarationColour();
+    // The custom properties a value may take inside var(): the style sheet's and the entry's own.
+    QStringList customPropertyNames() const;
 
     // The sample below the pages (picStylePreview).
     void connectPreview();
@@ -271,6 +277,7 @@ private:
     QToolButton *cmdDeclarationUp = nullptr;
     QToolButton *cmdDeclarationDown = nullptr;
     CssValueChecker m_checker;
+    QStringList m_sheetCustomProperties;
 };
 
 // The style sheet lists' way to the host's entry editor, which is created when it is first needed.

@@ -6,6 +6,7 @@
 #include "css/CssColour.h"
 #include "css/CssPropertyTable.h"
 #include "css/NumberStep.h"
+#include "css/StyleSheetChecker.h"
 #include "platform/ColourChooser.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
+
 #include <QPushButton>
 #include <QStringListModel>
 #include <QStyle>
@@ -26,6 +29,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace corvanel {
 
@@ -37,7 +41,10 @@ enum Column { OnColumn, NameColumn, ValueColumn, ImportantColumn, ColumnCount };
 // in: what the user types stays as typed.
 class DeclarationDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    DeclarationDelegate(std::function<QStringList()> customProperties, QObject *parent)
+        : QStyledItemDelegate(parent), m_customProperties(std::move(customProperties))
+    {
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -54,6 +61,9 @@ public:
                 words = p->keywords;
             words << QStringLiteral("inherit") << QStringLiteral("initial") << QStringLiteral("unset")
                   << QStringLiteral("revert");
+            // The custom properties of the whole style sheet, inside var().
+            for (const QString &custom : m_customProperties())
+                words << QStringLiteral("var(") + custom + QLatin1Char(')');
         }
         auto *completer = new QCompleter(words, line);
         completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -88,6 +98,9 @@ public:
         }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
+
+private:
+    std::function<QStringList()> m_customProperties;
 };
 
 QIcon swatch(const QColor &colour)
@@ -126,7 +139,8 @@ QWidget *frmEditor::buildDeclarationsPage()
     grdDeclarations->setSelectionMode(QAbstractItemView::SingleSelection);
     grdDeclarations->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
-    grdDeclarations->setItemDelegate(new DeclarationDelegate(grdDeclarations));
+    grdDeclarations->setItemDelegate(
+        new DeclarationDelegate([this] { return customPropertyNames(); }, grdDeclarations));
     grdDeclarations->verticalHeader()->hide();
     QHeaderView *header = grdDeclarations->horizontalHeader();
     header->setSectionResizeMode(OnColumn, QHeaderView::ResizeToContents);
@@ -328,6 +342,29 @@ void frmEditor::chooseDeclarationColour()
         return;
     m_lastDialogColour = *chosen;
     value->setText(chosen->alpha() == 255 ? DialogColourText(*chosen) : chosen->name(QColor::HexArgb));
+}
+
+QStringList frmEditor::customPropertyNames() const
+{
+    QStringList names = m_sheetCustomProperties;
+    for (const DeclarationRow &row : declarationRowsFromTable()) {
+        if (row.name.startsWith(QLatin1String("--")) && !names.contains(row.name))
+            names.append(row.name);
+    }
+    names.sort();
+    return names;
+}
+
+void frmEditor::SetSheetCustomProperties(const QString &styleSheetText)
+{
+    m_sheetCustomProperties.clear();
+    QSet<QString> seen;
+    for (const SheetDeclaration &d : SheetDeclarations(styleSheetText)) {
+        if (d.name.startsWith(QLatin1String("--")) && !seen.contains(d.name)) {
+            seen.insert(d.name);
+            m_sheetCustomProperties.append(d.name);
+        }
+    }
 }
 
 void frmEditor::applyDeclarationButtonsRule()

@@ -4,7 +4,9 @@
 #include "platform/ColourChooser.h"
 #include "ui/frmEditor.h"
 
+#include <QCompleter>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QTest>
 
 #include <QApplication>
@@ -184,5 +186,39 @@ TEST_F(DeclarationsPageTest, UpAndDownStepTheNumberInAValueAndTheColourButtonOpe
     ASSERT_TRUE(offered.has_value());
     EXPECT_EQ(*offered, QColor(255, 204, 0));
     EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --pad: 2.4rem 20px; --tint: #123456;}"));
+    editor.hide();
+}
+
+TEST_F(DeclarationsPageTest, CompletionOffersPropertiesKeywordsAndTheSheetsCustomPropertiesInAPopUp)
+{
+    editor.SetSheetCustomProperties(
+        QStringLiteral(":root { --bs-blue: #0d6efd; }\n@media print { .x { --gap: 1px } }"));
+    editor.SetStyleText(QStringLiteral("{ color: red; --own: 2px }"));
+    editor.show();
+    openPage();
+    const auto completions = [this](int row, int column) {
+        table->editItem(table->item(row, column));
+        QLineEdit *line = nullptr;
+        for (QLineEdit *l : table->viewport()->findChildren<QLineEdit *>())
+            if (l->accessibleName() == (column == 1 ? QLatin1String("Property") : QLatin1String("Value")))
+                line = l;
+        QStringList words;
+        if (line && line->completer()) {
+            EXPECT_EQ(line->completer()->completionMode(), QCompleter::PopupCompletion);
+            words = qobject_cast<QStringListModel *>(line->completer()->model())->stringList();
+        }
+        if (line) {
+            line->setAccessibleName(QString()); // not found again once closed
+            QTest::keyClick(line, Qt::Key_Escape);
+        }
+        return words;
+    };
+    const QStringList values = completions(0, 2);
+    for (const char *word :
+         { "lightyellow", "currentColor", "inherit", "var(--bs-blue)", "var(--gap)", "var(--own)" })
+        EXPECT_TRUE(values.contains(QString::fromLatin1(word))) << word;
+    const QStringList names = completions(0, 1);
+    EXPECT_TRUE(names.contains(QStringLiteral("border-radius")));
+    EXPECT_TRUE(names.contains(QStringLiteral("gap")));
     editor.hide();
 }
