@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -195,6 +196,18 @@ QWidget *frmEditor::buildDeclarationsPage()
     connect(cmdAddDeclaration, &QPushButton::clicked, this, [this] { addDeclaration(); });
     connect(cmdRemoveDeclaration, &QPushButton::clicked, this, [this] { removeDeclaration(); });
     connect(cmdDeclarationColour, &QPushButton::clicked, this, [this] { chooseDeclarationColour(); });
+    // A click on a value's colour swatch opens the chooser too.
+    connect(grdDeclarations, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        const QTableWidgetItem *value = grdDeclarations->item(row, ValueColumn);
+        if (column != ValueColumn || !value || value->icon().isNull())
+            return;
+        const QRect cell = grdDeclarations->visualItemRect(value);
+        const QPoint at = grdDeclarations->viewport()->mapFromGlobal(QCursor::pos());
+        const int swatchEnd = cell.left() + grdDeclarations->iconSize().width()
+            + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4;
+        if (at.x() <= std::max(swatchEnd, cell.left() + 20))
+            chooseDeclarationColour();
+    });
     connect(cmdDeclarationUp, &QToolButton::clicked, this, [this] { moveDeclaration(-1); });
     connect(cmdDeclarationDown, &QToolButton::clicked, this, [this] { moveDeclaration(1); });
     connect(tabOptions, &QTabWidget::currentChanged, this, [this](int index) {

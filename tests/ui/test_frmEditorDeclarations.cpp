@@ -5,6 +5,7 @@
 #include "ui/frmEditor.h"
 
 #include <QCompleter>
+#include <QCursor>
 #include <QLineEdit>
 #include <QStringListModel>
 #include <QTest>
@@ -186,6 +187,19 @@ TEST_F(DeclarationsPageTest, UpAndDownStepTheNumberInAValueAndTheColourButtonOpe
     ASSERT_TRUE(offered.has_value());
     EXPECT_EQ(*offered, QColor(255, 204, 0));
     EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --pad: 2.4rem 20px; --tint: #123456;}"));
+
+    // The swatch itself opens the chooser; the rest of the cell does not.
+    offered.reset();
+    const QRect cell = table->visualItemRect(table->item(1, 2));
+    QCursor::setPos(
+        table->viewport()->mapToGlobal(cell.topLeft() + QPoint(cell.width() - 5, cell.height() / 2)));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      cell.topLeft() + QPoint(cell.width() - 5, cell.height() / 2));
+    EXPECT_FALSE(offered.has_value());
+    const QPoint swatch = cell.topLeft() + QPoint(8, cell.height() / 2);
+    QCursor::setPos(table->viewport()->mapToGlobal(swatch));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, swatch);
+    EXPECT_EQ(offered, QColor(0x12, 0x34, 0x56));
     editor.hide();
 }
 
