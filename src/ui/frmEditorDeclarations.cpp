@@ -10,6 +10,7 @@
 #include "platform/ColourChooser.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QCursor>
@@ -42,8 +43,12 @@ enum Column { OnColumn, NameColumn, ValueColumn, ImportantColumn, ColumnCount };
 // in: what the user types stays as typed.
 class DeclarationDelegate : public QStyledItemDelegate {
 public:
-    DeclarationDelegate(std::function<QStringList()> customProperties, QObject *parent)
-        : QStyledItemDelegate(parent), m_customProperties(std::move(customProperties))
+    using Check = std::function<CssCheckResult(const QString &name, const QString &value)>;
+
+    DeclarationDelegate(std::function<QStringList()> customProperties, Check check, QObject *parent)
+        : QStyledItemDelegate(parent),
+          m_customProperties(std::move(customProperties)),
+          m_check(std::move(check))
     {
     }
 
@@ -72,6 +77,28 @@ public:
         completer->setFilterMode(Qt::MatchStartsWith);
         line->setCompleter(completer);
         Q_UNUSED(option);
+
+        // Checked while typing: a warning sign at the end of the line, its tool tip what was expected.
+        QAction *warning = line->addAction(line->style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                           QLineEdit::TrailingPosition);
+        warning->setVisible(false);
+        const int column = index.column();
+        const QModelIndex sibling = index.sibling(index.row(),
+                                                  column == NameColumn ? ValueColumn : NameColumn);
+        const QPersistentModelIndex other(sibling);
+        connect(line, &QLineEdit::textChanged, line,
+                [this, line, warning, column, other](const QString &text) {
+                    const QString otherText = other.isValid() ? other.data().toString() : QString();
+                    const CssCheckResult r = text.trimmed().isEmpty() && column == NameColumn
+                        ? CssCheckResult()
+                        : (column == NameColumn ? m_check(text, otherText) : m_check(otherText, text));
+                    // A new row's value is judged once it has a name; an empty name says nothing yet.
+                    const bool show = r.isFinding()
+                        && !(column == NameColumn && r.verdict == CssCheckResult::InvalidValue);
+                    warning->setVisible(show);
+                    warning->setToolTip(show ? r.message : QString());
+                    line->setToolTip(show ? r.message : QString());
+                });
         return line;
     }
 
@@ -102,6 +129,7 @@ public:
 
 private:
     std::function<QStringList()> m_customProperties;
+    Check m_check;
 };
 
 QIcon swatch(const QColor &colour)
@@ -140,8 +168,12 @@ QWidget *frmEditor::buildDeclarationsPage()
     grdDeclarations->setSelectionMode(QAbstractItemView::SingleSelection);
     grdDeclarations->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
-    grdDeclarations->setItemDelegate(
-        new DeclarationDelegate([this] { return customPropertyNames(); }, grdDeclarations));
+    grdDeclarations->setItemDelegate(new DeclarationDelegate(
+        [this] { return customPropertyNames(); },
+        [this](const QString &name, const QString &value) {
+            return name.trimmed().isEmpty() ? CssCheckResult() : m_checker.checkDeclaration(name, value);
+        },
+        grdDeclarations));
     grdDeclarations->verticalHeader()->hide();
     QHeaderView *header = grdDeclarations->horizontalHeader();
     header->setSectionResizeMode(OnColumn, QHeaderView::ResizeToContents);

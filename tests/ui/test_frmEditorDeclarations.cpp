@@ -141,6 +141,20 @@ TEST_F(DeclarationsPageTest, ChecksMarkTheRowWithAWarningAndSayWhatWasExpected)
         EXPECT_EQ(!name->icon().isNull(), e.marked) << e.name;
         EXPECT_TRUE(name->toolTip().contains(QString::fromLatin1(e.tip))) << e.name;
     }
+    // While typing a value, the editor's line shows the warning and what was expected.
+    QTableWidgetItem *positionName = table->findItems(QStringLiteral("position"), Qt::MatchExactly).first();
+    table->editItem(table->item(positionName->row(), 2));
+    QLineEdit *line = nullptr;
+    for (QLineEdit *l : table->viewport()->findChildren<QLineEdit *>())
+        if (l->accessibleName() == QLatin1String("Value"))
+            line = l;
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("stickyy"));
+    EXPECT_TRUE(line->toolTip().contains(QLatin1String("expected"))) << line->toolTip().toStdString();
+    line->setText(QStringLiteral("sticky"));
+    EXPECT_TRUE(line->toolTip().isEmpty());
+    QTest::keyClick(line, Qt::Key_Escape);
+
     // Nothing is refused: the value stays as typed, and the warning goes when it is mended.
     QTableWidgetItem *position = table->findItems(QStringLiteral("position"), Qt::MatchExactly).first();
     EXPECT_TRUE(editor.StyleText().contains(QLatin1String("middle")));
