@@ -78,6 +78,7 @@ void RegisterHostBenchmarks();
 void RegisterRecoveryBenchmarks();
 void RegisterFindBenchmarks();
 void RegisterTextBoxBenchmarks();
+void RegisterCheckBenchmarks();
 
 // Prints the extra peak memory of opening each path in a style sheet window of a shown host.
 int ReportPeakMemory(const QStringList &paths);

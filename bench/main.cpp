@@ -35,6 +35,7 @@ int main(int argc, char **argv)
     corvanel::bench::RegisterRecoveryBenchmarks();
     corvanel::bench::RegisterFindBenchmarks();
     corvanel::bench::RegisterTextBoxBenchmarks();
+    corvanel::bench::RegisterCheckBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

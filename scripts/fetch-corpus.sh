@@ -54,6 +54,9 @@ packages=(
     "docsify@npm:docsify@4.13.1"
     "reveal.js@npm:reveal.js@5.1.0"
     "katex@npm:katex@0.16.11"
+    # the peer that corvanel-format --check is held against (tests only)
+    "css-tree@npm:css-tree@3.2.1"
+    "csstree-validator@npm:csstree-validator@4.0.1"
 )
 
 if ! command -v npm >/dev/null; then

@@ -7,6 +7,7 @@
 #include "core/TextFile.h"
 #include "core/colSettings.h"
 #include "css/StyleDefinitionModel.h"
+#include "css/StyleSheetChecker.h"
 #include "css/StyleSheetText.h"
 #include "css/StyleValues.h"
 #include "css/clsStyleFile.h"
@@ -29,6 +30,10 @@ const char kUsage[] =
     "corvanel-format [options] --entries FILE    print the entries as read: one line each, the name, a TAB,\n"
     "                                            the definition, a TAB, the comment, with backslash, CR,\n"
     "                                            LF and TAB written as \\\\ \\r \\n \\t\n"
+    "corvanel-format --check FILE...             check every declaration of each FILE against the CSS\n"
+    "                                            property table; prints FILE:LINE:COLUMN: warning: TEXT\n"
+    "                                            for each finding and changes no file; exits 1 when it\n"
+    "                                            found anything, 2 when a FILE cannot be read, else 0\n"
     "corvanel-format [options] --definition TEXT print TEXT parsed and composed as one definition,\n"
     "                                            followed by one line feed\n"
     "corvanel-format [options] --values TEXT     print the fields that parsing TEXT fills: one line each,\n"
@@ -308,11 +313,47 @@ int run(const Options &o)
     return output(EncodeText(text, contents.encoding));
 }
 
+// --check FILE...: the findings of the value checks, one line each, as compilers print them.
+int runCheck(const QStringList &files)
+{
+    if (files.isEmpty()) {
+        WriteStderr(QLatin1String("corvanel-format: no FILE given\n") + QLatin1String(kUsage));
+        return 2;
+    }
+    const CssValueChecker checker;
+    bool found = false;
+    bool unreadable = false;
+    for (const QString &file : files) {
+        TextFileContents contents;
+        if (const IoError error = ReadTextFile(file, contents)) {
+            WriteStderr(QLatin1String("corvanel-format: ") + error.description + QLatin1Char('\n'));
+            unreadable = true;
+            continue;
+        }
+        QString text;
+        for (const SheetFinding &f : CheckStyleSheet(contents.text, checker)) {
+            text += file + QLatin1Char(':') + QString::number(f.line) + QLatin1Char(':')
+                + QString::number(f.column) + QLatin1String(": warning: ") + f.message + QLatin1Char('\n');
+            found = true;
+        }
+        if (!text.isEmpty() && output(text.toUtf8()) != 0)
+            return 2;
+    }
+    return unreadable ? 2 : found ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && args.at(1) == QLatin1String("--check")) {
+        QStringList files = args.mid(2);
+        if (!files.isEmpty() && files.first() == QLatin1String("--"))
+            files.removeFirst();
+        return runCheck(files);
+    }
     Options options;
     QString error;
     if (!parseArguments(QCoreApplication::arguments(), options, error)) {

@@ -68,7 +68,7 @@ struct Catalogue {
         set(StyleField::Float, list({ "left", "right", "none" }));
         set(StyleField::Clear, list({ "none", "left", "right", "both" }));
 
-        set(StyleField::Position, list({ "absolute", "relative", "static" }));
+        set(StyleField::Position, list({ "absolute", "relative", "static", "fixed", "sticky" }));
         set(StyleField::Left, positionLength);
         set(StyleField::Top, positionLength);
         set(StyleField::Width, positionLength);

@@ -3,23 +3,30 @@
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
+#include "css/BoxShorthand.h"
+#include "css/CssColour.h"
 #include "css/PropertyCatalogue.h"
 #include "platform/ColourChooser.h"
 #include "platform/InstalledFonts.h"
 #include "platform/ModalRunner.h"
 #include "platform/Twips.h"
 #include "platform/WindowHelpers.h"
+#include "ui/BoxModelPanel.h"
 #include "ui/HostServices.h"
 #include "widgets/EditorHostList.h"
 #include "widgets/StylePreviewPane.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +68,13 @@ frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
     connect(cboStyleName, &QComboBox::editTextChanged, this, [this] { applyNameRule(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    watchCompletionLists();
+    // A control that shows no text of its own (the arrow buttons) is named by its tool tip.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->focusPolicy() != Qt::NoFocus && w->accessibleName().isEmpty() && !w->toolTip().isEmpty()
+            && qobject_cast<QToolButton *>(w))
+            w->setAccessibleName(w->toolTip());
+    }
 
     setSample(lblForeGround, ForegroundSampleReset);
     setSample(lblBackGround, BackgroundSampleReset);
@@ -83,12 +97,50 @@ frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
     CentreWindow(this);
 }
 
+void frmEditor::watchCompletionLists()
+{
+    // A completion list is a pop-up: while it is open the desktop sends it every key, and it hands
+    // them to the field it completes. When the user goes on to another field (a click, Tab), the
+    // list closes, so what is typed next goes to that field and nothing merges into the last one.
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        if (QCompleter *completer = box->completer()) {
+            completer->popup()->installEventFilter(this);
+            m_completers.append(completer);
+        }
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (const QPointer<QCompleter> &completer : std::as_const(m_completers)) {
+            if (completer && completer->popup()->isVisible() && now != completer->popup()
+                && now != completer->widget())
+                completer->popup()->hide();
+        }
+    });
+}
+
+bool frmEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *popup = qobject_cast<QAbstractItemView *>(watched);
+    if (popup && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QPoint global = press->globalPosition().toPoint();
+        if (!popup->rect().contains(popup->mapFromGlobal(global))) {
+            // A click beside the list closes it and goes to the control clicked.
+            QWidget *target = QApplication::widgetAt(global);
+            popup->hide();
+            if (target && target->window() == this && target->focusPolicy() != Qt::NoFocus)
+                target->setFocus(Qt::MouseFocusReason);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 frmEditor::~frmEditor()
 {
     // The controls are destroyed after this body, by QWidget's destructor, and some of them signal
     // as they go (a list's model resets): none of that may reach the half-destroyed editor.
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 // ---- public members --------------------------------------------------------------------------
@@ -105,6 +157,9 @@ std::optional<StyleEntryFields> frmEditor::EditEntry(const StyleEntryFields *ent
     SetHostFileRef(QString());
     SetFlag_FormatStyle(layout);
     SetHostListRef(&names);
+    // A style sheet list offers its sheet's custom properties for completion.
+    const auto *sheet = dynamic_cast<const StyleSheetList *>(&names);
+    SetSheetCustomProperties(sheet ? sheet->Data() : QString());
     if (entry) {
         SetStyleName(entry->name);
         SetStyleText(entry->definition);
@@ -173,6 +228,7 @@ void frmEditor::SetStyleText(const QString &definition)
     const QString marker(QChar(0xFFFF));
     colour = marker;
     m_model.SetStyleText(definition);
+    KeepWrittenShorthands(m_model.Values(), definition);
     const bool colourStored = colour != marker;
     if (!colourStored)
         colour = previous;
@@ -181,7 +237,7 @@ void frmEditor::SetStyleText(const QString &definition)
     if (!m_model.Values().fonts.isEmpty())
         showFontList(0);
     if (colourStored)
-        setSample(lblForeGround, SwatchColour(colour));
+        setSample(lblForeGround, SampleColour(colour));
 }
 
 QString frmEditor::StyleComment() const
@@ -240,6 +296,15 @@ QString frmEditor::ChooseImageUrl()
     return QStringLiteral("url(\"") + EscapeUrl(relative) + QStringLiteral("\")");
 }
 
+QColor frmEditor::SampleColour(const QString &text)
+{
+    if (text.trimmed().compare(QLatin1String("transparent"), Qt::CaseInsensitive) != 0) {
+        if (const std::optional<QColor> colour = CssColour(text))
+            return *colour;
+    }
+    return SwatchColour(text);
+}
+
 QString frmEditor::DialogColourText(const QColor &colour)
 {
     return QString::asprintf("#%02X%02X%02X", colour.red(), colour.green(), colour.blue());
@@ -256,9 +321,13 @@ void frmEditor::showEvent(QShowEvent *event)
     // Show what the record holds now, with the options as they stand. Showing never changes the
     // values.
     refreshFromModel();
+    if (tabOptions->currentWidget() == fraDeclarations)
+        showDeclarations();
     m_previewStale = false;
     m_preview->showValues(m_model.Values());
     QDialog::showEvent(event);
+    // The name is highlighted, so typing replaces it.
+    cboStyleName->lineEdit()->selectAll();
 }
 
 // ---- showing the record ----------------------------------------------------------------------
@@ -275,6 +344,7 @@ void frmEditor::refreshFromModel()
     chkUseFontListQuotes->setChecked(m_model.UseFontListQuotes());
     chkCompositeBackground->setChecked(m_model.CompositeBackground());
     showOtherDeclarations();
+    m_boxModel->showValues(values);
     --m_refreshing;
 
     const QList<QListWidgetItem *> selected = lstFonts->selectedItems();
@@ -296,7 +366,7 @@ void frmEditor::setControlText(const FieldControl &control, const QString &text)
 
 void frmEditor::showEdge(const EdgePair &pair)
 {
-    const QString &text = m_model.Values().edgeSet(pair.set).edge(selectedEdge(pair.selector));
+    const QString text = SideValue(m_model.Values(), pair.set, selectedEdge(pair.selector));
     if (pair.value->currentText() != text) {
         ++m_refreshing;
         pair.value->setEditText(text);
@@ -392,7 +462,12 @@ void frmEditor::fieldEdited(StyleField field, const QString &text)
     if (!m_refreshing)
         m_model.Values().field(field) = text;
     switch (field) {
-    case StyleField::BackgroundColor: setSample(lblBackGround, SwatchColour(text)); break;
+    case StyleField::BackgroundColor: setSample(lblBackGround, SampleColour(text)); break;
+    case StyleField::Color:
+        // The sample follows what the user types; a definition read in sets it itself.
+        if (!m_refreshing)
+            setSample(lblForeGround, SampleColour(text));
+        break;
     case StyleField::Position: applyPositionRules(); break;
     case StyleField::Clip: applyClipRule(); break;
     default: break;
@@ -401,15 +476,31 @@ void frmEditor::fieldEdited(StyleField field, const QString &text)
 
 void frmEditor::edgeValueEdited(const EdgePair &pair, const QString &text)
 {
-    if (!m_refreshing)
-        m_model.Values().edgeSet(pair.set).edge(selectedEdge(pair.selector)) = text;
+    if (!m_refreshing) {
+        // A side of a box kept as its shorthand spreads the shorthand over the four sides first.
+        SetSide(m_model.Values(), pair.set, selectedEdge(pair.selector), text);
+        m_boxModel->showValues(m_model.Values());
+    }
+    if (pair.set == EdgeSetId::BorderColour && !m_refreshing)
+        setSample(lblBorderColor, SampleColour(text));
+}
+
+void frmEditor::boxModelEdited()
+{
+    ++m_refreshing;
+    for (const EdgePair &pair : std::as_const(m_edges))
+        showEdge(pair);
+    showOtherDeclarations();
+    m_boxModel->showValues(m_model.Values());
+    --m_refreshing;
+    updatePreview();
 }
 
 void frmEditor::edgePicked(const EdgePair &pair)
 {
     showEdge(pair);
     if (pair.set == EdgeSetId::BorderColour)
-        setSample(lblBorderColor, SwatchColour(pair.value->currentText()));
+        setSample(lblBorderColor, SampleColour(pair.value->currentText()));
 }
 
 void frmEditor::applyNameRule()
@@ -423,8 +514,12 @@ void frmEditor::applyNameRule()
 void frmEditor::applyPositionRules()
 {
     const QString position = cboPosition->currentText();
-    const bool absolute = position.compare(QLatin1String("absolute"), Qt::CaseInsensitive) == 0;
-    const bool placed = absolute || position.compare(QLatin1String("relative"), Qt::CaseInsensitive) == 0;
+    const auto is = [&position](const char *name) {
+        return position.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    // A fixed box is placed and clipped as an absolute one is; a sticky box is offset as a relative one.
+    const bool absolute = is("absolute") || is("fixed");
+    const bool placed = absolute || is("relative") || is("sticky");
     cboPosLeft->setEnabled(placed);
     cboPosTop->setEnabled(placed);
     cboOverflow->setEnabled(placed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "css/CssValueChecker.h"
+#include "css/DeclarationRows.h"
 #include "css/DefinitionFormatter.h"
 #include "css/StyleDefinitionModel.h"
 #include "css/StyleValues.h"
@@ -8,12 +10,14 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,11 +25,13 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QToolButton;
 class QWidget;
 
 namespace corvanel {
 
+class BoxModelPanel;
 class EditorHostList;
 class HostServices;
 class StylePreviewPane;
@@ -104,12 +110,20 @@ public:
     QString HostFileRef() const { return m_hostFile; }
     void SetHostFileRef(const QString &path) { m_hostFile = path; }
 
+    // The style sheet the entry belongs to, as text: its custom properties complete inside var() on
+    // the Declarations page.
+    void SetSheetCustomProperties(const QString &styleSheetText);
+
     // Shows the dialog modally above owner (may be null) and returns Result().
     bool ShowModal(QWidget *owner = nullptr);
 
     // The image chooser of the image buttons: url("...") with the chosen path relative to the
     // folder of HostFileRef() and escaped; empty when the user cancels.
     QString ChooseImageUrl();
+
+    // The colour a sample shows for a field's text: every form of CSS colour value (names, #rgb,
+    // #rrggbbaa, rgb(), hsl(), ...), else the catalogue's sample rule (black for what it cannot read).
+    static QColor SampleColour(const QString &text);
 
     // "#RRGGBB" in upper-case hexadecimal.
     static QString DialogColourText(const QColor &colour);
@@ -119,6 +133,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct FieldControl {
@@ -132,6 +147,8 @@ private:
         QComboBox *value = nullptr;
     };
 
+    void watchCompletionLists();
+
     // Building the window (frmEditorPages.cpp).
     void buildWindow();
     QWidget *buildFontTextPage();
@@ -141,6 +158,7 @@ private:
     QWidget *buildBoxPage();
     QWidget *buildPositionPage();
     QWidget *buildStyleSettingsPage();
+    QWidget *buildDeclarationsPage();
     QComboBox *fieldCombo(StyleField field);
     QLineEdit *fieldLine(StyleField field);
     QComboBox *edgePair(EdgeSetId set, const QString &selectorName, const QString &valueName);
@@ -172,6 +190,23 @@ private:
     void removeFont();
     void moveFont(int step);
     void okClicked();
+
+    // The Declarations page (frmEditorDeclarations.cpp): every declaration of the record, one row
+    // each. The page reads the record when it is shown and writes it at each change of a row.
+    void showDeclarations();
+    QList<DeclarationRow> declarationRowsFromTable() const;
+    void declarationsEdited();
+    void markDeclaration(int row);
+    void addDeclaration();
+    void removeDeclaration();
+    void moveDeclaration(int step);
+    void applyDeclarationButtonsRule();
+
+    // The box model panel of the Box page changed the record: the edge fields show it.
+    void boxModelEdited();
+    void chooseDeclarationColour();
+    // The custom properties a value may take inside var(): the style sheet's and the entry's own.
+    QStringList customPropertyNames() const;
 
     // The sample below the pages (picStylePreview).
     void connectPreview();
@@ -231,6 +266,18 @@ private:
     QPlainTextEdit *txtOtherDeclarations = nullptr;
     QPlainTextEdit *txtComment = nullptr;
     StylePreviewPane *m_preview = nullptr;
+
+    BoxModelPanel *m_boxModel = nullptr;
+    QList<QPointer<QCompleter>> m_completers; // the completion lists of the drop-down boxes
+    QWidget *fraDeclarations = nullptr;
+    QTableWidget *grdDeclarations = nullptr;
+    QPushButton *cmdAddDeclaration = nullptr;
+    QPushButton *cmdRemoveDeclaration = nullptr;
+    QPushButton *cmdDeclarationColour = nullptr;
+    QToolButton *cmdDeclarationUp = nullptr;
+    QToolButton *cmdDeclarationDown = nullptr;
+    CssValueChecker m_checker;
+    QStringList m_sheetCustomProperties;
 };
 
 // The style sheet lists' way to the host's entry editor, which is created when it is first needed.

@@ -1,7 +1,9 @@
 // The controls and layout of the style entry editor.
 #include "ui/frmEditor.h"
 
+#include "css/BoxShorthand.h"
 #include "css/PropertyCatalogue.h"
+#include "ui/BoxModelPanel.h"
 #include "widgets/StylePreviewPane.h"
 
 #include <QCheckBox>
@@ -109,7 +111,7 @@ QComboBox *frmEditor::edgePair(EdgeSetId set, const QString &selectorName, const
             [this, set](const QString &text) { edgeValueEdited(pairOf(set), text); });
     if (set == EdgeSetId::BorderColour) {
         connect(value, &QComboBox::textActivated, this,
-                [this](const QString &text) { setSample(lblBorderColor, SwatchColour(text)); });
+                [this](const QString &text) { edgeValueEdited(pairOf(EdgeSetId::BorderColour), text); });
     }
     return selector;
 }
@@ -197,6 +199,7 @@ void frmEditor::buildWindow()
     tabOptions = new QTabWidget(picStyleEditor);
     tabOptions->setObjectName(QStringLiteral("tabOptions"));
     tabOptions->setUsesScrollButtons(false);
+    tabOptions->setAccessibleName(tr("Style pages"));
     editorLayout->addWidget(tabOptions, 1);
     // Below the pages, the sample of the style being edited; it goes with the pages when the
     // import panel takes their place.
@@ -216,6 +219,7 @@ void frmEditor::buildWindow()
         { "Bo&x", "Box", buildBoxPage() },
         { "&Position", "Position", buildPositionPage() },
         { "Style Settings", "Settings", buildStyleSettingsPage() },
+        { "Declarations", "Declarations", buildDeclarationsPage() },
     };
     for (const TabDef &tab : tabs) {
         const int index = tabOptions->addTab(tab.page, QString::fromLatin1(tab.caption));
@@ -225,9 +229,11 @@ void frmEditor::buildWindow()
     picImportSource = new QWidget(middle);
     picImportSource->setObjectName(QStringLiteral("picImportSource"));
     auto *importLayout = new QGridLayout(picImportSource);
-    importLayout->addWidget(label("Style sheet file to import:", picImportSource), 0, 0, 1, 2);
+    QLabel *importCaption = label("Style sheet file to import:", picImportSource);
+    importLayout->addWidget(importCaption, 0, 0, 1, 2);
     Text1 = new QLineEdit(QStringLiteral("url(' ')"), picImportSource);
     Text1->setObjectName(QStringLiteral("Text1"));
+    importCaption->setBuddy(Text1);
     importLayout->addWidget(Text1, 1, 0);
     cmdImportSource = ellipsisButton(QStringLiteral("cmdImportSource"));
     importLayout->addWidget(cmdImportSource, 1, 1);
@@ -278,6 +284,7 @@ QWidget *frmEditor::buildFontTextPage()
     lstFonts = new QListWidget(page);
     lstFonts->setObjectName(QStringLiteral("lstFonts"));
     lstFonts->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstFonts->setAccessibleName(tr("Font list"));
     lstFonts->setFixedHeight(lstFonts->fontMetrics().height() * 6 + 8);
     cmdMoveUp = new QToolButton(page);
     cmdMoveUp->setObjectName(QStringLiteral("cmdMoveUp"));
@@ -354,7 +361,7 @@ QWidget *frmEditor::buildBackgroundPage()
     connect(background, &QPushButton::clicked, this,
             [this] { chooseColour(cboColourBackground, lblBackGround); });
     connect(cboColourForeground, &QComboBox::textActivated, this,
-            [this](const QString &text) { setSample(lblForeGround, SwatchColour(text)); });
+            [this](const QString &text) { setSample(lblForeGround, SampleColour(text)); });
     return page;
 }
 
@@ -419,6 +426,9 @@ QWidget *frmEditor::buildBoxPage()
         grid->addWidget(caption, row, 0);
         grid->addWidget(selector, row, 1);
         grid->addWidget(pairOf(r.set).value, row, 2);
+        // "Margin value", "Border Color value": the value of the edge the selector names.
+        pairOf(r.set).value->setAccessibleName(
+            caption->text().chopped(1) + QCoreApplication::translate("corvanel::frmEditor", " value"));
         ++row;
     }
     cboBorderCol = pairOf(EdgeSetId::BorderColour).value;
@@ -431,6 +441,18 @@ QWidget *frmEditor::buildBoxPage()
     addRow(grid, row + 1, 0, label("Clear:", page), fieldCombo(StyleField::Clear), 2);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row + 2, 1);
+
+    // The box model beside the fields: the same record, drawn as nested boxes.
+    m_boxModel = new BoxModelPanel(page);
+    grid->addWidget(m_boxModel, 0, 5, row + 3, 1, Qt::AlignTop);
+    m_boxModel->sideEdited = [this](EdgeSetId set, Edge edge, const QString &text) {
+        SetSide(m_model.Values(), set, edge, text);
+        boxModelEdited();
+    };
+    m_boxModel->allSidesEdited = [this](EdgeSetId set, const QString &text) {
+        SetAllSides(m_model.Values(), set, text);
+        boxModelEdited();
+    };
 
     connect(borderColour, &QPushButton::clicked, this,
             [this] { chooseColour(cboBorderCol, lblBorderColor); });

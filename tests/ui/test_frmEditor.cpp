@@ -132,11 +132,12 @@ TEST_F(EditorTest, WindowFrameNameListAndTabs)
                  { "Cla&ssification", "Classification", "fraClassification" },
                  { "Bo&x", "Box", "fraBox" },
                  { "&Position", "Position", "fraPosition" },
-                 { "Style Settings", "Settings", "fraStyleSettings" } };
+                 { "Style Settings", "Settings", "fraStyleSettings" },
+                 { "Declarations", "Declarations", "fraDeclarations" } };
     auto *tab = child<QTabWidget>("tabOptions");
-    ASSERT_EQ(tab->count(), 7);
+    ASSERT_EQ(tab->count(), 8);
     EXPECT_EQ(tab->currentIndex(), 0);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tab->tabText(i), S(tabs[i].caption));
         EXPECT_EQ(tab->tabBar()->tabData(i).toString(), S(tabs[i].key));
         EXPECT_EQ(tab->widget(i)->objectName(), S(tabs[i].page));
@@ -608,16 +609,26 @@ TEST_F(EditorTest, ColourSamplesFollowTheirRules)
     // Background: every change, typed or picked.
     type(combo("cboColourBackground"), S("#123456"));
     EXPECT_EQ(sample("lblBackGround"), QColor(0x12, 0x34, 0x56));
-    // Foreground: a pick, not typing.
+    // Foreground: a pick, and what is typed, in every form of colour value.
     type(combo("cboColourForeground"), S("red"));
-    EXPECT_EQ(sample("lblForeGround"), QColor(Qt::black));
+    EXPECT_EQ(sample("lblForeGround"), QColor(255, 0, 0));
+    for (const auto &[typed, shown] :
+         { std::pair { "#ffcc00", QColor(255, 204, 0) }, std::pair { "lightyellow", QColor(255, 255, 224) },
+           std::pair { "#fc0", QColor(255, 204, 0) }, std::pair { "#ffcc0080", QColor(255, 204, 0, 128) },
+           std::pair { "rgb(255, 204, 0)", QColor(255, 204, 0) },
+           std::pair { "hsl(120, 100%, 25%)", QColor(0, 128, 0) },
+           std::pair { "bluish", QColor(Qt::black) } }) {
+        type(combo("cboColourForeground"), S(typed));
+        EXPECT_EQ(sample("lblForeGround").rgba(), shown.rgba()) << typed;
+        type(combo("cboColourBackground"), S(typed));
+        EXPECT_EQ(sample("lblBackGround").rgba(), shown.rgba()) << typed;
+    }
     pick(combo("cboColourForeground"), S("lime"));
     EXPECT_EQ(sample("lblForeGround"), QColor(0, 255, 0));
 
-    // Border colour: picking an edge or a value, not typing.
-    const QColor before = sample("lblBorderColor");
-    type(combo("cboBorderCol"), S("red"));
-    EXPECT_EQ(sample("lblBorderColor"), before);
+    // Border colour: picking an edge or a value, and typing.
+    type(combo("cboBorderCol"), S("lightyellow"));
+    EXPECT_EQ(sample("lblBorderColor"), QColor(255, 255, 224));
     pick(combo("cboBorderCol"), S("navy"));
     EXPECT_EQ(sample("lblBorderColor"), QColor(0, 0, 0x80));
     editor.SetStyleText(S("{ border-color: red yellow }"));
@@ -651,7 +662,7 @@ TEST_F(EditorTest, ColourButtons)
     type(combo("cboColourForeground"), S("navy"));
     button("cmdForeground")->click(); // cancelled
     EXPECT_EQ(combo("cboColourForeground")->currentText(), S("navy"));
-    EXPECT_EQ(sample("lblForeGround"), QColor(Qt::black));
+    EXPECT_EQ(sample("lblForeGround"), QColor(0, 0, 0x80));
 
     answer = QColor(0x12, 0xab, 0x00);
     button("cmdForeground")->click();
@@ -763,6 +774,7 @@ TEST_F(EditorTest, PositionAndClipRules)
         { "absolute", "rect", true, true, true },  { "ABSOLUTE", "RECT", true, true, false },
         { "absolute", "auto", true, true, false }, { "relative", "rect", true, false, false },
         { "static", "rect", false, false, false }, { "<typed>", "rect", false, false, false },
+        { "fixed", "rect", true, true, true },     { "sticky", "rect", true, false, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.position) + " / " + c.clip);

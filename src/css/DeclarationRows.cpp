@@ -1,0 +1,117 @@
+#include "css/DeclarationRows.h"
+
+namespace corvanel {
+
+namespace {
+
+// A piece of text read as "name: value" with an optional "!important"; false without a name.
+bool readPiece(const QString &piece, bool enabled, DeclarationRow &row)
+{
+    const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    row.enabled = enabled;
+    row.name = piece.left(colon).trimmed();
+    if (row.name.isEmpty())
+        return false;
+    // A comment is a switched-off declaration only when its name is a single word.
+    if (!enabled) {
+        for (QChar c : row.name)
+            if (c.isSpace() || c == QLatin1Char('{') || c == QLatin1Char('}'))
+                return false;
+    }
+    QString value = piece.mid(colon + 1).trimmed();
+    row.important = false;
+    const qsizetype bang = value.lastIndexOf(QLatin1Char('!'));
+    if (bang >= 0
+        && value.mid(bang + 1).trimmed().compare(QLatin1String("important"), Qt::CaseInsensitive) == 0) {
+        row.important = true;
+        value = value.left(bang).trimmed();
+    }
+    row.value = value;
+    return true;
+}
+
+} // namespace
+
+QList<DeclarationRow> ReadDeclarationRows(const QString &definition)
+{
+    QString body = definition.trimmed();
+    if (body.startsWith(QLatin1Char('{'))) {
+        body.remove(0, 1);
+        if (body.endsWith(QLatin1Char('}')))
+            body.chop(1);
+    }
+    QList<DeclarationRow> rows;
+    QString piece;
+    int depth = 0;
+    const auto finish = [&]() {
+        DeclarationRow row;
+        if (readPiece(piece, true, row))
+            rows.append(row);
+        piece.clear();
+    };
+    const qsizetype n = body.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = body.at(i);
+        if (c == QLatin1Char('/') && i + 1 < n && body.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = body.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            if (piece.trimmed().isEmpty() && depth == 0) {
+                QString inner = body.mid(i + 2, (end < 0 ? n : end) - i - 2).trimmed();
+                if (inner.endsWith(QLatin1Char(';')))
+                    inner.chop(1);
+                DeclarationRow row;
+                if (!inner.contains(QLatin1Char(';')) && readPiece(inner, false, row))
+                    rows.append(row);
+                piece.clear();
+            } else {
+                piece += body.mid(i, stop - i);
+            }
+            i = stop - 1;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            qsizetype k = i + 1;
+            while (k < n && body.at(k) != c) {
+                if (body.at(k) == QLatin1Char('\\'))
+                    ++k;
+                ++k;
+            }
+            piece += body.mid(i, k + 1 - i);
+            i = k;
+            continue;
+        }
+        if (c == QLatin1Char('(') || c == QLatin1Char('['))
+            ++depth;
+        else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0)
+            --depth;
+        if (c == QLatin1Char(';') && depth == 0) {
+            finish();
+            continue;
+        }
+        piece += c;
+    }
+    finish();
+    return rows;
+}
+
+QString WriteDeclarationRows(const QList<DeclarationRow> &rows)
+{
+    QString out = QStringLiteral("{");
+    for (const DeclarationRow &row : rows) {
+        const QString name = row.name.trimmed();
+        if (name.isEmpty())
+            continue;
+        QString declaration = name + QStringLiteral(": ") + row.value.trimmed();
+        if (row.important)
+            declaration += QStringLiteral(" !important");
+        declaration += QLatin1Char(';');
+        out += QLatin1Char(' ')
+            + (row.enabled ? declaration : QStringLiteral("/* ") + declaration + QStringLiteral(" */"));
+    }
+    out += QStringLiteral(" }");
+    return out;
+}
+
+} // namespace corvanel

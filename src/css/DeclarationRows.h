@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace corvanel {
+
+// One declaration of a definition as the entry editor's Declarations page shows it. An unticked
+// row is kept in the definition as a comment in its place ("/* name: value; */"), as a browser's
+// style inspector keeps a switched-off declaration, and ticking it restores the declaration.
+struct DeclarationRow {
+    bool enabled = true;
+    QString name;
+    QString value; // without "!important"
+    bool important = false;
+
+    bool operator==(const DeclarationRow &o) const
+    {
+        return enabled == o.enabled && name == o.name && value == o.value && important == o.important;
+    }
+};
+
+// The declarations of a definition ("{ a: b; /* c: d; */ }" or a bare body), in their order: every
+// declaration, and every comment that holds one declaration as an unticked row. Other comments and
+// pieces without a ':' are no rows. Semicolons inside strings, comments and parentheses
+// (url(data:...;...)) do not end a declaration.
+QList<DeclarationRow> ReadDeclarationRows(const QString &definition);
+
+// The definition the rows make, in braces, one declaration after another; rows without a name are
+// left out.
+QString WriteDeclarationRows(const QList<DeclarationRow> &rows);
+
+} // namespace corvanel

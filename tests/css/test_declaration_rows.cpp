@@ -1,0 +1,54 @@
+#include "css/DeclarationRows.h"
+#include "css/StyleDefinitionModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvanel;
+
+namespace {
+
+DeclarationRow row(bool enabled, const char *name, const char *value, bool important = false)
+{
+    return { enabled, QString::fromLatin1(name), QString::fromLatin1(value), important };
+}
+
+} // namespace
+
+TEST(DeclarationRows, ReadsDeclarationsAndSwitchedOffCommentsInTheirOrder)
+{
+    const QList<DeclarationRow> rows = ReadDeclarationRows(
+        QStringLiteral("{ color: red !important; /* margin: 0; */ /* a note */\n"
+                       "\tbackground: url(data:image/png;base64,AA==) no-repeat; content: \"a;b\"; --bs-gap: "
+                       "1rem; junk; }"));
+    const QList<DeclarationRow> expected {
+        row(true, "color", "red", true),
+        row(false, "margin", "0"),
+        row(true, "background", "url(data:image/png;base64,AA==) no-repeat"),
+        row(true, "content", "\"a;b\""),
+        row(true, "--bs-gap", "1rem"),
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(ReadDeclarationRows(QStringLiteral("{ }")).isEmpty());
+}
+
+TEST(DeclarationRows, UntickingKeepsTheDeclarationAsACommentAndTickingRestoresIt)
+{
+    QList<DeclarationRow> rows = ReadDeclarationRows(
+        QStringLiteral("{ color: red; margin: 0 auto !important }"));
+    ASSERT_EQ(rows.size(), 2);
+    rows[1].enabled = false;
+    const QString off = WriteDeclarationRows(rows);
+    EXPECT_EQ(off, QStringLiteral("{ color: red; /* margin: 0 auto !important; */ }"));
+
+    // Through the editor's record and back: the switched-off declaration stays in its place.
+    StyleDefinitionModel model;
+    model.Flag_FormatStyle = 3;
+    model.SetStyleText(off);
+    QList<DeclarationRow> back = ReadDeclarationRows(model.StyleText());
+    EXPECT_EQ(back, rows);
+
+    back[1].enabled = true;
+    EXPECT_EQ(WriteDeclarationRows(back), QStringLiteral("{ color: red; margin: 0 auto !important; }"));
+    EXPECT_EQ(WriteDeclarationRows({ row(true, "", "x"), row(true, "top", "0") }),
+              QStringLiteral("{ top: 0; }"));
+}

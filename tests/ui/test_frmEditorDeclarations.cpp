@@ -1,0 +1,252 @@
+// The entry editor's Declarations page: the rows show the record, the record follows the rows, a
+// switched-off declaration is kept as a comment, and the checks mark the rows they find fault with.
+#include "common/FakePrompts.h"
+#include "platform/ColourChooser.h"
+#include "ui/frmEditor.h"
+
+#include <QCompleter>
+#include <QCursor>
+#include <QLineEdit>
+#include <QStringListModel>
+#include <QTest>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace corvanel;
+using corvanel::test::InstalledFakePrompts;
+
+namespace {
+
+class DeclarationsPageTest : public ::testing::Test {
+protected:
+    InstalledFakePrompts prompts;
+    CompositionOptions options;
+    frmEditor editor { options };
+    QTableWidget *table = editor.findChild<QTableWidget *>(QStringLiteral("grdDeclarations"));
+    QTabWidget *tabs = editor.findChild<QTabWidget *>(QStringLiteral("tabOptions"));
+
+    void SetUp() override
+    {
+        ASSERT_NE(table, nullptr);
+        editor.Initalise();
+        editor.SetFlag_FormatStyle(3);
+    }
+    void openPage()
+    {
+        tabs->setCurrentWidget(editor.findChild<QWidget *>(QStringLiteral("fraDeclarations")));
+    }
+    QString cell(int row, int column) const { return table->item(row, column)->text(); }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out << (table->item(r, 0)->checkState() == Qt::Checked ? QString() : QStringLiteral("off "))
+                    + cell(r, 1) + QStringLiteral(": ") + cell(r, 2)
+                    + (table->item(r, 3)->checkState() == Qt::Checked ? QStringLiteral(" !important")
+                                                                      : QString());
+        return out;
+    }
+    template <class T>
+    T *child(const char *name)
+    {
+        return editor.findChild<T *>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
+
+TEST_F(DeclarationsPageTest, ShowsEveryDeclarationOfTheRecordAndTheOtherPagesFollowItsEdits)
+{
+    editor.SetStyleText(QStringLiteral("{ color: red; display: flex !important; gap: 1rem; /* top: 0; */ }"));
+    openPage();
+    EXPECT_EQ(rows(),
+              (QStringList { QStringLiteral("color: red"), QStringLiteral("display: flex !important"),
+                             QStringLiteral("gap: 1rem"), QStringLiteral("off top: 0") }));
+
+    // A value changed on the page is the Colour page's value at once.
+    table->item(0, 2)->setText(QStringLiteral("navy"));
+    EXPECT_EQ(child<QComboBox>("cboColourForeground")->currentText(), QStringLiteral("navy"));
+
+    // Unticked, a declaration stays in its place as a comment; ticked again, it is back.
+    table->item(2, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(editor.StyleText().contains(QLatin1String("/* gap: 1rem; */")))
+        << editor.StyleText().toStdString();
+    table->item(2, 0)->setCheckState(Qt::Checked);
+    table->item(3, 0)->setCheckState(Qt::Checked);
+    const QString text = editor.StyleText();
+    EXPECT_TRUE(text.contains(QLatin1String("gap: 1rem;"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("/*"))) << text.toStdString();
+
+    // A change on another page shows when the page is shown again.
+    tabs->setCurrentIndex(0);
+    child<QComboBox>("cboColourForeground")->setEditText(QStringLiteral("teal"));
+    openPage();
+    EXPECT_TRUE(rows().contains(QStringLiteral("color: teal")))
+        << rows().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DeclarationsPageTest, RowsAreAddedRemovedAndMoved)
+{
+    editor.SetStyleText(QStringLiteral("{ --a: 1px; --b: 2px }"));
+    openPage();
+    ASSERT_EQ(table->rowCount(), 2);
+    auto *up = child<QToolButton>("cmdDeclarationUp");
+    auto *down = child<QToolButton>("cmdDeclarationDown");
+    auto *remove = child<QPushButton>("cmdRemoveDeclaration");
+    EXPECT_FALSE(remove->isEnabled());
+
+    table->selectRow(1);
+    EXPECT_TRUE(up->isEnabled());
+    EXPECT_FALSE(down->isEnabled());
+    up->click();
+    EXPECT_EQ(rows(), (QStringList { QStringLiteral("--b: 2px"), QStringLiteral("--a: 1px") }));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --b: 2px; --a: 1px;}"));
+
+    child<QPushButton>("cmdAddDeclaration")->click();
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->currentRow(), 1);
+    table->item(1, 2)->setText(QStringLiteral("3px"));
+    table->item(1, 1)->setText(QStringLiteral("--c"));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --b: 2px; --c: 3px; --a: 1px;}"));
+
+    table->selectRow(0);
+    remove->click();
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --c: 3px; --a: 1px;}"));
+}
+
+TEST_F(DeclarationsPageTest, ChecksMarkTheRowWithAWarningAndSayWhatWasExpected)
+{
+    editor.SetStyleText(QStringLiteral("{ colour: red; position: middle; width: var(--w); margin: 0 }"));
+    openPage();
+    struct Expected {
+        const char *name;
+        bool marked;
+        const char *tip;
+    } expected[] = { { "colour", true, "unknown property 'colour'" },
+                     { "position", true, "expected" },
+                     { "width", false, "" },
+                     { "margin", false, "" } };
+    for (const Expected &e : expected) {
+        const QList<QTableWidgetItem *> found = table->findItems(QString::fromLatin1(e.name),
+                                                                 Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << e.name;
+        QTableWidgetItem *name = found.first();
+        EXPECT_EQ(!name->icon().isNull(), e.marked) << e.name;
+        EXPECT_TRUE(name->toolTip().contains(QString::fromLatin1(e.tip))) << e.name;
+    }
+    // While typing a value, the editor's line shows the warning and what was expected.
+    QTableWidgetItem *positionName = table->findItems(QStringLiteral("position"), Qt::MatchExactly).first();
+    table->editItem(table->item(positionName->row(), 2));
+    QLineEdit *line = nullptr;
+    for (QLineEdit *l : table->viewport()->findChildren<QLineEdit *>())
+        if (l->accessibleName() == QLatin1String("Value"))
+            line = l;
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("stickyy"));
+    EXPECT_TRUE(line->toolTip().contains(QLatin1String("expected"))) << line->toolTip().toStdString();
+    line->setText(QStringLiteral("sticky"));
+    EXPECT_TRUE(line->toolTip().isEmpty());
+    QTest::keyClick(line, Qt::Key_Escape);
+
+    // Nothing is refused: the value stays as typed, and the warning goes when it is mended.
+    QTableWidgetItem *position = table->findItems(QStringLiteral("position"), Qt::MatchExactly).first();
+    EXPECT_TRUE(editor.StyleText().contains(QLatin1String("middle")));
+    table->item(position->row(), 2)->setText(QStringLiteral("sticky"));
+    EXPECT_TRUE(position->icon().isNull());
+}
+
+TEST_F(DeclarationsPageTest, UpAndDownStepTheNumberInAValueAndTheColourButtonOpensTheChooser)
+{
+    editor.SetStyleText(QStringLiteral("{ --pad: 1.5rem 10px; --tint: #ffcc00 }"));
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    openPage();
+    table->setCurrentCell(0, 2);
+    table->editItem(table->item(0, 2));
+    auto *line = table->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    line->setCursorPosition(1);
+    QTest::keyClick(line, Qt::Key_Up);
+    EXPECT_EQ(line->text(), QStringLiteral("2.5rem 10px"));
+    QTest::keyClick(line, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("2.4rem 10px"));
+    line->setCursorPosition(line->text().size());
+    QTest::keyClick(line, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("2.4rem 20px"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor.isVisible()); // Return ended the edit, not the dialog
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("2.4rem 20px"));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --pad: 2.4rem 20px; --tint: #ffcc00;}"));
+
+    std::optional<QColor> offered;
+    ScopedColourChooser chooser([&](const QColor &initial, QWidget *) {
+        offered = initial;
+        return std::optional<QColor>(QColor(0x12, 0x34, 0x56));
+    });
+    auto *colour = child<QPushButton>("cmdDeclarationColour");
+    table->selectRow(0);
+    EXPECT_FALSE(colour->isEnabled());
+    table->selectRow(1);
+    ASSERT_TRUE(colour->isEnabled());
+    EXPECT_FALSE(table->item(1, 2)->icon().isNull()); // the swatch
+    colour->click();
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(*offered, QColor(255, 204, 0));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ --pad: 2.4rem 20px; --tint: #123456;}"));
+
+    // The swatch itself opens the chooser; the rest of the cell does not.
+    offered.reset();
+    const QRect cell = table->visualItemRect(table->item(1, 2));
+    QCursor::setPos(
+        table->viewport()->mapToGlobal(cell.topLeft() + QPoint(cell.width() - 5, cell.height() / 2)));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      cell.topLeft() + QPoint(cell.width() - 5, cell.height() / 2));
+    EXPECT_FALSE(offered.has_value());
+    const QPoint swatch = cell.topLeft() + QPoint(8, cell.height() / 2);
+    QCursor::setPos(table->viewport()->mapToGlobal(swatch));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, swatch);
+    EXPECT_EQ(offered, QColor(0x12, 0x34, 0x56));
+    editor.hide();
+}
+
+TEST_F(DeclarationsPageTest, CompletionOffersPropertiesKeywordsAndTheSheetsCustomPropertiesInAPopUp)
+{
+    editor.SetSheetCustomProperties(
+        QStringLiteral(":root { --bs-blue: #0d6efd; }\n@media print { .x { --gap: 1px } }"));
+    editor.SetStyleText(QStringLiteral("{ color: red; --own: 2px }"));
+    editor.show();
+    openPage();
+    const auto completions = [this](int row, int column) {
+        table->editItem(table->item(row, column));
+        QLineEdit *line = nullptr;
+        for (QLineEdit *l : table->viewport()->findChildren<QLineEdit *>())
+            if (l->accessibleName() == (column == 1 ? QLatin1String("Property") : QLatin1String("Value")))
+                line = l;
+        QStringList words;
+        if (line && line->completer()) {
+            EXPECT_EQ(line->completer()->completionMode(), QCompleter::PopupCompletion);
+            words = qobject_cast<QStringListModel *>(line->completer()->model())->stringList();
+        }
+        if (line) {
+            line->setAccessibleName(QString()); // not found again once closed
+            QTest::keyClick(line, Qt::Key_Escape);
+        }
+        return words;
+    };
+    const QStringList values = completions(0, 2);
+    for (const char *word :
+         { "lightyellow", "currentColor", "inherit", "var(--bs-blue)", "var(--gap)", "var(--own)" })
+        EXPECT_TRUE(values.contains(QString::fromLatin1(word))) << word;
+    const QStringList names = completions(0, 1);
+    EXPECT_TRUE(names.contains(QStringLiteral("border-radius")));
+    EXPECT_TRUE(names.contains(QStringLiteral("gap")));
+    editor.hide();
+}
