@@ -553,6 +553,17 @@ bool StyleSheetList::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         QTreeWidgetItem *row = SelectedItem();
+        const bool rowKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+            || key->key() == Qt::Key_Delete || key->key() == Qt::Key_F2;
+        // While no row is selected (a list just opened), these keys act on the row the keyboard
+        // stands on, which they select.
+        if (!row && plain && rowKey && lvwStyles->hasFocus()) {
+            QTreeWidgetItem *current = lvwStyles->currentItem();
+            if (current && !current->isHidden()) {
+                current->setSelected(true);
+                row = SelectedItem();
+            }
+        }
         if (plain && row && lvwStyles->hasFocus()) { // not while a name is edited in place
             // Enter and Delete are the owner's when it listens for them; else they go on as before.
             const bool edits = isSignalConnected(QMetaMethod::fromSignal(&StyleSheetList::EditRequested));

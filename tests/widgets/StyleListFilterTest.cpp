@@ -168,8 +168,14 @@ TEST_F(StyleListFilterTest, TheListsKeys)
     QObject::connect(&list, &StyleSheetList::EditRequested, [&] { ++edits; });
     QObject::connect(&list, &StyleSheetList::RemoveRequested, [&] { ++removals; });
     view()->setFocus();
-    QTest::keyClick(view(), Qt::Key_Return); // no row selected: nothing
-    EXPECT_EQ(edits, 0);
+    view()->clearSelection();
+    view()->setCurrentItem(view()->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    // No row selected (a list just opened): Enter edits the row the keyboard stands on, selecting it
+    // (before: nothing happened).
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(selectedName(), view()->topLevelItem(0)->text(0));
+    edits = 0;
     select("H1");
     view()->setCurrentItem(list.SelectedItem(), 3); // a column other than the name's
     QTest::keyClick(view(), Qt::Key_Return);
