@@ -219,7 +219,7 @@ void frmEditor::buildWindow()
         { "Bo&x", "Box", buildBoxPage() },
         { "&Position", "Position", buildPositionPage() },
         { "Style Settings", "Settings", buildStyleSettingsPage() },
-        { "Declarations", "Declarations", buildDeclarationsPage() },
+        { "&Declarations", "Declarations", buildDeclarationsPage() },
     };
     for (const TabDef &tab : tabs) {
         const int index = tabOptions->addTab(tab.page, QString::fromLatin1(tab.caption));

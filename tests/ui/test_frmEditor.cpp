@@ -133,7 +133,7 @@ TEST_F(EditorTest, WindowFrameNameListAndTabs)
                  { "Bo&x", "Box", "fraBox" },
                  { "&Position", "Position", "fraPosition" },
                  { "Style Settings", "Settings", "fraStyleSettings" },
-                 { "Declarations", "Declarations", "fraDeclarations" } };
+                 { "&Declarations", "Declarations", "fraDeclarations" } };
     auto *tab = child<QTabWidget>("tabOptions");
     ASSERT_EQ(tab->count(), 8);
     EXPECT_EQ(tab->currentIndex(), 0);
