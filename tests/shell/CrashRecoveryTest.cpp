@@ -89,6 +89,20 @@ struct CrashRecovery : ::testing::Test {
         EXPECT_EQ(process.exitCode(), 0);
     }
 
+    // Whether the session is gone within the time (its copies go after the recovered ones are
+    // written, so a moment after they appear).
+    bool sessionGoes(const QString &session, int timeoutMs = 10000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (sessions().contains(session)) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+
     // The session folders of the recovery folder (one per Corvanel that has not ended normally).
     QStringList sessions() const
     {
@@ -166,7 +180,7 @@ TEST_F(CrashRecovery, AKilledCorvanelLeavesAPrivateCopyThatTheNextStartRecovers)
     found = waitForCopies(QStringLiteral("H2 { color: blue }"), 1, 20000, { crashed });
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].read.copy.fileName, sheet);
-    EXPECT_FALSE(sessions().contains(crashed)); // the recovered copy went with its session
+    EXPECT_TRUE(sessionGoes(crashed)); // the recovered copy went with its session
     EXPECT_EQ(readBytes(sheet), SheetBytes); // the file on disk is as it was
     killHard(second);
 }
@@ -220,6 +234,8 @@ TEST_F(CrashRecovery, TwoRunningCorvanelsKeepTheirOwnCopies)
                                                            { fromA[0].session, fromB[0].session });
     ASSERT_EQ(recovered.size(), 2u);
     EXPECT_EQ(recovered[0].session, recovered[1].session); // both now C's
+    EXPECT_TRUE(sessionGoes(fromA[0].session));
+    EXPECT_TRUE(sessionGoes(fromB[0].session));
     EXPECT_EQ(sessions().size(), 1);
     killHard(c);
 }
