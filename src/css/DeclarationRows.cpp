@@ -96,6 +96,23 @@ QList<DeclarationRow> ReadDeclarationRows(const QString &definition)
     return rows;
 }
 
+namespace {
+
+QString DeclarationText(const DeclarationRow &row)
+{
+    QString declaration = row.name.trimmed() + QStringLiteral(": ") + row.value.trimmed();
+    if (row.important)
+        declaration += QStringLiteral(" !important");
+    return declaration + QLatin1Char(';');
+}
+
+} // namespace
+
+bool CanSwitchOff(const DeclarationRow &row)
+{
+    return !DeclarationText(row).contains(QLatin1String("*/"));
+}
+
 QString WriteDeclarationRows(const QList<DeclarationRow> &rows)
 {
     QString out = QStringLiteral("{");
@@ -103,12 +120,10 @@ QString WriteDeclarationRows(const QList<DeclarationRow> &rows)
         const QString name = row.name.trimmed();
         if (name.isEmpty())
             continue;
-        QString declaration = name + QStringLiteral(": ") + row.value.trimmed();
-        if (row.important)
-            declaration += QStringLiteral(" !important");
-        declaration += QLatin1Char(';');
+        const QString declaration = DeclarationText(row);
+        const bool on = row.enabled || !CanSwitchOff(row);
         out += QLatin1Char(' ')
-            + (row.enabled ? declaration : QStringLiteral("/* ") + declaration + QStringLiteral(" */"));
+            + (on ? declaration : QStringLiteral("/* ") + declaration + QStringLiteral(" */"));
     }
     out += QStringLiteral(" }");
     return out;

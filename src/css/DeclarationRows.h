@@ -26,8 +26,12 @@ struct DeclarationRow {
 // (url(data:...;...)) do not end a declaration.
 QList<DeclarationRow> ReadDeclarationRows(const QString &definition);
 
+// Whether the row can be kept as a comment: not when its text holds "*/", which would end the
+// comment early and leave the rest of the declaration outside it.
+bool CanSwitchOff(const DeclarationRow &row);
+
 // The definition the rows make, in braces, one declaration after another; rows without a name are
-// left out.
+// left out. A row that cannot be kept as a comment is written on, whatever its tick.
 QString WriteDeclarationRows(const QList<DeclarationRow> &rows);
 
 } // namespace corvanel

@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -219,6 +220,16 @@ QWidget *frmEditor::buildDeclarationsPage()
     connect(grdDeclarations, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_refreshing)
             return;
+        // A declaration holding "*/" cannot be kept as a comment: its tick comes back, and says why.
+        if (item->column() == OnColumn && item->checkState() == Qt::Unchecked
+            && !CanSwitchOff(declarationRowsFromTable().value(item->row()))) {
+            ++m_refreshing;
+            item->setCheckState(Qt::Checked);
+            item->setToolTip(tr("This declaration holds \"*/\", which would end its comment: it stays on."));
+            --m_refreshing;
+            QToolTip::showText(QCursor::pos(), item->toolTip(), grdDeclarations);
+            return;
+        }
         markDeclaration(item->row());
         declarationsEdited();
         applyDeclarationButtonsRule();

@@ -52,3 +52,18 @@ TEST(DeclarationRows, UntickingKeepsTheDeclarationAsACommentAndTickingRestoresIt
     EXPECT_EQ(WriteDeclarationRows({ row(true, "", "x"), row(true, "top", "0") }),
               QStringLiteral("{ top: 0; }"));
 }
+
+// A declaration holding "*/" would end its own comment and leave the rest outside it (before: the
+// unticked `content: "*/"` became `/* content: "*/"; */`, a stray `"; */` in the rule): it stays on.
+TEST(DeclarationRows, ADeclarationHoldingTheCommentsEndStaysOn)
+{
+    const DeclarationRow quote = row(false, "content", "\"*/\"");
+    EXPECT_FALSE(CanSwitchOff(quote));
+    EXPECT_TRUE(CanSwitchOff(row(false, "content", "\"/*\"")));
+    const QString written = WriteDeclarationRows({ quote, row(false, "top", "0") });
+    EXPECT_EQ(written, QStringLiteral("{ content: \"*/\"; /* top: 0; */ }"));
+    const QList<DeclarationRow> back = ReadDeclarationRows(written);
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_TRUE(back[0].enabled);
+    EXPECT_EQ(back[0].value, QStringLiteral("\"*/\""));
+}
