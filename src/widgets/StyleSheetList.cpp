@@ -49,10 +49,13 @@ public:
         Q_UNUSED(model);
         auto *line = qobject_cast<QLineEdit *>(editor);
         QTreeWidgetItem *row = m_view->topLevelItem(index.row());
-        if (!line || !row || index.column() != ColName)
+        if (!m_list || !line || !row || index.column() != ColName)
             return;
         m_list->CommitRename(row, line->text());
     }
+
+    // The list is taken apart: nothing is committed to it any more.
+    void detach() { m_list = nullptr; }
 
 private:
     StyleSheetList *m_list;
@@ -220,7 +223,13 @@ StyleSheetList::StyleSheetList(StyleSheetDocument &document, StyleEntryEditor ed
     FillList();
 }
 
-StyleSheetList::~StyleSheetList() = default;
+StyleSheetList::~StyleSheetList()
+{
+    // A name still edited in place is dropped: taking the list apart closes its editor, and the
+    // list may no longer act on what it commits.
+    if (auto *renames = dynamic_cast<RenameDelegate *>(lvwStyles->itemDelegate()))
+        renames->detach();
+}
 
 qint16 StyleSheetList::FormatStyle() const
 {
