@@ -1,6 +1,7 @@
 #include "html/HtmlHeadText.h"
 
 #include "html/HtmlHeaderModel.h"
+#include "html/HtmlTag.h"
 #include "html/HtmlText.h"
 
 #include <QCoreApplication>
@@ -10,12 +11,6 @@
 namespace corvanel {
 
 namespace {
-
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
-        || c == QLatin1Char('\f');
-}
 
 bool isLineBreak(QChar c)
 {
@@ -31,16 +26,16 @@ QString displayedTitle(const QString &inner)
     out.reserve(stripped.size());
     qsizetype i = 0;
     const qsizetype n = stripped.size();
-    while (i < n && isBlank(stripped.at(i)))
+    while (i < n && IsHtmlBlank(stripped.at(i)))
         ++i;
     while (i < n) {
-        if (!isBlank(stripped.at(i))) {
+        if (!IsHtmlBlank(stripped.at(i))) {
             out += stripped.at(i++);
             continue;
         }
         qsizetype j = i;
         bool lineBreak = false;
-        for (; j < n && isBlank(stripped.at(j)); ++j)
+        for (; j < n && IsHtmlBlank(stripped.at(j)); ++j)
             lineBreak = lineBreak || isLineBreak(stripped.at(j));
         if (j == n)
             break;
@@ -56,7 +51,7 @@ bool fitsUnquoted(const QString &value)
     if (value.isEmpty())
         return false;
     for (const QChar c : value) {
-        if (isBlank(c) || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('=')
+        if (IsHtmlBlank(c) || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('=')
             || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('`'))
             return false;
     }
@@ -443,7 +438,7 @@ QString HtmlHeadText::withAttributes(const Element &e, const std::vector<Attribu
         }
         if (c.value.isEmpty() && c.dropWhenEmpty) {
             qsizetype from = a->nameStart;
-            while (from > 0 && isBlank(text.at(from - 1)))
+            while (from > 0 && IsHtmlBlank(text.at(from - 1)))
                 --from;
             edits.push_back({ from, a->end - from, QString() });
             continue;
@@ -581,9 +576,9 @@ std::optional<TextReplacement> HtmlHeadText::changeTo(const HtmlHeader &edited) 
                 // Inside the element, in place of its text between the blanks around it.
                 qsizetype from = t->innerStart;
                 qsizetype to = t->innerEnd;
-                while (from < to && isBlank(m_page.at(from)))
+                while (from < to && IsHtmlBlank(m_page.at(from)))
                     ++from;
-                while (to > from && isBlank(m_page.at(to - 1)))
+                while (to > from && IsHtmlBlank(m_page.at(to - 1)))
                     --to;
                 if (from == to) {
                     from = t->innerStart;

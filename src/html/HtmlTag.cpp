@@ -2,13 +2,13 @@
 
 namespace corvanel {
 
-namespace {
-
-bool isBlank(QChar c)
+bool IsHtmlBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
         || c == QLatin1Char('\f');
 }
+
+namespace {
 
 // Whether a name holds letters of one case only: 1 all lower, 2 all upper, 0 neither (no letters,
 // or both cases).
@@ -49,7 +49,8 @@ HtmlTag ReadHtmlTag(QStringView text)
     if (i < n && text.at(i) == QLatin1Char('/'))
         ++i;
     const qsizetype nameStart = i;
-    while (i < n && !isBlank(text.at(i)) && text.at(i) != QLatin1Char('/') && text.at(i) != QLatin1Char('>'))
+    while (i < n && !IsHtmlBlank(text.at(i)) && text.at(i) != QLatin1Char('/')
+           && text.at(i) != QLatin1Char('>'))
         ++i;
     tag.name = text.mid(nameStart, i - nameStart).toString();
     while (i < n) {
@@ -58,7 +59,7 @@ HtmlTag ReadHtmlTag(QStringView text)
             tag.closeAt = i;
             break;
         }
-        if (isBlank(c) || c == QLatin1Char('/')) {
+        if (IsHtmlBlank(c) || c == QLatin1Char('/')) {
             ++i;
             continue;
         }
@@ -66,18 +67,18 @@ HtmlTag ReadHtmlTag(QStringView text)
         a.nameStart = i;
         // A name may begin with "=" (a browser reads it so); after that, "=" ends it.
         ++i;
-        while (i < n && !isBlank(text.at(i)) && text.at(i) != QLatin1Char('/')
+        while (i < n && !IsHtmlBlank(text.at(i)) && text.at(i) != QLatin1Char('/')
                && text.at(i) != QLatin1Char('>') && text.at(i) != QLatin1Char('='))
             ++i;
         a.name = text.mid(a.nameStart, i - a.nameStart).toString();
         a.end = i;
         qsizetype j = i;
-        while (j < n && isBlank(text.at(j)))
+        while (j < n && IsHtmlBlank(text.at(j)))
             ++j;
         if (j < n && text.at(j) == QLatin1Char('=')) {
             a.hasValue = true;
             ++j;
-            while (j < n && isBlank(text.at(j)))
+            while (j < n && IsHtmlBlank(text.at(j)))
                 ++j;
             if (j < n && (text.at(j) == QLatin1Char('"') || text.at(j) == QLatin1Char('\''))) {
                 a.quote = text.at(j);
@@ -89,7 +90,7 @@ HtmlTag ReadHtmlTag(QStringView text)
                 i = qMin(close + 1, n);
             } else {
                 a.valueStart = j;
-                while (j < n && !isBlank(text.at(j)) && text.at(j) != QLatin1Char('>'))
+                while (j < n && !IsHtmlBlank(text.at(j)) && text.at(j) != QLatin1Char('>'))
                     ++j;
                 a.value = text.mid(a.valueStart, j - a.valueStart).toString();
                 i = j;
@@ -117,7 +118,7 @@ bool IsTagAt(QStringView text, qsizetype at, QLatin1String name)
     if (text.mid(i, name.size()).compare(name, Qt::CaseInsensitive) != 0)
         return false;
     i += name.size();
-    return i >= text.size() || isBlank(text.at(i)) || text.at(i) == QLatin1Char('/')
+    return i >= text.size() || IsHtmlBlank(text.at(i)) || text.at(i) == QLatin1Char('/')
         || text.at(i) == QLatin1Char('>');
 }
 

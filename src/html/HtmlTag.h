@@ -7,6 +7,9 @@
 // Tags read as a browser reads them, and the letter case a page writes its tags in.
 namespace corvanel {
 
+// The white space of HTML: space, tab, line feed, carriage return, form feed.
+bool IsHtmlBlank(QChar c);
+
 // One attribute of a tag. Offsets are 0-based into the tag's text.
 struct TagAttribute {
     QString name; // as written
