@@ -1,5 +1,11 @@
 #include "css/DeclarationRows.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace corvanel {
 
 namespace {
@@ -107,6 +113,45 @@ QString DeclarationText(const DeclarationRow &row)
 }
 
 } // namespace
+
+QList<DeclarationRow> InOrderOf(const QList<DeclarationRow> &rows, const QList<DeclarationRow> &reference)
+{
+    // Where each name stands in the reference, by occurrence.
+    QHash<QString, QList<qsizetype>> places;
+    for (qsizetype i = 0; i < reference.size(); ++i)
+        places[reference.at(i).name.trimmed().toLower()].append(i);
+    QHash<QString, qsizetype> seen;
+    std::vector<std::pair<qsizetype, qsizetype>> keys; // (place in the reference, own place)
+    keys.reserve(std::size_t(rows.size()));
+    const qsizetype after = reference.size();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString name = rows.at(i).name.trimmed().toLower();
+        const qsizetype occurrence = seen[name]++;
+        qsizetype place = after;
+        const auto own = places.constFind(name);
+        if (own != places.constEnd() && occurrence < own->size()) {
+            place = own->at(occurrence);
+        } else {
+            // A longhand of a shorthand the reference wrote: margin-top from margin, border-top-width
+            // from border-top or border.
+            QString shorthand = name;
+            for (qsizetype dash = shorthand.lastIndexOf(QLatin1Char('-')); dash > 0 && place == after;
+                 dash = shorthand.lastIndexOf(QLatin1Char('-'))) {
+                shorthand.truncate(dash);
+                const auto from = places.constFind(shorthand);
+                if (from != places.constEnd())
+                    place = from->first();
+            }
+        }
+        keys.emplace_back(place, i);
+    }
+    std::stable_sort(keys.begin(), keys.end());
+    QList<DeclarationRow> ordered;
+    ordered.reserve(rows.size());
+    for (const auto &key : keys)
+        ordered.append(rows.at(key.second));
+    return ordered;
+}
 
 bool CanSwitchOff(const DeclarationRow &row)
 {

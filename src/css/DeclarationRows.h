@@ -26,6 +26,12 @@ struct DeclarationRow {
 // (url(data:...;...)) do not end a declaration.
 QList<DeclarationRow> ReadDeclarationRows(const QString &definition);
 
+// The rows in the order of the reference rows (the entry as written, or as the user last arranged
+// it): the k-th row of a name stands where the k-th of that name stands there; a longhand the
+// reference writes as its shorthand stands where the shorthand stood (margin-top where margin
+// was); other rows follow in their own order.
+QList<DeclarationRow> InOrderOf(const QList<DeclarationRow> &rows, const QList<DeclarationRow> &reference);
+
 // Whether the row can be kept as a comment: not when its text holds "*/", which would end the
 // comment early and leave the rest of the declaration outside it.
 bool CanSwitchOff(const DeclarationRow &row);

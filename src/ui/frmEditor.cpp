@@ -184,6 +184,7 @@ void frmEditor::Initalise()
 {
     m_model.Initalise();
     takeOptions();
+    m_declarationOrder.clear();
     ++m_refreshing;
     cboStyleName->setEditText(QString());
     m_comment.clear();
@@ -227,6 +228,8 @@ void frmEditor::SetStyleText(const QString &definition)
     const QString previous = colour;
     const QString marker(QChar(0xFFFF));
     colour = marker;
+    if (!m_refreshing)
+        m_declarationOrder = definition;
     m_model.SetStyleText(definition);
     KeepWrittenShorthands(m_model.Values(), definition);
     const bool colourStored = colour != marker;

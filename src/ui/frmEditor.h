@@ -224,6 +224,9 @@ private:
     QColor m_lastDialogColour = Qt::black;
     bool m_result = false;
     int m_refreshing = 0; // > 0 while controls are being set from the record
+    // The definition whose order the Declarations page shows: the entry as given, or as the user
+    // last arranged it on that page.
+    QString m_declarationOrder;
     bool m_previewStale = false; // the record changed while the sample could not be drawn
 
     QList<FieldControl> m_fields;

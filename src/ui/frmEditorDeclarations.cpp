@@ -264,7 +264,9 @@ QWidget *frmEditor::buildDeclarationsPage()
 void frmEditor::showDeclarations()
 {
     takeOptions();
-    const QList<DeclarationRow> rows = ReadDeclarationRows(m_model.StyleText());
+    // The record's declarations, in the order the entry was written in (or the user last gave them).
+    const QList<DeclarationRow> rows = InOrderOf(ReadDeclarationRows(m_model.StyleText()),
+                                                 ReadDeclarationRows(m_declarationOrder));
     ++m_refreshing;
     grdDeclarations->setRowCount(0);
     grdDeclarations->setRowCount(static_cast<int>(rows.size()));
@@ -301,6 +303,7 @@ void frmEditor::declarationsEdited()
 {
     // The rows are the definition: the record is read anew from them, and the other pages show it.
     const QString definition = WriteDeclarationRows(declarationRowsFromTable());
+    m_declarationOrder = definition;
     m_model.Initalise();
     takeOptions();
     ++m_refreshing; // the table shows what the user made; it is read again when the page is next shown

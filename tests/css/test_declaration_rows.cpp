@@ -67,3 +67,26 @@ TEST(DeclarationRows, ADeclarationHoldingTheCommentsEndStaysOn)
     EXPECT_TRUE(back[0].enabled);
     EXPECT_EQ(back[0].value, QStringLiteral("\"*/\""));
 }
+
+// The page lists the record's declarations in the order of the entry as written (before: in the
+// order the record is composed in, font-size first whatever the rule said).
+TEST(DeclarationRows, TheRowsFollowTheOrderOfTheEntryAsWritten)
+{
+    const QList<DeclarationRow> composed = ReadDeclarationRows(QStringLiteral(
+        "{ font-size: 1rem; color: red; margin-top: 0; margin-right: auto; display: flex; gap: 1px; "
+        "background: white; background: linear-gradient(red, blue); }"));
+    const QList<DeclarationRow> written = ReadDeclarationRows(
+        QStringLiteral("{ display: flex; background: white; margin: 0 auto; color: red; "
+                       "background: linear-gradient(red, blue); font-size: 1rem }"));
+    QStringList order;
+    for (const DeclarationRow &r : InOrderOf(composed, written))
+        order << r.name + QLatin1Char('=') + r.value;
+    EXPECT_EQ(
+        order,
+        (QStringList { QStringLiteral("display=flex"), QStringLiteral("background=white"),
+                       QStringLiteral("margin-top=0"), QStringLiteral("margin-right=auto"),
+                       QStringLiteral("color=red"), QStringLiteral("background=linear-gradient(red, blue)"),
+                       QStringLiteral("font-size=1rem"), QStringLiteral("gap=1px") }));
+    // Without a reference the record's order stands.
+    EXPECT_EQ(InOrderOf(composed, {}), composed);
+}
