@@ -61,20 +61,6 @@ QString ToFileForm(const QString &text, const QString &lineBreak)
     return out;
 }
 
-// The smallest change that turns one text into the other.
-TextChange Difference(const QString &before, const QString &after)
-{
-    const qsizetype common = std::min(before.size(), after.size());
-    qsizetype start = 0;
-    while (start < common && before.at(start) == after.at(start))
-        ++start;
-    qsizetype tail = 0;
-    while (tail < common - start && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
-        ++tail;
-    return { start, before.mid(start, before.size() - start - tail),
-             after.mid(start, after.size() - start - tail) };
-}
-
 bool SameEntry(const clsStyle &a, const clsStyle &b)
 {
     if (&a == &b)
@@ -397,7 +383,7 @@ void StyleSheetDocument::reformatAll()
     const bool hidden = !m_settings
         || m_settings->Item(SettingKeys::UseHiddenStyleEntry) == SettingKeys::DefaultUseHiddenStyleEntry;
     pushChange(tr("Reformat all entries"),
-               Difference(m_sheet.text, ReformattedText(m_sheet, formatter(), hidden)));
+               TextChange::between(m_sheet.text, ReformattedText(m_sheet, formatter(), hidden)));
 }
 
 void StyleSheetDocument::typeText(const TextChange &change)

@@ -133,16 +133,7 @@ bool SessionRecovery::OpenCopy(const RecoveryCopy &copy, QString *error)
     auto *sheet = qobject_cast<StyleSheetDocument *>(document);
     auto *page = qobject_cast<HtmlDocument *>(document);
     const QString before = sheet ? sheet->text() : page ? page->text() : QString();
-    const QString &after = copy.text;
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype start = 0;
-    while (start < shorter && before.at(start) == after.at(start))
-        ++start;
-    qsizetype end = 0;
-    while (end < shorter - start && before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
-        ++end;
-    const TextChange change { start, before.mid(start, before.size() - start - end),
-                              after.mid(start, after.size() - start - end) };
+    const TextChange change = TextChange::between(before, copy.text);
     // A page is written with the line breaks it had when the copy was taken.
     if (page && !copy.lineBreaks.isEmpty())
         page->setWritesLfOnly(copy.lineBreaks == QStringLiteral("lf"));

@@ -49,6 +49,31 @@ TEST(TextChange, FromBoxCountsCrLfAsOneUnit)
     EXPECT_EQ(TextChangeFromBox(QStringLiteral("a\rb\nc"), 1, 2, QString()).removed, QStringLiteral("\rb"));
 }
 
+// The change between two texts is the part between their common start and end; applied to the
+// first it gives the second, also where the two agree across the changed part.
+TEST(TextChange, BetweenTwoTextsTakesTheirCommonStartAndEnd)
+{
+    const struct {
+        const char *before, *after;
+        qsizetype position;
+        const char *removed, *inserted;
+    } cases[] = {
+        { "abc", "abc", 3, "", "" },         { "a { x }", "a { yx }", 4, "", "y" },
+        { "one two", "one", 3, " two", "" }, { "aaa", "aaaa", 3, "", "a" },
+        { "", "new", 0, "", "new" },
+    };
+    for (const auto &c : cases) {
+        const QString before = QString::fromLatin1(c.before), after = QString::fromLatin1(c.after);
+        const TextChange change = TextChange::between(before, after);
+        EXPECT_EQ(change.position, c.position) << c.before;
+        EXPECT_EQ(change.removed, QString::fromLatin1(c.removed)) << c.before;
+        EXPECT_EQ(change.inserted, QString::fromLatin1(c.inserted)) << c.before;
+        QString text = before;
+        change.applyTo(text);
+        EXPECT_EQ(text, after);
+    }
+}
+
 TEST(TextChange, TypingMergesUntilALineBreakOrAJump)
 {
     History h;
