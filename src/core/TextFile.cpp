@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -187,10 +188,49 @@ IoError deviceError(const QString &path, const QString &reason)
     return { IoErrorNumber::DeviceIo, describe(QStringLiteral("Device I/O error"), path, reason) };
 }
 
-// Reads everything from a descriptor; the error number on failure, 0 on success.
-int readAll(int fd, QByteArray &out, qint64 sizeHint)
+// FNV-1a, 64 bits, over bytes given a block at a time: one pass, no seed, the same in every run.
+class ByteHash {
+public:
+    void add(QByteArrayView bytes)
+    {
+        quint64 hash = m_hash;
+        for (const char c : bytes) {
+            hash ^= quint64(static_cast<unsigned char>(c));
+            hash *= 1099511628211ULL;
+        }
+        m_hash = hash;
+    }
+    quint64 value() const { return m_hash == 0 ? 1 : m_hash; }
+
+private:
+    quint64 m_hash = 14695981039346656037ULL;
+};
+
+// Files are read, decoded and written this many bytes (or characters) at a time.
+constexpr qsizetype kBlock = qsizetype(1) << 20;
+
+// Reads up to `want` bytes, fewer only at the end of the file; the error number on failure, 0 on
+// success, with `got` the bytes read.
+int readBlock(int fd, char *to, qsizetype want, qsizetype &got)
 {
-    QByteArray bytes;
+    got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, to + got, size_t(want - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        got += qsizetype(n);
+    }
+    return 0;
+}
+
+// Reads everything from a descriptor, appended to `bytes`; the error number on failure, 0 on success.
+int readAll(int fd, QByteArray &bytes, qint64 sizeHint)
+{
     if (sizeHint > 0)
         bytes.reserve(qsizetype(sizeHint) + 1);
     char buffer[64 * 1024];
@@ -205,12 +245,11 @@ int readAll(int fd, QByteArray &out, qint64 sizeHint)
             break;
         bytes.append(buffer, qsizetype(n));
     }
-    out = std::move(bytes);
     return 0;
 }
 
 // Writes all bytes from the current position; the error number on failure, 0 on success.
-int writeAll(int fd, const QByteArray &bytes)
+int writeAll(int fd, QByteArrayView bytes)
 {
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
@@ -227,9 +266,12 @@ int writeAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-// Reads a regular file whole without ever blocking on something that is not one. Returns the
-// error number (0 on success); `kind` receives the refusal for something that is not a file.
-int readRegularFile(const QString &native, QByteArray &bytes, FileStamp &stamp, QString &kind)
+// Opens a regular file for reading without ever blocking on something that is not one, and lets
+// `read` read it from its descriptor (given the size the file has) and return an error number.
+// Returns the error number (0 on success); `kind` receives the refusal for something that is not a
+// file; `stamp` the file's stamp, with the hash `read` sets.
+int readRegularFile(const QString &native, const std::function<int(int fd, qint64 size, quint64 &hash)> &read,
+                    FileStamp &stamp, QString &kind)
 {
     const QByteArray name = encodedPath(native);
     struct stat st;
@@ -244,19 +286,137 @@ int readRegularFile(const QString &native, QByteArray &bytes, FileStamp &stamp, 
     if (fd < 0)
         return errno;
     int error = 0;
+    quint64 hash = 0;
     if (::fstat(fd, &st) != 0) {
         error = errno;
     } else {
         kind = notAFile(st.st_mode); // replaced in between
         if (kind.isEmpty())
-            error = readAll(fd, bytes, qint64(st.st_size));
+            error = read(fd, qint64(st.st_size), hash);
     }
     ::close(fd);
     if (!error && kind.isEmpty()) {
         stamp = stampOf(st);
-        stamp.hash = HashBytes(bytes);
+        stamp.hash = hash;
     }
     return error;
+}
+
+// Reads a file as Windows-1252 from its start, a block at a time.
+int readWindows1252(int fd, qint64 sizeHint, QString &text, quint64 &hash)
+{
+    if (::lseek(fd, 0, SEEK_SET) < 0)
+        return errno;
+    ByteHash bytesHash;
+    QString out(qsizetype(sizeHint), Qt::Uninitialized);
+    qsizetype length = 0;
+    QByteArray block(kBlock, Qt::Uninitialized);
+    for (;;) {
+        qsizetype got = 0;
+        if (const int error = readBlock(fd, block.data(), kBlock, got))
+            return error;
+        bytesHash.add(QByteArrayView(block.constData(), got));
+        if (length + got > out.size())
+            out.resize(std::max(out.size() * 2, length + got)); // the file grew meanwhile
+        QChar *p = out.data() + length;
+        for (qsizetype i = 0; i < got; ++i)
+            p[i] = QChar(kWindows1252[static_cast<unsigned char>(block.at(i))]);
+        length += got;
+        if (got < kBlock)
+            break;
+    }
+    out.resize(length);
+    text = std::move(out);
+    hash = bytesHash.value();
+    return 0;
+}
+
+// How many bytes at the end of a block begin a UTF-8 sequence that the block does not finish (they
+// are decoded with the next block); 0 when the block ends whole.
+qsizetype unfinishedSequence(const char *bytes, qsizetype size)
+{
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const unsigned char b = static_cast<unsigned char>(bytes[size - back]);
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead byte stands before it
+        if (b < 0xC0)
+            return 0;
+        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        return back < length ? back : 0;
+    }
+    return 0;
+}
+
+// Reads and decodes a file as DecodeText decodes its bytes, a block at a time: as UTF-8 while the
+// bytes are UTF-8 that comes back unchanged, else again from the start as Windows-1252. A file marked
+// as UTF-16 or UTF-32 is read whole and given to DecodeText.
+int readAndDecode(int fd, qint64 sizeHint, QString &text, TextEncoding &encoding, quint64 &hash)
+{
+    QByteArray block(kBlock + 4, Qt::Uninitialized);
+    qsizetype got = 0;
+    if (const int error = readBlock(fd, block.data(), kBlock, got))
+        return error;
+    const QByteArrayView head(block.constData(), got);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")
+        || head.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))) {
+        QByteArray bytes(head.data(), head.size());
+        if (got == kBlock)
+            if (const int error = readAll(fd, bytes, sizeHint))
+                return error;
+        hash = HashBytes(bytes);
+        text = DecodeText(bytes, &encoding);
+        return 0;
+    }
+
+    ByteHash bytesHash;
+    QString out(qsizetype(std::max<qint64>(sizeHint, got)), Qt::Uninitialized);
+    qsizetype length = 0;
+    qsizetype carried = 0; // bytes of an unfinished sequence at the start of the block
+    qsizetype skip = 0;
+    bool valid = true;
+    const bool bom = head.startsWith(QByteArrayView(kBom, 3));
+    if (bom) {
+        skip = 3;
+        // A second mark after the first is not read as UTF-8: the decoder would drop it.
+        valid = !head.sliced(3).startsWith(QByteArrayView(kBom, 3));
+    }
+    for (;;) {
+        bytesHash.add(QByteArrayView(block.constData() + carried, got));
+        const bool last = got < kBlock;
+        const qsizetype size = carried + got;
+        const qsizetype keep = last ? 0 : unfinishedSequence(block.constData(), size);
+        const QByteArrayView bytes(block.constData() + skip, size - keep - skip);
+        if (valid) {
+            if (length + bytes.size() > out.size())
+                out.resize(std::max(out.size() * 2, length + bytes.size())); // the file grew meanwhile
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            QChar *const begin = out.data() + length;
+            QChar *const end = decoder.appendToBuffer(begin, bytes);
+            valid = !decoder.hasError() && QStringView(begin, end).toUtf8() == bytes;
+            length = end - out.data();
+        }
+        if (!valid || last)
+            break;
+        std::memmove(block.data(), block.constData() + size - keep, size_t(keep));
+        carried = keep;
+        skip = 0;
+        if (const int error = readBlock(fd, block.data() + carried, kBlock, got))
+            return error;
+    }
+    if (!valid) {
+        out = QString();
+        encoding = TextEncoding::Windows1252;
+        return readWindows1252(fd, sizeHint, text, hash);
+    }
+    out.resize(length);
+    // Characters of several bytes leave room unused.
+    if (out.capacity() - length > length / 8 + 4096)
+        out.squeeze();
+    text = std::move(out);
+    encoding = bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+    hash = bytesHash.value();
+    return 0;
 }
 
 // The file that writing to the path writes: the path itself, or, for a symbolic link, the file it
@@ -297,11 +457,11 @@ int createBeside(const QString &target, mode_t mode, QString &tempPath)
     return -1;
 }
 
-// Writes the bytes into the new file and makes it what the old one was: permission bits, owner and
+// Writes the text (`write` returns an error number) into the new file and makes it what the old one was: permission bits, owner and
 // group where the process may. Closes the descriptor. Returns the error number, 0 on success.
-int fillNewFile(int fd, const QByteArray &bytes, const struct stat *old)
+int fillNewFile(int fd, const std::function<int(int fd)> &write, const struct stat *old)
 {
-    int error = writeAll(fd, bytes);
+    int error = write(fd);
     // The data must be on the disk before the file takes the old one's place: a disk that fills
     // shows here, not after the old file is gone.
     if (!error && ::fsync(fd) != 0)
@@ -328,28 +488,48 @@ void syncFolderOf(const QString &path)
     }
 }
 
-// Copies the bytes over the file in place (its inode, links, owner and mode stay). Returns the
-// error number, 0 on success; `touched` tells whether the file may have been changed by then.
-int overwriteInPlace(const QString &target, const QByteArray &bytes, bool &touched)
+// Copies the complete new copy (`size` bytes) over the file in place (its inode, links, owner and
+// mode stay). Returns the error number, 0 on success; `touched` tells whether the file may have been
+// changed by then.
+int overwriteInPlace(const QString &target, const QString &copy, qint64 size, bool &touched)
 {
     touched = false;
-    const int fd = ::open(encodedPath(target).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int from = ::open(encodedPath(copy).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
         return errno;
+    const int fd = ::open(encodedPath(target).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        ::close(from);
+        return error;
+    }
     struct stat st;
     int error = ::fstat(fd, &st) != 0 ? errno : 0;
     // Room for a longer text is asked for before anything is written over, so that a full disk
     // leaves the old text whole. A file system that cannot reserve room says so, and the copy goes on.
-    if (!error && bytes.size() > st.st_size) {
-        const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+    if (!error && size > st.st_size) {
+        const int reserved = ::posix_fallocate(fd, 0, off_t(size));
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
             error = reserved;
     }
     if (!error) {
         touched = true;
-        error = writeAll(fd, bytes);
+        QByteArray block(kBlock, Qt::Uninitialized);
+        qint64 copied = 0;
+        for (qsizetype got = kBlock; !error && got == kBlock;) {
+            error = readBlock(from, block.data(), kBlock, got);
+            if (!error) {
+                block.truncate(got);
+                error = writeAll(fd, block);
+                block.resize(kBlock);
+                copied += got;
+            }
+        }
+        if (!error && copied != size)
+            error = EIO; // the copy beside the file changed meanwhile
     }
-    if (!error && ::ftruncate(fd, off_t(bytes.size())) != 0)
+    ::close(from);
+    if (!error && ::ftruncate(fd, off_t(size)) != 0)
         error = errno;
     if (!error && ::fsync(fd) != 0)
         error = errno;
@@ -387,13 +567,9 @@ QString EncodingName(TextEncoding encoding)
 
 quint64 HashBytes(const QByteArray &bytes)
 {
-    // FNV-1a, 64 bits: one pass, no seed, the same in every run.
-    quint64 hash = 14695981039346656037ULL;
-    for (const char c : bytes) {
-        hash ^= quint64(static_cast<unsigned char>(c));
-        hash *= 1099511628211ULL;
-    }
-    return hash == 0 ? 1 : hash;
+    ByteHash hash;
+    hash.add(bytes);
+    return hash.value();
 }
 
 FileStamp StatFile(const QString &path)
@@ -415,10 +591,20 @@ bool FileDiffersFrom(const QString &path, const FileStamp &stamp, FileStamp *now
     }
     bool differs = current.exists != stamp.exists;
     if (current.exists) {
-        QByteArray bytes;
         QString kind;
         FileStamp read;
-        if (readRegularFile(ToNativeSeparators(path), bytes, read, kind) == 0 && kind.isEmpty()) {
+        const auto hashOnly = [](int fd, qint64, quint64 &hash) {
+            ByteHash bytesHash;
+            QByteArray block(kBlock, Qt::Uninitialized);
+            for (qsizetype got = kBlock; got == kBlock;) {
+                if (const int error = readBlock(fd, block.data(), kBlock, got))
+                    return error;
+                bytesHash.add(QByteArrayView(block.constData(), got));
+            }
+            hash = bytesHash.value();
+            return 0;
+        };
+        if (readRegularFile(ToNativeSeparators(path), hashOnly, read, kind) == 0 && kind.isEmpty()) {
             current = read;
             differs = !stamp.exists || read.size != stamp.size || read.hash != stamp.hash;
         } else {
@@ -509,13 +695,100 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding)
     return out;
 }
 
+namespace {
+
+// Encodes text given piece by piece as EncodeText encodes it whole (in an encoding it can hold),
+// and hands the bytes on a block at a time. The characters of a pair are encoded together.
+class BlockEncoder {
+public:
+    BlockEncoder(TextEncoding used, const std::function<bool(QByteArrayView)> &out) : m_used(used), m_out(out)
+    {
+        m_buffer.reserve(kBlock + 1);
+    }
+
+    bool write(QStringView piece)
+    {
+        while (!piece.isEmpty()) {
+            const qsizetype take = std::min(kBlock - m_buffer.size(), piece.size());
+            m_buffer.append(piece.left(take));
+            piece = piece.sliced(take);
+            if (m_buffer.size() >= kBlock && !flush(false))
+                return false;
+        }
+        return true;
+    }
+    bool finish() { return flush(true); }
+
+private:
+    bool flush(bool all)
+    {
+        qsizetype count = m_buffer.size();
+        if (!all && count > 0 && m_buffer.at(count - 1).isHighSurrogate())
+            --count;
+        const QStringView part = QStringView(m_buffer).left(count);
+        QByteArray bytes;
+        if (const BomEncoding *e = bomEncoding(m_used)) {
+            if (m_first)
+                bytes = e->bom.toByteArray();
+            QStringEncoder encoder(e->converter, QStringConverter::Flag::Stateless);
+            bytes += QByteArray(encoder.encode(part));
+        } else if (m_used == TextEncoding::Utf8 || m_used == TextEncoding::Utf8Bom) {
+            if (m_first && m_used == TextEncoding::Utf8Bom)
+                bytes = QByteArray(kBom, 3);
+            bytes += part.toUtf8();
+        } else {
+            bytes.resize(count);
+            char *p = bytes.data();
+            for (qsizetype i = 0; i < count; ++i)
+                p[i] = static_cast<char>(windows1252Byte(part.at(i).unicode()));
+        }
+        m_first = false;
+        m_buffer.remove(0, count);
+        return bytes.isEmpty() || m_out(bytes);
+    }
+
+    TextEncoding m_used;
+    const std::function<bool(QByteArrayView)> &m_out;
+    QString m_buffer;
+    bool m_first = true;
+};
+
+// EncodingFor over the text of a source: the source is read only for Windows-1252.
+TextEncoding encodingFor(const TextSource &source, TextEncoding wanted)
+{
+    if (wanted != TextEncoding::Windows1252)
+        return wanted;
+    bool fits = true;
+    source([&fits](QStringView piece) {
+        for (const QChar c : piece)
+            if (windows1252Byte(c.unicode()) < 0)
+                fits = false;
+        return fits;
+    });
+    return fits ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+} // namespace
+
+bool EncodeTextPieces(const TextSource &source, TextEncoding encoding,
+                      const std::function<bool(QByteArrayView bytes)> &out)
+{
+    BlockEncoder encoder(encodingFor(source, encoding), out);
+    return source([&encoder](QStringView piece) { return encoder.write(piece); }) && encoder.finish();
+}
+
 IoError ReadTextFile(const QString &path, TextFileContents &out)
 {
     const QString native = ToNativeSeparators(path);
-    QByteArray bytes;
+    TextFileContents read;
     FileStamp stamp;
     QString kind;
-    const int error = readRegularFile(native, bytes, stamp, kind);
+    const int error = readRegularFile(
+        native,
+        [&read](int fd, qint64 size, quint64 &hash) {
+            return readAndDecode(fd, size, read.text, read.encoding, hash);
+        },
+        stamp, kind);
     if (!kind.isEmpty())
         return accessError(path, kind);
     if (error == ENOENT)
@@ -525,14 +798,19 @@ IoError ReadTextFile(const QString &path, TextFileContents &out)
         return accessError(path, systemReason(error));
     if (error)
         return deviceError(path, systemReason(error));
-    TextFileContents read;
-    read.text = DecodeText(bytes, &read.encoding);
     read.stamp = stamp;
     out = std::move(read);
     return {};
 }
 
 IoError WriteTextFile(const QString &path, const QString &text, TextEncoding encoding, FileStamp *written)
+{
+    return WriteTextFile(
+        path, [&text](const TextSink &sink) { return sink(text); }, encoding, written);
+}
+
+IoError WriteTextFile(const QString &path, const TextSource &source, TextEncoding encoding,
+                      FileStamp *written)
 {
     const QString native = ToNativeSeparators(path);
     const QString target = writeTarget(native);
@@ -558,7 +836,6 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
             return accessError(path, systemReason(errno));
     }
 
-    const QByteArray bytes = EncodeText(text, encoding);
     QString temp;
     // A new file gets the usual permission bits (less the umask); a copy gets the old file's.
     const int fd = createBeside(target, exists ? (old.st_mode & 0777) | S_IWUSR : 0666, temp);
@@ -566,7 +843,19 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
         return accessError(path, systemReason(errno));
     const QByteArray tempName = encodedPath(temp);
     const bool severalLinks = exists && old.st_nlink > 1;
-    if (const int error = fillNewFile(fd, bytes, exists && !severalLinks ? &old : nullptr)) {
+    ByteHash bytesHash;
+    qint64 size = 0;
+    const auto write = [&](int out) {
+        int error = 0;
+        EncodeTextPieces(source, encoding, [&](QByteArrayView bytes) {
+            bytesHash.add(bytes);
+            size += bytes.size();
+            error = writeAll(out, bytes);
+            return error == 0;
+        });
+        return error;
+    };
+    if (const int error = fillNewFile(fd, write, exists && !severalLinks ? &old : nullptr)) {
         ::unlink(tempName.constData());
         return writeError(path, error);
     }
@@ -574,7 +863,7 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
     if (severalLinks) {
         // Every link must see the new text: the file is written in place, from the whole copy.
         bool touched = false;
-        if (const int error = overwriteInPlace(target, bytes, touched)) {
+        if (const int error = overwriteInPlace(target, temp, size, touched)) {
             if (!touched) {
                 ::unlink(tempName.constData());
                 return writeError(path, error);
@@ -591,7 +880,7 @@ IoError WriteTextFile(const QString &path, const QString &text, TextEncoding enc
 
     if (written) {
         *written = StatFile(target);
-        written->hash = HashBytes(bytes);
+        written->hash = bytesHash.value();
     }
     return {};
 }
@@ -609,7 +898,8 @@ IoError WritePrivateFile(const QString &path, const QByteArray &bytes)
     if (error)
         ::close(fd);
     else
-        error = fillNewFile(fd, bytes, nullptr);
+        error = fillNewFile(
+            fd, [&bytes](int out) { return writeAll(out, bytes); }, nullptr);
     if (!error && ::rename(tempName.constData(), encodedPath(target).constData()) != 0)
         error = errno;
     if (error) {

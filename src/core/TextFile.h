@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace corvanel {
 
 // How a file's bytes were decoded, so that it can be written back the same way.
@@ -62,7 +64,9 @@ struct TextFileContents {
 };
 
 // Reads a whole file. A folder, a FIFO, a device or a socket is refused at once (a FIFO is never
-// opened for reading). On failure returns an error and leaves `out` untouched.
+// opened for reading). On failure returns an error and leaves `out` untouched. The bytes are decoded
+// a block at a time as they are read, so that they and the text are not both held whole (a file
+// marked as UTF-16 or UTF-32 is read whole first); the text is what DecodeText gives for them.
 IoError ReadTextFile(const QString &path, TextFileContents &out);
 
 // Writes a whole file in the given encoding (UTF-8 when the encoding cannot hold the text; callers
@@ -78,6 +82,21 @@ IoError ReadTextFile(const QString &path, TextFileContents &out);
 // device or a socket is refused. `written`, when given, receives the stamp of the file written.
 IoError WriteTextFile(const QString &path, const QString &text, TextEncoding encoding,
                       FileStamp *written = nullptr);
+
+// A text handed over piece by piece, in order: a source calls the sink with each piece and stops,
+// returning false, as soon as the sink returns false. Calling a source again gives the same text.
+// A long text is written this way without ever being held whole, in characters or in bytes.
+using TextSink = std::function<bool(QStringView piece)>;
+using TextSource = std::function<bool(const TextSink &sink)>;
+
+// WriteTextFile for the text of a source, with the same guarantees. The source is called once, and
+// once more before that for Windows-1252 (to see whether the encoding can hold the text).
+IoError WriteTextFile(const QString &path, const TextSource &source, TextEncoding encoding,
+                      FileStamp *written = nullptr);
+// Encodes the text of a source exactly as EncodeText encodes the whole text, handing the bytes to
+// `out` a block at a time; false as soon as `out` returns false. Called as WriteTextFile calls it.
+bool EncodeTextPieces(const TextSource &source, TextEncoding encoding,
+                      const std::function<bool(QByteArrayView bytes)> &out);
 
 // Writes bytes as a file that only the user may read and write (mode 0600): the complete new file
 // is written beside it and then takes its place, so that a failure (a full disk, a crash while
