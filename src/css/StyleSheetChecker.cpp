@@ -20,9 +20,12 @@ struct Block {
 
 class Reader {
 public:
-    explicit Reader(const QString &text) : s(text) { }
+    Reader(const QString &text, const std::function<void(const SheetDeclaration &)> &found)
+        : s(text), out(found)
+    {
+    }
 
-    std::vector<SheetDeclaration> run()
+    void run()
     {
         const qsizetype n = s.size();
         itemStart = -1;
@@ -57,7 +60,6 @@ public:
             step();
         }
         endItem();
-        return std::move(out);
     }
 
 private:
@@ -131,7 +133,7 @@ private:
         d.name = item.left(colon).trimmed();
         d.value = item.mid(colon + 1).trimmed();
         d.atRule = blocks.back().atRule;
-        out.push_back(std::move(d));
+        out(d);
     }
 
     const QString &s;
@@ -143,30 +145,38 @@ private:
     int itemLine = 1;
     int itemColumn = 1;
     std::vector<Block> blocks;
-    std::vector<SheetDeclaration> out;
+    const std::function<void(const SheetDeclaration &)> &out;
 };
 
 } // namespace
 
 std::vector<SheetDeclaration> SheetDeclarations(const QString &text)
 {
-    return Reader(text).run();
+    std::vector<SheetDeclaration> out;
+    Reader(text, [&out](const SheetDeclaration &d) { out.push_back(d); }).run();
+    return out;
 }
 
-std::vector<SheetFinding> CheckStyleSheet(const QString &text, const CssValueChecker &checker)
+void CheckStyleSheet(const QString &text, const CssValueChecker &checker,
+                     const std::function<void(const SheetFinding &)> &found)
 {
-    std::vector<SheetFinding> findings;
-    for (const SheetDeclaration &d : SheetDeclarations(text)) {
+    Reader(text, [&](const SheetDeclaration &d) {
         CssCheckResult r;
         if (d.atRule.isEmpty() || holdsProperties(d.atRule))
             r = checker.checkDeclaration(d.name, d.value);
         else if (checker.table().hasDescriptors(d.atRule) || d.atRule == QLatin1String("@page"))
             r = checker.checkDescriptor(d.atRule, d.name, d.value);
         else
-            continue; // an at-rule Corvanel has no table for
+            return; // an at-rule Corvanel has no table for
         if (r.isFinding())
-            findings.push_back({ d.line, d.column, r.message });
-    }
+            found({ d.line, d.column, r.message });
+    }).run();
+}
+
+std::vector<SheetFinding> CheckStyleSheet(const QString &text, const CssValueChecker &checker)
+{
+    std::vector<SheetFinding> findings;
+    CheckStyleSheet(text, checker, [&findings](const SheetFinding &f) { findings.push_back(f); });
     return findings;
 }
 

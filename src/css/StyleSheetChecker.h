@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace corvanel {
@@ -31,5 +32,8 @@ std::vector<SheetDeclaration> SheetDeclarations(const QString &text);
 
 // The findings of the value checks over every declaration of a style sheet.
 std::vector<SheetFinding> CheckStyleSheet(const QString &text, const CssValueChecker &checker);
+// The same findings handed to `found` one at a time, in order, as the sheet is read.
+void CheckStyleSheet(const QString &text, const CssValueChecker &checker,
+                     const std::function<void(const SheetFinding &)> &found);
 
 } // namespace corvanel
