@@ -23,7 +23,7 @@ PromptAnswer ConsolePrompts::message(const QString &text, const QString &title, 
     return PromptAnswer::Ok;
 }
 
-bool WriteStdout(const QByteArray &bytes)
+bool WriteStdout(QByteArrayView bytes)
 {
     if (!bytes.isEmpty()
         && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))

@@ -23,7 +23,7 @@ private:
 };
 
 // Writes bytes to standard output or standard error; false when they could not all be written.
-bool WriteStdout(const QByteArray &bytes);
+bool WriteStdout(QByteArrayView bytes);
 void WriteStderr(const QString &text);
 
 } // namespace corvanel

@@ -227,6 +227,15 @@ int output(const QByteArray &bytes)
     return 1;
 }
 
+// Writes a text to standard output in the encoding, a block at a time as it is composed.
+int output(const TextSource &source, TextEncoding encoding)
+{
+    if (EncodeTextPieces(source, encoding, [](QByteArrayView bytes) { return WriteStdout(bytes); }))
+        return 0;
+    WriteStderr(QStringLiteral("corvanel-format: cannot write to standard output\n"));
+    return 1;
+}
+
 int run(const Options &o)
 {
     StyleDefinitionModel model;
@@ -255,24 +264,34 @@ int run(const Options &o)
     }
     const bool readAsCss = StyleSheetText::HoldsStyleBlock(contents.text) || o.bareCss;
     StyleSheetText sheet = StyleSheetText::Read(contents.text, readAsCss);
+    // The sheet holds the text from here on: no second copy of it is made.
+    contents.text = QString();
     if (!sheet.bracesMatch)
         Prompts().message(BraceProblemMessage(sheet.problemLine), QStringLiteral("Corvanel"),
                           PromptIcon::None, PromptButtons::Ok);
 
     if (o.mode == Mode::Entries) {
-        QString text;
-        for (const SheetEntry &entry : sheet.entries) {
-            text += escaped(entry.style->StyleName()) + QLatin1Char('\t') + escaped(entry.style->StyleText())
-                + QLatin1Char('\t') + escaped(entry.style->Comment()) + QLatin1Char('\n');
-        }
-        return output(text.toUtf8());
+        // Each entry is made from the text when its line is written.
+        return output(
+            [&sheet](const TextSink &sink) {
+                for (qsizetype i = 0, n = qsizetype(sheet.entries.size()); i < n; ++i) {
+                    const std::shared_ptr<clsStyle> entry = sheet.StyleOf(i);
+                    if (!sink(escaped(entry->StyleName()) + QLatin1Char('\t') + escaped(entry->StyleText())
+                              + QLatin1Char('\t') + escaped(entry->Comment()) + QLatin1Char('\n')))
+                        return false;
+                }
+                return true;
+            },
+            TextEncoding::Utf8);
     }
 
-    QString text;
+    const DefinitionFormatter formatter = model.Formatter();
+    TextSource result;
     if (o.edits.empty()) {
-        text = ReformattedText(sheet, model.Formatter(), o.hiddenEntry);
+        result = [&](const TextSink &sink) {
+            return WriteReformattedText(sheet, formatter, o.hiddenEntry, sink);
+        };
     } else {
-        const DefinitionFormatter formatter = model.Formatter();
         for (const Edit &edit : o.edits) {
             const qsizetype index = sheet.IndexOfName(edit.name);
             TextChange change;
@@ -284,7 +303,7 @@ int run(const Options &o)
                                                        : QLatin1String("{ ") + value + QLatin1String(" }"));
                 if (index >= 0)
                     change = EditEntryChange(sheet, index, edit.name, definition,
-                                             sheet.entries[std::size_t(index)].style->Comment());
+                                             sheet.StyleOf(index)->Comment());
                 else
                     change = NewEntryChange(sheet, edit.name, definition, QString());
             } else if (index < 0) {
@@ -296,21 +315,23 @@ int run(const Options &o)
             } else {
                 change = RenameEntryChange(sheet, index, edit.value);
             }
-            QString next = sheet.text;
+            // The text is changed where it stands and read again; the entries of before go first.
+            QString next = std::move(sheet.text);
+            sheet = StyleSheetText();
             change.applyTo(next);
             sheet = StyleSheetText::Read(next, readAsCss);
         }
-        text = sheet.text;
+        result = [&sheet](const TextSink &sink) { return sink(sheet.text); };
     }
 
     if (o.mode == Mode::InPlace) {
-        if (const IoError error = WriteTextFile(o.operand, text, contents.encoding)) {
+        if (const IoError error = WriteTextFile(o.operand, result, contents.encoding)) {
             WriteStderr(QLatin1String("corvanel-format: ") + error.description + QLatin1Char('\n'));
             return 1;
         }
         return 0;
     }
-    return output(EncodeText(text, contents.encoding));
+    return output(result, contents.encoding);
 }
 
 // --check FILE...: the findings of the value checks, one line each, as compilers print them.
@@ -330,13 +351,23 @@ int runCheck(const QStringList &files)
             unreadable = true;
             continue;
         }
+        // The findings are written as they come, a block at a time.
         QString text;
-        for (const SheetFinding &f : CheckStyleSheet(contents.text, checker)) {
+        bool written = true;
+        const auto flush = [&] {
+            if (!text.isEmpty() && written)
+                written = output(text.toUtf8()) == 0;
+            text.clear();
+        };
+        CheckStyleSheet(contents.text, checker, [&](const SheetFinding &f) {
             text += file + QLatin1Char(':') + QString::number(f.line) + QLatin1Char(':')
                 + QString::number(f.column) + QLatin1String(": warning: ") + f.message + QLatin1Char('\n');
             found = true;
-        }
-        if (!text.isEmpty() && output(text.toUtf8()) != 0)
+            if (text.size() >= 64 * 1024)
+                flush();
+        });
+        flush();
+        if (!written)
             return 2;
     }
     return unreadable ? 2 : found ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <optional>
 
 namespace corvanel {
 
@@ -201,61 +202,72 @@ void WalkRules(const QString &r, qsizetype from, qsizetype end, bool parensHide,
 }
 
 // The text from start to stop as one entry kept as read.
-SheetEntry UnreadEntry(const QString &r, qsizetype start, qsizetype stop)
+SheetEntry UnreadEntry(qsizetype start, qsizetype stop)
 {
-    SheetEntry entry;
-    entry.kind = SheetEntry::Unread;
-    entry.start = entry.nameStart = entry.definitionStart = entry.definitionEnd = start;
-    entry.end = entry.nameEnd = stop;
-    const qsizetype lineEnd = r.indexOf(QLatin1Char('\n'), start);
-    QString name = r.mid(start, (lineEnd < 0 || lineEnd > stop ? stop : lineEnd) - start).trimmed();
-    QString comment;
-    const qsizetype c = r.indexOf(QLatin1String("/*"), start);
-    if (c >= 0 && c < stop) {
-        const qsizetype close = r.indexOf(QLatin1String("*/"), c + 2);
-        const qsizetype cEnd = close >= 0 && close + 2 <= stop ? close + 2 : -1;
-        if (cEnd >= 0) {
-            entry.commentStart = c;
-            entry.commentEnd = cEnd;
-            comment = r.mid(c, cEnd - c);
-        } else {
-            const qsizetype lf = r.indexOf(QLatin1Char('\n'), c);
-            comment = r.mid(c, (lf < 0 || lf > stop ? stop : lf) - c).trimmed();
-        }
-    }
-    entry.style = clsStyle::CreateStatement(name, comment);
-    return entry;
+    return SheetEntry(SheetEntry::Unread, start, stop);
 }
 
-// The entries of the walk's pieces, appended to `out`. `firstOfText`: the first piece is the
-// text's first; `lastBound`: where the comment of the last piece must start before (the next
-// entry's "{" or ";"; -1 for none). The hidden entry is taken into `sheet` when it has none yet.
-void AppendEntries(StyleSheetText &sheet, std::vector<SheetEntry> &out, const Walk &w, bool firstOfText,
-                   qsizetype lastBound)
+// What the list shows of text kept as read: its first line as the name, and its first comment (up
+// to the end of its line when it is never closed). `closedAt`/`closedEnd` receive the span of a
+// closed comment, -1 without one.
+void UnreadPieces(const QString &r, qsizetype start, qsizetype stop, QString *name, QString *comment,
+                  qsizetype &closedAt, qsizetype &closedEnd)
+{
+    closedAt = closedEnd = -1;
+    const QStringView piece = QStringView(r).mid(start, stop - start);
+    if (name) {
+        const qsizetype lineEnd = piece.indexOf(QLatin1Char('\n'));
+        *name = piece.left(lineEnd < 0 ? piece.size() : lineEnd).trimmed().toString();
+    }
+    const qsizetype c = piece.indexOf(QLatin1String("/*"));
+    if (c < 0)
+        return;
+    const qsizetype close = piece.indexOf(QLatin1String("*/"), c + 2);
+    if (close >= 0) {
+        closedAt = start + c;
+        closedEnd = start + close + 2;
+        if (comment)
+            *comment = piece.mid(c, close + 2 - c).toString();
+    } else if (comment) {
+        const qsizetype lf = piece.indexOf(QLatin1Char('\n'), c);
+        *comment = piece.mid(c, (lf < 0 ? piece.size() : lf) - c).trimmed().toString();
+    }
+}
+
+// True for a statement piece that is only its ";" (with spaces and comments before it): no entry.
+bool IsLoneSemicolon(const QString &r, const Piece &piece)
+{
+    return piece.statement
+        && clsStyleFile::CleanStyleName(r.mid(piece.start, piece.end - piece.start + 1))
+        == QLatin1String(";");
+}
+
+// The entries of the pieces [begin, end), appended to `out`, the comments the list shows with them to
+// `outComments`. `comments`: the comments the walk met, in order, from before the first piece on.
+// `firstOfText`: the first piece that is an entry is the text's first; `lastBound`: where the
+// comment of the last piece must start before (the next entry's "{" or ";"; -1 for none). The
+// hidden entry is taken into `sheet` when it has none yet. Returns how many pieces were entries
+// (the hidden one included).
+std::size_t AppendEntries(StyleSheetText &sheet, std::deque<SheetEntry> &out,
+                          std::vector<EntryComment> &outComments, const Piece *begin, const Piece *end,
+                          const std::vector<Comment> &comments, bool firstOfText, qsizetype lastBound)
 {
     const QString &r = sheet.text;
     // Pieces that are only their ";" are no entries.
     std::vector<const Piece *> named;
-    std::vector<QString> names;
-    for (const Piece &piece : w.pieces) {
-        const qsizetype length = piece.statement ? piece.end - piece.start + 1 : piece.open - piece.start;
-        QString name = clsStyleFile::CleanStyleName(r.mid(piece.start, length));
-        if (piece.statement && name == QLatin1String(";"))
-            continue;
-        named.push_back(&piece);
-        names.push_back(std::move(name));
-    }
+    named.reserve(std::size_t(end - begin));
+    for (const Piece *piece = begin; piece != end; ++piece)
+        if (!IsLoneSemicolon(r, *piece))
+            named.push_back(piece);
 
     // Each entry's comment: the first comment after its end and before the next entry's "{" or ";";
     // the first entry also takes one before its name (which comes first) and, with none before or
     // after it, the first one inside its definition.
-    const std::vector<Comment> &comments = w.comments;
     std::size_t nextComment = 0;
     const auto usable = [&](std::size_t index, qsizetype bound) {
         return index < comments.size() && comments[index].close >= 0
             && (bound < 0 || comments[index].start < bound);
     };
-    const QString hiddenName = clsStyleFile::HiddenPlaceholderName();
     const QString hiddenText = clsStyleFile::HiddenPlaceholderText();
     for (std::size_t k = 0; k < named.size(); ++k) {
         const Piece &piece = *named[k];
@@ -279,38 +291,24 @@ void AppendEntries(StyleSheetText &sheet, std::vector<SheetEntry> &out, const Wa
             if (usable(nextComment, bound))
                 chosen = nextComment;
         }
-        SheetEntry entry;
-        entry.start = skipBetween(r, piece.start, piece.open);
-        entry.end = piece.end + 1;
-        entry.nameStart = entry.start;
-        QString comment;
-        if (chosen < comments.size()) {
-            comment = r.mid(comments[chosen].start, comments[chosen].close - comments[chosen].start);
-            entry.commentStart = comments[chosen].start;
-            entry.commentEnd = comments[chosen].close + 2;
-        }
-        if (piece.statement) {
-            entry.kind = SheetEntry::Statement;
-            entry.nameEnd = entry.end;
-            entry.definitionStart = entry.definitionEnd = entry.end;
-            entry.style = clsStyle::CreateStatement(names[k], comment);
-        } else {
+        const qsizetype start = skipBetween(r, piece.start, piece.open);
+        SheetEntry entry(SheetEntry::Statement, start, piece.end + 1);
+        if (!piece.statement) {
             entry.kind = piece.nested ? SheetEntry::Nested : SheetEntry::Rule;
-            entry.nameEnd = trimBack(r, entry.start, piece.open);
-            entry.definitionStart = piece.open;
-            entry.definitionEnd = entry.end;
-            QString definition = r.mid(piece.open, piece.end - piece.open + 1);
-            if (sheet.hiddenStart < 0 && !piece.nested && names[k] == hiddenName
-                && definition == hiddenText) {
+            if (sheet.hiddenStart < 0 && !piece.nested
+                && QStringView(r).mid(piece.open, piece.end - piece.open + 1) == hiddenText
+                && clsStyleFile::CleanStyleName(r.mid(piece.start, piece.open - piece.start))
+                    == clsStyleFile::HiddenPlaceholderName()) {
                 sheet.hiddenStart = entry.start;
                 sheet.hiddenEnd = entry.end;
                 continue;
             }
-            entry.style = clsStyle::Create(std::move(names[k]), std::move(definition), std::move(comment),
-                                           piece.nested);
         }
-        out.push_back(std::move(entry));
+        if (chosen < comments.size())
+            outComments.push_back({ entry.start, comments[chosen].start, comments[chosen].close + 2 });
+        out.push_back(entry);
     }
+    return named.size();
 }
 
 // Where the problem of unmatched braces starts: the first stray "}" or the unclosed block.
@@ -321,24 +319,62 @@ qsizetype ProblemAt(qsizetype stray, qsizetype unclosed)
     return unclosed < 0 ? stray : std::min(stray, unclosed);
 }
 
-// Where an entry's "{" or ";" stands, which bounds the comment of the entry before it.
-qsizetype OpenOf(const SheetEntry &entry)
+// Where the "{" of a block stands: the first one after the start of its selector outside comments,
+// strings and (when they hide braces) parentheses, as the walk found it.
+qsizetype BlockOpen(const QString &r, qsizetype start, qsizetype end, bool parensHide)
 {
-    return entry.kind == SheetEntry::Statement ? entry.end - 1 : entry.definitionStart;
+    CssScanner scanner(QStringView(r).left(end), start);
+    constexpr unsigned marks = CssScanner::Parentheses | CssScanner::Braces;
+    for (;;) {
+        const Token token = parensHide ? scanner.next<marks>() : scanner.next<CssScanner::Braces>();
+        if (token == Token::End)
+            return end;
+        if (token == Token::OpenBrace && (!parensHide || scanner.parenDepth() == 0))
+            return scanner.start();
+    }
+}
+
+// Where an entry's "{" or ";" stands, which bounds the comment of the entry before it; the entry's
+// start for text kept as read.
+qsizetype OpenAt(const StyleSheetText &sheet, SheetEntry::Kind kind, qsizetype start, qsizetype end)
+{
+    switch (kind) {
+    case SheetEntry::Statement: return end - 1;
+    case SheetEntry::Unread: return start;
+    default: return BlockOpen(sheet.text, start, end, sheet.parenthesesHide);
+    }
+}
+
+// The comment the reader chose for the entry that starts at `start`; nullptr without one.
+const EntryComment *CommentOf(const StyleSheetText &sheet, qsizetype start)
+{
+    const auto found = std::lower_bound(
+        sheet.entryComments.begin(), sheet.entryComments.end(), start,
+        [](const EntryComment &c, qsizetype at) { return c.entryStart < at; });
+    return found != sheet.entryComments.end() && found->entryStart == start ? &*found : nullptr;
+}
+
+// Where the piece of the entry began for the walk: just after the piece before it (an entry, the
+// hidden entry, or a lone ";"), or at the start of the rules. Its name is read from there.
+qsizetype PieceStart(const StyleSheetText &sheet, std::size_t index)
+{
+    const SheetEntry &entry = sheet.entries[index];
+    qsizetype from = index > 0 ? qsizetype(sheet.entries[index - 1].end) : sheet.rulesStart;
+    if (sheet.hiddenStart >= from && sheet.hiddenEnd <= entry.start)
+        from = sheet.hiddenEnd;
+    // Between the two only spaces, comments, HTML comment marks and lone ";" stand.
+    CssScanner scanner(QStringView(sheet.text).left(entry.start), from);
+    for (Token token = scanner.next<CssScanner::Semicolons>(); token != Token::End;
+         token = scanner.next<CssScanner::Semicolons>())
+        if (token == Token::Semicolon)
+            from = scanner.end();
+    return from;
 }
 
 void Shift(SheetEntry &entry, qsizetype delta)
 {
     entry.start += delta;
     entry.end += delta;
-    entry.nameStart += delta;
-    entry.nameEnd += delta;
-    entry.definitionStart += delta;
-    entry.definitionEnd += delta;
-    if (entry.commentStart >= 0) {
-        entry.commentStart += delta;
-        entry.commentEnd += delta;
-    }
 }
 
 } // namespace
@@ -387,18 +423,42 @@ StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
     if (sheet.form == SheetForm::Css && !readAsCss) {
         const qsizetype first = skipBetween(r, 0, end);
         if (first < end)
-            sheet.entries.push_back(UnreadEntry(r, first, trimBack(r, first, end)));
+            sheet.entries.push_back(UnreadEntry(first, trimBack(r, first, end)));
         return sheet;
     }
 
-    // A "(" never closed would hide every brace after it, so then the text is walked once more with
-    // parentheses hiding nothing.
-    const auto never = [](qsizetype) { return false; };
+    // The entries are made as the walk goes, a batch of pieces at a time, so that the pieces of a
+    // long sheet are never all held. The last piece of a batch waits for the next one: it bounds the
+    // comment of the piece before it.
+    constexpr std::size_t batch = 4096;
     Walk w;
-    WalkRules(r, begin, end, true, w, never);
+    bool firstOfText = true;
+    const auto flush = [&](qsizetype) {
+        if (w.pieces.size() < batch || IsLoneSemicolon(r, w.pieces.back()))
+            return false;
+        const Piece last = w.pieces.back();
+        const Piece *pieces = w.pieces.data();
+        if (AppendEntries(sheet, sheet.entries, sheet.entryComments, pieces, pieces + w.pieces.size() - 1,
+                          w.comments, firstOfText, last.open)
+            > 0)
+            firstOfText = false;
+        w.pieces.assign(1, last);
+        // The comments before the last piece can no longer be chosen.
+        w.comments.erase(w.comments.begin(),
+                         std::find_if(w.comments.begin(), w.comments.end(),
+                                      [&last](const Comment &c) { return c.start >= last.start; }));
+        return false;
+    };
+    WalkRules(r, begin, end, true, w, flush);
     if (!w.parensClosed) {
+        // A "(" never closed would hide every brace after it, so then the text is walked once more
+        // with parentheses hiding nothing.
         w = Walk();
-        WalkRules(r, begin, end, false, w, never);
+        sheet.entries.clear();
+        sheet.entryComments.clear();
+        sheet.hiddenStart = sheet.hiddenEnd = -1;
+        firstOfText = true;
+        WalkRules(r, begin, end, false, w, flush);
         sheet.parenthesesHide = false;
     }
     sheet.strayAt = w.stray;
@@ -411,10 +471,11 @@ StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
         sheet.bracesMatch = false;
         sheet.problemLine = lineOf(r, problem);
     }
-    AppendEntries(sheet, sheet.entries, w, true, sheet.unclosedOpen);
+    AppendEntries(sheet, sheet.entries, sheet.entryComments, w.pieces.data(),
+                  w.pieces.data() + w.pieces.size(), w.comments, firstOfText, sheet.unclosedOpen);
     const qsizetype rest = skipBetween(r, w.restStart, end);
     if (rest < end)
-        sheet.entries.push_back(UnreadEntry(r, rest, trimBack(r, rest, end)));
+        sheet.entries.push_back(UnreadEntry(rest, trimBack(r, rest, end)));
     return sheet;
 }
 
@@ -531,14 +592,16 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
         return { 0, oldCount, qsizetype(entries.size()) };
     }
 
-    std::vector<SheetEntry> fresh;
+    std::deque<SheetEntry> fresh;
+    std::vector<EntryComment> freshComments;
     if (w.stopped) {
         // The comment of the last piece read may stand after it: the comments up to the next entry's
         // "{" or ";" are looked at too.
         qsizetype bound = -1;
-        if (synced + 1 < entries.size() && entries[synced + 1].kind != SheetEntry::Unread)
-            bound = OpenOf(entries[synced + 1]) + delta;
-        else if (unclosedOpen >= 0)
+        if (synced + 1 < entries.size() && entries[synced + 1].kind != SheetEntry::Unread) {
+            const SheetEntry &after = entries[synced + 1];
+            bound = OpenAt(*this, after.kind, after.start + delta, after.end + delta);
+        } else if (unclosedOpen >= 0)
             bound = unclosedOpen + delta;
         const qsizetype after = w.pieces.back().end + 1;
         CssScanner scanner(QStringView(text).left(newRulesEnd), after);
@@ -550,9 +613,10 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
                 break;
             }
         }
-        AppendEntries(*this, fresh, w, from == rulesStart, bound);
-        for (std::size_t k = synced + 1; k < entries.size(); ++k)
-            Shift(entries[k], delta);
+        AppendEntries(*this, fresh, freshComments, w.pieces.data(), w.pieces.data() + w.pieces.size(),
+                      w.comments, from == rulesStart, bound);
+        for (auto it = entries.begin() + qsizetype(synced + 1); it != entries.end(); ++it)
+            Shift(*it, delta);
         // The walk after the entry met goes as before: its stray brace and unclosed block with it.
         if (unclosedOpen >= 0) {
             unclosedOpen += delta;
@@ -573,16 +637,37 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
             unclosedAt = skipBetween(text, w.restStart, newRulesEnd);
         }
         strayAt = oldStray >= 0 && oldStray < from ? oldStray : w.stray;
-        AppendEntries(*this, fresh, w, from == rulesStart, unclosedOpen);
+        AppendEntries(*this, fresh, freshComments, w.pieces.data(), w.pieces.data() + w.pieces.size(),
+                      w.comments, from == rulesStart, unclosedOpen);
         const qsizetype rest = skipBetween(text, w.restStart, newRulesEnd);
         if (rest < newRulesEnd)
-            fresh.push_back(UnreadEntry(text, rest, trimBack(text, rest, newRulesEnd)));
+            fresh.push_back(UnreadEntry(rest, trimBack(text, rest, newRulesEnd)));
         synced = entries.size() - 1;
         if (entries.empty())
             synced = 0;
     }
     const std::size_t last = entries.empty() ? 0 : std::min(synced + 1, entries.size());
     const qsizetype replaced = qsizetype(last) - qsizetype(first);
+    {
+        // The comments of the entries replaced give way to those of the new ones; the later ones move
+        // with their entries.
+        const auto at = [this](qsizetype start) {
+            return std::lower_bound(entryComments.begin(), entryComments.end(), start,
+                                    [](const EntryComment &c, qsizetype s) { return c.entryStart < s; })
+                - entryComments.begin();
+        };
+        const qsizetype cFirst = first < entries.size() ? at(entries[first].start)
+                                                        : qsizetype(entryComments.size());
+        const qsizetype cLast = last < entries.size() ? at(entries[last].start - delta)
+                                                      : qsizetype(entryComments.size());
+        for (auto it = entryComments.begin() + cLast; it != entryComments.end(); ++it) {
+            it->entryStart += delta;
+            it->start += delta;
+            it->end += delta;
+        }
+        entryComments.erase(entryComments.begin() + cFirst, entryComments.begin() + cLast);
+        entryComments.insert(entryComments.begin() + cFirst, freshComments.begin(), freshComments.end());
+    }
     entries.erase(entries.begin() + qsizetype(first), entries.begin() + qsizetype(last));
     entries.insert(entries.begin() + qsizetype(first), std::make_move_iterator(fresh.begin()),
                    std::make_move_iterator(fresh.end()));
@@ -602,19 +687,85 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
     return { qsizetype(first), replaced, qsizetype(fresh.size()) };
 }
 
+EntrySpans StyleSheetText::SpansOf(qsizetype index) const
+{
+    const SheetEntry &entry = entries[std::size_t(index)];
+    EntrySpans spans;
+    spans.start = spans.nameStart = entry.start;
+    spans.end = entry.end;
+    switch (entry.kind) {
+    case SheetEntry::Unread:
+        spans.nameEnd = entry.end;
+        spans.definitionStart = spans.definitionEnd = entry.start;
+        UnreadPieces(text, entry.start, entry.end, nullptr, nullptr, spans.commentStart, spans.commentEnd);
+        return spans;
+    case SheetEntry::Statement:
+        spans.nameEnd = spans.definitionStart = spans.definitionEnd = entry.end;
+        break;
+    default:
+        spans.definitionStart = BlockOpen(text, entry.start, entry.end, parenthesesHide);
+        spans.definitionEnd = entry.end;
+        spans.nameEnd = trimBack(text, entry.start, spans.definitionStart);
+        break;
+    }
+    if (const EntryComment *comment = CommentOf(*this, entry.start)) {
+        spans.commentStart = comment->start;
+        spans.commentEnd = comment->end;
+    }
+    return spans;
+}
+
+QString StyleSheetText::NameOf(qsizetype index) const
+{
+    const SheetEntry &entry = entries[std::size_t(index)];
+    if (entry.kind == SheetEntry::Unread) {
+        QString name;
+        qsizetype at = -1;
+        qsizetype end = -1;
+        UnreadPieces(text, entry.start, entry.end, &name, nullptr, at, end);
+        return name;
+    }
+    const qsizetype from = PieceStart(*this, std::size_t(index));
+    const qsizetype to = entry.kind == SheetEntry::Statement
+        ? qsizetype(entry.end)
+        : BlockOpen(text, entry.start, entry.end, parenthesesHide);
+    return clsStyleFile::CleanStyleName(text.mid(from, to - from));
+}
+
+std::shared_ptr<clsStyle> StyleSheetText::StyleOf(qsizetype index) const
+{
+    const SheetEntry &entry = entries[std::size_t(index)];
+    QString comment;
+    if (entry.kind == SheetEntry::Unread) {
+        QString name;
+        qsizetype at = -1;
+        qsizetype end = -1;
+        UnreadPieces(text, entry.start, entry.end, &name, &comment, at, end);
+        return clsStyle::CreateStatement(name, comment);
+    }
+    // The comment as the reader took it: up to its "*/", which the entry puts back.
+    if (const EntryComment *c = CommentOf(*this, entry.start))
+        comment = text.mid(c->start, c->end - 2 - c->start);
+    if (entry.kind == SheetEntry::Statement)
+        return clsStyle::CreateStatement(NameOf(index), comment);
+    const qsizetype open = BlockOpen(text, entry.start, entry.end, parenthesesHide);
+    return clsStyle::Create(NameOf(index), text.mid(open, entry.end - open), std::move(comment),
+                            entry.kind == SheetEntry::Nested);
+}
+
 colStyles StyleSheetText::Styles() const
 {
     colStyles out;
-    for (const SheetEntry &entry : entries)
-        out.Add(entry.style);
+    for (qsizetype i = 0, n = qsizetype(entries.size()); i < n; ++i)
+        out.Add(StyleOf(i));
     return out;
 }
 
 qsizetype StyleSheetText::IndexOfName(const QString &name) const
 {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].style->StyleName() == name)
-            return qsizetype(i);
+    for (qsizetype i = 0, n = qsizetype(entries.size()); i < n; ++i)
+        if (NameOf(i) == name)
+            return i;
     return -1;
 }
 
@@ -663,17 +814,19 @@ TextChange EditEntryChange(const StyleSheetText &sheet, qsizetype index, const Q
 {
     if (!validIndex(sheet, index))
         return {};
-    const SheetEntry &entry = sheet.entries[std::size_t(index)];
-    const clsStyle &old = *entry.style;
+    const SheetEntry &kept = sheet.entries[std::size_t(index)];
+    const EntrySpans entry = sheet.SpansOf(index);
+    const std::shared_ptr<clsStyle> style = sheet.StyleOf(index);
+    const clsStyle &old = *style;
     const bool nameChanged = name != old.StyleName();
-    const bool definitionChanged = definition != old.StyleText() || entry.kind == SheetEntry::Unread;
+    const bool definitionChanged = definition != old.StyleText() || kept.kind == SheetEntry::Unread;
     const QString newComment = commentText(comment);
     const bool commentChanged = newComment != commentText(old.Comment());
     std::vector<Replacement> parts;
     bool commentWritten = false;
     if (definitionChanged) {
         // The selector as written stays unless it was renamed (its comments with it).
-        const QString written = nameChanged || entry.kind != SheetEntry::Rule
+        const QString written = nameChanged || kept.kind != SheetEntry::Rule
             ? name
             : sheet.text.mid(entry.nameStart, entry.nameEnd - entry.nameStart);
         QString composed = composedEntry(written, definition, indentOf(sheet.text, entry.start),
@@ -699,9 +852,9 @@ TextChange RenameEntryChange(const StyleSheetText &sheet, qsizetype index, const
 {
     if (!validIndex(sheet, index))
         return {};
-    const SheetEntry &entry = sheet.entries[std::size_t(index)];
-    if (entry.kind == SheetEntry::Unread)
+    if (sheet.entries[std::size_t(index)].kind == SheetEntry::Unread)
         return {};
+    const EntrySpans entry = sheet.SpansOf(index);
     return combined(sheet.text, { { entry.nameStart, entry.nameEnd, name } });
 }
 
@@ -737,21 +890,23 @@ TextChange NewEntryChange(const StyleSheetText &sheet, const QString &name, cons
     const QString newComment = commentText(comment);
     // After the last entry that was read; text left unread after it (an unclosed comment or brace)
     // stays after the new one.
-    const SheetEntry *last = nullptr;
+    qsizetype lastIndex = -1;
     const SheetEntry *unread = nullptr;
-    for (const SheetEntry &entry : sheet.entries) {
+    for (qsizetype i = 0, n = qsizetype(sheet.entries.size()); i < n; ++i) {
+        const SheetEntry &entry = sheet.entries[std::size_t(i)];
         if (entry.kind == SheetEntry::Unread)
             unread = unread ? unread : &entry;
         else
-            last = &entry;
+            lastIndex = i;
     }
     qsizetype at = -1;
     QString indent;
-    if (last) {
-        at = last->end;
-        if (last->commentStart >= last->end)
-            at = std::max(at, last->commentEnd);
-        indent = indentOf(sheet.text, last->start);
+    if (lastIndex >= 0) {
+        const EntrySpans last = sheet.SpansOf(lastIndex);
+        at = last.end;
+        if (last.commentStart >= last.end)
+            at = std::max(at, last.commentEnd);
+        indent = indentOf(sheet.text, last.start);
     }
     if (sheet.hiddenEnd > at && (!unread || sheet.hiddenEnd <= unread->start)) {
         at = sheet.hiddenEnd;
@@ -788,20 +943,13 @@ TextChange HeaderChange(const StyleSheetText &sheet, const QString &header)
                  + QLatin1String("</style>") + (endsWithBreak ? nl : QString()) };
 }
 
-QString ReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &formatter, bool hiddenEntry)
+bool WriteReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &formatter, bool hiddenEntry,
+                          const std::function<bool(QStringView)> &write)
 {
     const QString &t = sheet.text;
     const QString &nl = sheet.lineBreak;
-    std::vector<Replacement> parts;
-    parts.reserve(sheet.entries.size() + 1);
-    for (const SheetEntry &entry : sheet.entries) {
-        if (entry.kind != SheetEntry::Rule)
-            continue;
-        parts.push_back(
-            { entry.start, entry.end,
-              composedEntry(t.mid(entry.nameStart, entry.nameEnd - entry.nameStart),
-                            formatter.Format(entry.style->StyleText()), indentOf(t, entry.start), nl) });
-    }
+    // Besides the rules composed, at most one piece changes: the hidden entry put in or taken out.
+    std::optional<Replacement> extra;
     if (sheet.form == SheetForm::StyleBlock) {
         const QString placeholder = clsStyleFile::HiddenPlaceholderName() + QLatin1Char(' ')
             + clsStyleFile::HiddenPlaceholderText();
@@ -813,10 +961,10 @@ QString ReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &
                 [](const SheetEntry &e) { return e.kind != SheetEntry::Statement; });
             if (first != sheet.entries.end()) {
                 const QString indent = indentOf(t, first->start);
-                parts.push_back({ first->start, first->start, placeholder + nl + nl + indent });
+                extra = Replacement { first->start, first->start, placeholder + nl + nl + indent };
             } else {
                 const qsizetype at = sheet.entries.empty() ? sheet.rulesStart : sheet.entries.back().end;
-                parts.push_back({ at, at, nl + QLatin1Char('\t') + placeholder + nl });
+                extra = Replacement { at, at, nl + QLatin1Char('\t') + placeholder + nl };
             }
         } else if (!hiddenEntry && sheet.hiddenStart >= 0) {
             qsizetype from = sheet.hiddenStart;
@@ -837,21 +985,47 @@ QString ReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &
             } else if (const qsizetype blank = pastLineBreak(to); blank >= 0) {
                 to = blank;
             }
-            parts.push_back({ from, to, QString() });
+            extra = Replacement { from, to, QString() };
         }
     }
-    std::sort(parts.begin(), parts.end(), [](const Replacement &a, const Replacement &b) {
-        return a.start != b.start ? a.start < b.start : a.end < b.end;
-    });
-    QString out;
-    out.reserve(t.size() + t.size() / 4);
     qsizetype at = 0;
-    for (const Replacement &part : parts) {
-        out += QStringView(t).mid(at, part.start - at);
-        out += part.text;
-        at = part.end;
+    const auto put = [&](qsizetype start, qsizetype end, QStringView replacement) {
+        if (start > at && !write(QStringView(t).mid(at, start - at)))
+            return false;
+        if (!replacement.isEmpty() && !write(replacement))
+            return false;
+        at = end;
+        return true;
+    };
+    for (const SheetEntry &entry : sheet.entries) {
+        if (entry.kind != SheetEntry::Rule)
+            continue;
+        if (extra
+            && (extra->start < entry.start || (extra->start == entry.start && extra->end < entry.end))) {
+            if (!put(extra->start, extra->end, extra->text))
+                return false;
+            extra.reset();
+        }
+        const qsizetype open = BlockOpen(t, entry.start, entry.end, sheet.parenthesesHide);
+        const QString composed = composedEntry(
+            t.mid(entry.start, trimBack(t, entry.start, open) - entry.start),
+            formatter.Format(t.mid(open, entry.end - open)), indentOf(t, entry.start), nl);
+        if (!put(entry.start, entry.end, composed))
+            return false;
     }
-    out += QStringView(t).mid(at);
+    if (extra && !put(extra->start, extra->end, extra->text))
+        return false;
+    return at >= t.size() || write(QStringView(t).mid(at));
+}
+
+QString ReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &formatter, bool hiddenEntry)
+{
+    QString out;
+    out.reserve(sheet.text.size() + sheet.text.size() / 4);
+    WriteReformattedText(sheet, formatter, hiddenEntry, [&out](QStringView piece) {
+        out += piece;
+        return true;
+    });
     return out;
 }
 

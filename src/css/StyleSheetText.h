@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,17 +20,29 @@ enum class SheetForm {
     StyleBlock, // an HTML STYLE block (alone or in a page): rules between the header and "</style>"
 };
 
-// One entry of a style sheet text and where its pieces stand. Offsets are 0-based in the text read;
-// every span is [start, end).
+// One entry of a style sheet text: its kind and where its own text stands, its selector (or
+// statement) through "}" (or ";"), as [start, end) 0-based in the text read. Everything else about
+// it follows from the text: its pieces (SpansOf) and the entry as the list shows it (StyleOf) are
+// worked out when asked for, so that a sheet of millions of small rules takes little beside its
+// text. Positions stay below 2^55.
 struct SheetEntry {
-    enum Kind {
+    enum Kind : quint8 {
         Rule, // a selector and its definition, composed by the editor
         Nested, // a block holding blocks (@media, @keyframes, nested rules), kept as read
         Statement, // @charset, @import...: the statement through its ";", kept as read
         Unread, // text the reader could not cut into entries, kept as read
     };
+    SheetEntry() : end(0) { }
+    SheetEntry(Kind k, qsizetype from, qsizetype to) : start(from), kind(k), end(to) { }
+
+    qsizetype start = 0;
     Kind kind = Rule;
-    qsizetype start = 0; // the entry's own text: its selector (or statement) through "}" (or ";")
+    qsizetype end : 56;
+};
+
+// Where the pieces of an entry stand; every span is [start, end).
+struct EntrySpans {
+    qsizetype start = 0; // the entry's own text
     qsizetype end = 0;
     qsizetype nameStart = 0; // the selector as written, spaces at both ends left out
     qsizetype nameEnd = 0;
@@ -36,7 +50,14 @@ struct SheetEntry {
     qsizetype definitionEnd = 0;
     qsizetype commentStart = -1; // the comment the list shows, "/*" through "*/"; -1 without one
     qsizetype commentEnd = -1;
-    std::shared_ptr<clsStyle> style; // name, definition and comment as the list shows them
+};
+
+// The comment the list shows with an entry, where the reader chose one: the entry is the one that
+// starts at entryStart.
+struct EntryComment {
+    qsizetype entryStart = 0;
+    qsizetype start = 0; // "/*"
+    qsizetype end = 0; // just after "*/"
 };
 
 // Which entries an edit of the text replaced: `removed` entries from `first` on gave way to
@@ -58,7 +79,8 @@ struct StyleSheetText {
     qsizetype headerEnd = -1;
     qsizetype rulesStart = 0; // the rules stand here: after the header and "<!--", before "-->"
     qsizetype rulesEnd = 0;
-    std::vector<SheetEntry> entries; // in the order of the text, without the hidden entry
+    std::deque<SheetEntry> entries; // in the order of the text, without the hidden entry
+    std::vector<EntryComment> entryComments; // by the entries' starts; entries without one have none
     qsizetype hiddenStart = -1; // the hidden placeholder entry, when the text holds one
     qsizetype hiddenEnd = -1;
     bool bracesMatch = true;
@@ -82,6 +104,14 @@ struct StyleSheetText {
     // True when the text holds a STYLE block (the form Read gives it).
     static bool HoldsStyleBlock(const QString &text);
 
+    // The places of the pieces of an entry (0-based index in entries).
+    EntrySpans SpansOf(qsizetype index) const;
+    // The entry as the list shows it: its name, definition and comment, made from the text.
+    std::shared_ptr<clsStyle> StyleOf(qsizetype index) const;
+    // The entry's name as the list shows it (the StyleName of StyleOf).
+    QString NameOf(qsizetype index) const;
+
+    // Every entry as StyleOf makes it.
     colStyles Styles() const;
     // The 0-based index of the first entry of that name (as the list shows it); -1 when none has it.
     qsizetype IndexOfName(const QString &name) const;
@@ -113,6 +143,10 @@ TextChange HeaderChange(const StyleSheetText &sheet, const QString &header);
 // the hidden entry is put before the first rule when hiddenEntry is true and the block has none, and
 // taken out when it is false.
 QString ReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &formatter, bool hiddenEntry);
+// The same text handed to `write` piece by piece, in order, as it is composed; stops and returns
+// false as soon as `write` returns false.
+bool WriteReformattedText(const StyleSheetText &sheet, const DefinitionFormatter &formatter, bool hiddenEntry,
+                          const std::function<bool(QStringView)> &write);
 
 // The message shown when the braces of a text do not match, naming the line of the problem.
 QString BraceProblemMessage(qsizetype line);

@@ -296,7 +296,7 @@ void StyleSheetDocument::applyTextChange(const TextChange &change)
     std::vector<colStyles::Entry> fresh;
     fresh.reserve(std::size_t(splice.inserted));
     for (qsizetype i = 0; i < splice.inserted; ++i)
-        fresh.push_back(m_sheet.entries[std::size_t(splice.first + i)].style);
+        fresh.push_back(m_sheet.StyleOf(splice.first + i));
 
     // The views hear of the entries that differ: the ones between those that stayed at both ends.
     const qsizetype common = std::min(splice.removed, splice.inserted);

@@ -49,7 +49,7 @@ TEST(StyleSheetText, ReadsFormLineBreaksAndSpans)
     EXPECT_EQ(css.lineBreak, q("\r\n"));
     ASSERT_EQ(css.entries.size(), 2u);
     EXPECT_EQ(css.entries[0].kind, SheetEntry::Statement);
-    const SheetEntry &a = css.entries[1];
+    const EntrySpans a = css.SpansOf(1);
     EXPECT_EQ(css.text.mid(a.start, a.end - a.start), q("A { color: red }"));
     EXPECT_EQ(css.text.mid(a.nameStart, a.nameEnd - a.nameStart), q("A"));
     EXPECT_EQ(css.text.mid(a.commentStart, a.commentEnd - a.commentStart), q("/* a */"));
@@ -61,7 +61,7 @@ TEST(StyleSheetText, ReadsFormLineBreaksAndSpans)
     EXPECT_EQ(page.form, SheetForm::StyleBlock);
     EXPECT_EQ(page.header, q("<STYLE title=\"x\">"));
     ASSERT_EQ(page.entries.size(), 1u);
-    EXPECT_EQ(page.entries[0].style->StyleName(), q("P"));
+    EXPECT_EQ(page.StyleOf(0)->StyleName(), q("P"));
     EXPECT_GE(page.hiddenStart, 0);
     EXPECT_EQ(page.text.mid(page.rulesEnd, 3), q("-->"));
 }
@@ -85,7 +85,7 @@ TEST(StyleSheetText, EditsChangeOnlyTheirEntry)
           true,
           [&](const StyleSheetText &s) {
               return EditEntryChange(s, 2, q("A"), formatter.Format(q("{color:green}")),
-                                     s.entries[2].style->Comment());
+                                     s.StyleOf(2)->Comment());
           },
           "@charset \"utf-8\";\n/*! licence */\n@import url(a.css);\nA\n{ color: green;}\n/* one */\n/* two "
           "*/\nB{color:blue}\n" },
@@ -213,8 +213,8 @@ TEST(StyleSheetText, RealStyleSheetsKeepEverythingTheyDoNotEdit)
         const SheetEntry &rule = sheet.entries[std::size_t(last)];
 
         const QString set = applied(sheet,
-                                    EditEntryChange(sheet, last, rule.style->StyleName(),
-                                                    q("{ color: #123456;}"), rule.style->Comment()));
+                                    EditEntryChange(sheet, last, sheet.StyleOf(last)->StyleName(),
+                                                    q("{ color: #123456;}"), sheet.StyleOf(last)->Comment()));
         const qsizetype tail = sheet.text.size() - rule.end;
         EXPECT_EQ(set.left(rule.start), sheet.text.left(rule.start)) << file.toStdString();
         EXPECT_EQ(set.right(tail), sheet.text.right(tail)) << file.toStdString();
@@ -261,9 +261,11 @@ std::string Described(const StyleSheetText &s)
                       .arg(s.hiddenEnd)
                       .arg(s.bracesMatch)
                       .arg(s.problemLine);
-    for (const SheetEntry &e : s.entries)
+    for (qsizetype i = 0; i < qsizetype(s.entries.size()); ++i) {
+        const EntrySpans e = s.SpansOf(i);
+        const std::shared_ptr<clsStyle> style = s.StyleOf(i);
         out += QStringLiteral("%1 %2-%3 name %4-%5 def %6-%7 comment %8-%9 [%10|%11|%12|%13%14]\n")
-                   .arg(int(e.kind))
+                   .arg(int(s.entries[std::size_t(i)].kind))
                    .arg(e.start)
                    .arg(e.end)
                    .arg(e.nameStart)
@@ -272,9 +274,10 @@ std::string Described(const StyleSheetText &s)
                    .arg(e.definitionEnd)
                    .arg(e.commentStart)
                    .arg(e.commentEnd)
-                   .arg(e.style->StyleName(), e.style->StyleText(), e.style->Comment())
-                   .arg(e.style->HoldsNestedRules())
-                   .arg(e.style->IsStatement());
+                   .arg(style->StyleName(), style->StyleText(), style->Comment())
+                   .arg(style->HoldsNestedRules())
+                   .arg(style->IsStatement());
+    }
     return out.toStdString();
 }
 
@@ -361,14 +364,18 @@ TEST(StyleSheetText, ReadingAroundAChangeGivesWhatReadingEverythingGives)
             ASSERT_EQ(Described(sheet), Described(whole))
                 << "edit " << n << " at " << at << " of " << before.text.size() << ": ["
                 << change.removed.toStdString() << "] -> [" << change.inserted.toStdString() << "]";
-            // The entries outside the splice are the ones of before.
+            // The entries outside the splice are the ones of before, the later ones moved by the change.
             ASSERT_EQ(qsizetype(before.entries.size()) - splice.removed + splice.inserted,
                       qsizetype(sheet.entries.size()));
+            const auto same = [](const SheetEntry &a, const SheetEntry &b, qsizetype moved) {
+                return a.kind == b.kind && a.start == b.start + moved && a.end == b.end + moved;
+            };
+            const qsizetype delta = change.inserted.size() - change.removed.size();
             for (qsizetype i = 0; i < splice.first; ++i)
-                ASSERT_EQ(sheet.entries[std::size_t(i)].style, before.entries[std::size_t(i)].style);
+                ASSERT_TRUE(same(sheet.entries[std::size_t(i)], before.entries[std::size_t(i)], 0));
             for (qsizetype i = splice.first + splice.inserted; i < qsizetype(sheet.entries.size()); ++i)
-                ASSERT_EQ(sheet.entries[std::size_t(i)].style,
-                          before.entries[std::size_t(i - splice.inserted + splice.removed)].style);
+                ASSERT_TRUE(same(sheet.entries[std::size_t(i)],
+                                 before.entries[std::size_t(i - splice.inserted + splice.removed)], delta));
             at += change.inserted.size();
         }
     }

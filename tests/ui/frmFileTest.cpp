@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
@@ -782,7 +782,7 @@ TEST_F(FrmFileTest, ARealStyleSheetLoadsListsAndSavesWithoutAnEntryEditor)
     EXPECT_EQ(window->textBox()->text(), window->document().text());
     EXPECT_TRUE(window->Saved());
 
-    const SheetEntry entry = window->document().sheetText().entries.at(5);
+    const EntrySpans entry = window->document().sheetText().SpansOf(5);
     QString expected = window->document().text();
     expected.replace(entry.nameStart, entry.nameEnd - entry.nameStart, QStringLiteral(".renamed-entry"));
     expected.replace(crlf, QStringLiteral("\n"));

@@ -557,13 +557,15 @@ TEST_F(StyleSheetListTest, RowsFollowTypedTextKeyByKey)
     };
     const auto readWhole = [&] {
         QStringList out;
-        for (const SheetEntry &entry : StyleSheetText::Read(document.text()).entries) {
-            QString comment = entry.style->Comment();
+        const StyleSheetText sheet = StyleSheetText::Read(document.text());
+        for (qsizetype i = 0; i < qsizetype(sheet.entries.size()); ++i) {
+            const std::shared_ptr<clsStyle> entry = sheet.StyleOf(i);
+            QString comment = entry->Comment();
             // As the editor shows it: without its first "/*" and its first "*/".
             for (const QString &mark : { QStringLiteral("/*"), QStringLiteral("*/") })
                 if (const qsizetype at = comment.indexOf(mark); at >= 0)
                     comment.remove(at, 2);
-            out << entry.style->StyleName() + QLatin1Char('|') + comment.trimmed();
+            out << entry->StyleName() + QLatin1Char('|') + comment.trimmed();
         }
         return out;
     };
