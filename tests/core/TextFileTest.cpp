@@ -140,3 +140,83 @@ TEST_F(TextFileOnDisk, WriteReplacesTheFileWhole)
     ASSERT_FALSE(WriteTextFile(backslashed, S("b"), TextEncoding::Utf8).failed());
     EXPECT_EQ(readBytes(path("b.css")), QByteArray("b"));
 }
+
+// Files of several blocks (the reader decodes a megabyte at a time) read as DecodeText reads their
+// bytes whole: characters of two, three and four bytes, and U+FEFF, cut at every place by some
+// block's end; bytes that are not UTF-8 only after the first block; a sequence cut short at the end.
+TEST_F(TextFileOnDisk, LongFilesReadAsTheirWholeBytesDecode)
+{
+    // Seven bytes a round, so that every byte of the round meets a block's end somewhere.
+    QByteArray mixed;
+    while (mixed.size() < 3 * 1024 * 1024 + 5)
+        mixed.append("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBB\xBF" + QByteArray(mixed.size() % 7, 'b'));
+    const QByteArray bom("\xEF\xBB\xBF");
+    const struct Case {
+        const char *what;
+        QByteArray bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        { "UTF-8", mixed, TextEncoding::Utf8 },
+        { "UTF-8 after a mark", bom + mixed, TextEncoding::Utf8Bom },
+        { "a byte that is not UTF-8 after the first block", mixed + "\xE9", TextEncoding::Windows1252 },
+        { "a sequence cut short at the end", mixed + "\xE2\x82", TextEncoding::Windows1252 },
+        { "two marks", bom + bom + mixed, TextEncoding::Windows1252 },
+        { "UTF-16 after its mark", QByteArray("\xFF\xFE") + QByteArray(2 * 1024 * 1024 + 2, 'a'),
+          TextEncoding::Utf16LeBom },
+    };
+    for (const Case &c : cases) {
+        const QString file = path("long.css");
+        ASSERT_TRUE(writeBytes(file, c.bytes));
+        TextFileContents contents;
+        ASSERT_FALSE(ReadTextFile(file, contents).failed()) << c.what;
+        TextEncoding expected = TextEncoding::Utf8;
+        EXPECT_TRUE(contents.text == DecodeText(c.bytes, &expected)) << c.what;
+        EXPECT_EQ(contents.encoding, expected) << c.what;
+        EXPECT_EQ(contents.encoding, c.encoding) << c.what;
+        EXPECT_EQ(contents.stamp.hash, HashBytes(c.bytes)) << c.what;
+        EXPECT_EQ(contents.stamp.size, c.bytes.size()) << c.what;
+    }
+}
+
+// A text given piece by piece is written as EncodeText writes it whole, in every encoding: a pair
+// of UTF-16 halves split between two pieces stays one character, and so does one that a block's end
+// (every megabyte) falls in: seven characters a round meet every block end at another place of the
+// round. Windows-1252 gives way to UTF-8 for the whole text when its last piece holds a character
+// outside it.
+TEST_F(TextFileOnDisk, TextGivenInPiecesIsWrittenAsTheWholeText)
+{
+    QString repeated;
+    while (repeated.size() < 7 * 1024 * 1024 + 3)
+        repeated += S("\u00E9 \U0001F600 ab");
+    const QStringList pieces = { S("a\xF0\x9F\x98\x80").left(2), S("\xF0\x9F\x98\x80").right(1), repeated,
+                                 S("z") };
+    QStringList outside = pieces;
+    outside << S("\u0101");
+    const TextEncoding encodings[] = { TextEncoding::Utf8,        TextEncoding::Utf8Bom,
+                                       TextEncoding::Windows1252, TextEncoding::Utf16LeBom,
+                                       TextEncoding::Utf16BeBom,  TextEncoding::Utf32LeBom,
+                                       TextEncoding::Utf32BeBom };
+    for (const QStringList &text : { pieces, outside, QStringList() }) {
+        const TextSource source = [&text](const TextSink &sink) {
+            for (const QString &piece : text)
+                if (!sink(piece))
+                    return false;
+            return true;
+        };
+        for (const TextEncoding encoding : encodings) {
+            const QString file = path("pieces.css");
+            FileStamp written;
+            ASSERT_FALSE(WriteTextFile(file, source, encoding, &written).failed());
+            const QByteArray whole = EncodeText(text.join(QString()), encoding);
+            EXPECT_TRUE(readBytes(file) == whole)
+                << EncodingName(encoding).toStdString() << " " << text.size();
+            EXPECT_EQ(written.hash, HashBytes(whole));
+        }
+    }
+    // Output that fails stops the source.
+    int calls = 0;
+    EXPECT_FALSE(EncodeTextPieces(
+        [&pieces](const TextSink &sink) { return sink(pieces.at(2)) && sink(pieces.at(2)); },
+        TextEncoding::Utf8, [&calls](QByteArrayView) { return ++calls > 1 ? false : true; }));
+    EXPECT_EQ(calls, 2);
+}
