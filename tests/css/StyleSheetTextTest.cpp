@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace corvanel;
 
 namespace {
@@ -378,6 +380,74 @@ TEST(StyleSheetText, ReadingAroundAChangeGivesWhatReadingEverythingGives)
                                  before.entries[std::size_t(i - splice.inserted + splice.removed)], delta));
             at += change.inserted.size();
         }
+    }
+}
+
+// A long sheet is read a few thousand pieces at a time: every entry keeps its name, definition and
+// comment wherever those batches end, with the first entry's comment before its name, lone ";"
+// between entries, statements, and the hidden entry among them; reading around a change there
+// gives what reading everything gives.
+TEST(StyleSheetText, LongSheetsReadAsShortOnes)
+{
+    struct Expected {
+        QString name, definition, comment;
+    };
+    std::vector<Expected> expected;
+    QString text = q("/* first */\n");
+    for (int i = 0; i < 13000; ++i) {
+        const QString n = QString::number(i);
+        Expected e;
+        if (i == 4095 || i == 8190) {
+            // Only the first one is the hidden entry; a second one is an entry as any other.
+            text += q(".StyleSheetHiddenPlaceHolder { display: none; }\n");
+            if (i == 4095)
+                continue;
+            e = { q(".StyleSheetHiddenPlaceHolder"), q("{ display: none; }"), QString() };
+            expected.push_back(e);
+            continue;
+        }
+        if (i % 7 == 3) {
+            e.name = q("@import url(x") + n + q(".css);");
+            text += e.name;
+        } else {
+            e.name = q(".r") + n;
+            e.definition = q("{ a: ") + n + q(" }");
+            text += e.name + q(" ") + e.definition;
+        }
+        if (i % 5 == 0)
+            text += q(" ;");
+        if (i % 3 == 0 && i > 0) {
+            e.comment = q("/* c") + n + q(" */");
+            text += q(" ") + e.comment;
+        }
+        if (i == 0)
+            e.comment = q("/* first */");
+        text += q("\n");
+        expected.push_back(e);
+    }
+    const StyleSheetText sheet = StyleSheetText::Read(text);
+    EXPECT_EQ(sheet.hiddenStart, text.indexOf(q(".StyleSheetHiddenPlaceHolder")));
+    ASSERT_EQ(sheet.entries.size(), expected.size());
+    for (qsizetype i = 0; i < qsizetype(expected.size()); ++i) {
+        const std::shared_ptr<clsStyle> style = sheet.StyleOf(i);
+        const Expected &e = expected[std::size_t(i)];
+        ASSERT_EQ(style->StyleName(), e.name) << i;
+        ASSERT_EQ(style->StyleText(), e.definition) << i;
+        ASSERT_EQ(style->Comment(), e.comment) << i;
+        ASSERT_EQ(sheet.NameOf(i), e.name) << i;
+    }
+
+    // A comment added after an entry near the end of a batch, and one taken out.
+    for (const char *mark : { ".r4093 { a: 4093 }", ".r4099 { a: 4099 } ;", "/* c4098 */" }) {
+        StyleSheetText changed = sheet;
+        const qsizetype at = text.indexOf(q(mark)) + qsizetype(std::strlen(mark));
+        TextChange change { at, QString(), q(" /* new */") };
+        if (mark[0] == '/')
+            change = { at - qsizetype(std::strlen(mark)), q(mark), QString() };
+        changed.Apply(change);
+        QString whole = text;
+        change.applyTo(whole);
+        EXPECT_EQ(Described(changed), Described(StyleSheetText::Read(whole))) << mark;
     }
 }
 
