@@ -248,6 +248,34 @@ TEST_F(CorvanelFormat, KeepsTheFilesEncoding)
     EXPECT_TRUE(b.out.contains("/* caf\xc3\xa9 */\n"));
 }
 
+// A sheet of many blocks is written a block at a time, yet as one text: a Windows-1252 sheet that an
+// edit gives a character outside it is written whole in UTF-8, from its first byte on, printed and
+// in place alike; composed in place it is what printing it gives.
+TEST_F(CorvanelFormat, LongSheetsAreWrittenAsOneText)
+{
+    QByteArray sheet = B("P { color: red }/* caf\xe9 */\n");
+    for (int i = 0; sheet.size() < 3 * 1024 * 1024; ++i)
+        sheet += ".r" + QByteArray::number(i) + " { color: red }\n";
+    const QString file = write(QStringLiteral("long.css"), sheet);
+    const QStringList edit = { QStringLiteral("--set"), QStringLiteral(".new"),
+                               QString::fromUtf8("content: \"\xc4\x81\"") };
+
+    const Outcome printed = runFormat(edit + QStringList { file });
+    EXPECT_EQ(printed.exitCode, 0);
+    const QByteArray asUtf8 = QString::fromLatin1(sheet).toUtf8();
+    EXPECT_TRUE(printed.out.startsWith(asUtf8.chopped(1))) << printed.out.left(40).toStdString();
+    EXPECT_TRUE(printed.out.contains("content: \"\xc4\x81\";"));
+    ASSERT_EQ(runFormat(QStringList { QStringLiteral("--in-place") } + edit + QStringList { file }).exitCode,
+              0);
+    EXPECT_EQ(read(file), printed.out);
+
+    const QStringList layout = { QStringLiteral("--layout"), QStringLiteral("2") };
+    const Outcome composed = runFormat(layout + QStringList { file });
+    ASSERT_EQ(runFormat(layout + QStringList { QStringLiteral("--in-place"), file }).exitCode, 0);
+    EXPECT_EQ(read(file), composed.out);
+    EXPECT_GT(composed.out.size(), printed.out.size());
+}
+
 TEST_F(CorvanelFormat, ReaderMessagesAndQuestion)
 {
     const QString broken = write(QStringLiteral("broken.css"),
