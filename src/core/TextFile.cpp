@@ -519,9 +519,7 @@ int overwriteInPlace(const QString &target, const QString &copy, qint64 size, bo
         for (qsizetype got = kBlock; !error && got == kBlock;) {
             error = readBlock(from, block.data(), kBlock, got);
             if (!error) {
-                block.truncate(got);
-                error = writeAll(fd, block);
-                block.resize(kBlock);
+                error = writeAll(fd, QByteArrayView(block.constData(), got));
                 copied += got;
             }
         }
@@ -847,13 +845,14 @@ IoError WriteTextFile(const QString &path, const TextSource &source, TextEncodin
     qint64 size = 0;
     const auto write = [&](int out) {
         int error = 0;
-        EncodeTextPieces(source, encoding, [&](QByteArrayView bytes) {
+        const bool whole = EncodeTextPieces(source, encoding, [&](QByteArrayView bytes) {
             bytesHash.add(bytes);
             size += bytes.size();
             error = writeAll(out, bytes);
             return error == 0;
         });
-        return error;
+        // A text that stopped short never takes the file's place.
+        return whole || error ? error : EIO;
     };
     if (const int error = fillNewFile(fd, write, exists && !severalLinks ? &old : nullptr)) {
         ::unlink(tempName.constData());

@@ -213,6 +213,15 @@ TEST_F(TextFileOnDisk, TextGivenInPiecesIsWrittenAsTheWholeText)
             EXPECT_EQ(written.hash, HashBytes(whole));
         }
     }
+    // A source that stops short leaves the file as it was.
+    const QString file = path("pieces.css");
+    ASSERT_TRUE(writeBytes(file, "old"));
+    const TextSource shortText = [](const TextSink &sink) {
+        sink(S("new"));
+        return false;
+    };
+    EXPECT_TRUE(WriteTextFile(file, shortText, TextEncoding::Utf8).failed());
+    EXPECT_EQ(readBytes(file), QByteArray("old"));
     // Output that fails stops the source.
     int calls = 0;
     EXPECT_FALSE(EncodeTextPieces(
