@@ -8,7 +8,7 @@
 # CORVANEL_FORMAT defaults to build-bench/corvanel-format, MEGABYTES to 200. The sheet is written to
 # a temporary folder and removed afterwards. Each line gives the mode, the peak resident memory
 # (/usr/bin/time's maximum resident set size), that peak divided by the file's size, and the
-# elapsed time.
+# elapsed time (and the exit status when it is not 0). Exits with 1 when a mode's peak reaches three times the file's size.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tool=${1:-$top/build-bench/corvanel-format}
@@ -42,14 +42,19 @@ measure() {
     local mode=$1
     shift
     local out
-    /usr/bin/time -o "$work/time" -f '%M %e' "$tool" "$@" > /dev/null 2> "$work/stderr" || true
+    /usr/bin/time -o "$work/time" -f '%M %e %x' "$tool" "$@" > /dev/null 2> "$work/stderr" || true
     out=$(tail -1 "$work/time")
-    local kb=${out% *}
-    local seconds=${out#* }
-    awk -v mode="$mode" -v kb="$kb" -v bytes="$bytes" -v s="$seconds" 'BEGIN {
-        printf "%-34s peak %8.1f MB  %5.2f x the file  %6.2f s\n", mode, kb / 1024, kb * 1024 / bytes, s
-    }'
+    local kb seconds status
+    read -r kb seconds status <<< "$out"
+    awk -v mode="$mode" -v kb="$kb" -v bytes="$bytes" -v s="$seconds" -v status="$status" 'BEGIN {
+        ratio = kb * 1024 / bytes
+        over = (ratio >= 3) ? "  (3 x or more)" : ""
+        failed = (status != 0) ? "  (exit status " status ")" : ""
+        printf "%-34s peak %8.1f MB  %5.2f x the file  %6.2f s%s%s\n", mode, kb / 1024, ratio, s, over, failed
+        exit (ratio >= 3)
+    }' || over=1
 }
+over=0
 
 measure "print" "$sheet"
 measure "--check" --check "$sheet"
@@ -59,3 +64,4 @@ cp "$sheet" "$work/edit.css"
 measure "--in-place --set --remove --rename" --in-place --set .r5 'color: blue' --remove .r7 --rename .r9 .renamed "$work/edit.css"
 cp "$sheet" "$work/compose.css"
 measure "--in-place (composed)" --in-place "$work/compose.css"
+exit $over
