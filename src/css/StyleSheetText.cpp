@@ -249,7 +249,7 @@ bool IsLoneSemicolon(const QString &r, const Piece &piece)
 // hidden entry is taken into `sheet` when it has none yet. Returns how many pieces were entries
 // (the hidden one included).
 std::size_t AppendEntries(StyleSheetText &sheet, std::deque<SheetEntry> &out,
-                          std::vector<EntryComment> &outComments, const Piece *begin, const Piece *end,
+                          std::deque<EntryComment> &outComments, const Piece *begin, const Piece *end,
                           const std::vector<Comment> &comments, bool firstOfText, qsizetype lastBound)
 {
     const QString &r = sheet.text;
@@ -305,7 +305,7 @@ std::size_t AppendEntries(StyleSheetText &sheet, std::deque<SheetEntry> &out,
             }
         }
         if (chosen < comments.size())
-            outComments.push_back({ entry.start, comments[chosen].start, comments[chosen].close + 2 });
+            outComments.push_back({ entry.start, comments[chosen].start });
         out.push_back(entry);
     }
     return named.size();
@@ -345,13 +345,19 @@ qsizetype OpenAt(const StyleSheetText &sheet, SheetEntry::Kind kind, qsizetype s
     }
 }
 
-// The comment the reader chose for the entry that starts at `start`; nullptr without one.
-const EntryComment *CommentOf(const StyleSheetText &sheet, qsizetype start)
+// The comment the reader chose for the entry that starts at `start`, "/*" through "*/", in
+// [from, to); false without one.
+bool CommentOf(const StyleSheetText &sheet, qsizetype start, qsizetype &from, qsizetype &to)
 {
     const auto found = std::lower_bound(
         sheet.entryComments.begin(), sheet.entryComments.end(), start,
         [](const EntryComment &c, qsizetype at) { return c.entryStart < at; });
-    return found != sheet.entryComments.end() && found->entryStart == start ? &*found : nullptr;
+    if (found == sheet.entryComments.end() || found->entryStart != start)
+        return false;
+    from = found->start;
+    // The comment ends at the first "*/" after its "/*": the reader takes only closed ones.
+    to = sheet.text.indexOf(QLatin1String("*/"), from + 2) + 2;
+    return true;
 }
 
 // Where the piece of the entry began for the walk: just after the piece before it (an entry, the
@@ -593,7 +599,7 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
     }
 
     std::deque<SheetEntry> fresh;
-    std::vector<EntryComment> freshComments;
+    std::deque<EntryComment> freshComments;
     if (w.stopped) {
         // The comment of the last piece read may stand after it: the comments up to the next entry's
         // "{" or ";" are looked at too.
@@ -663,7 +669,6 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
         for (auto it = entryComments.begin() + cLast; it != entryComments.end(); ++it) {
             it->entryStart += delta;
             it->start += delta;
-            it->end += delta;
         }
         entryComments.erase(entryComments.begin() + cFirst, entryComments.begin() + cLast);
         entryComments.insert(entryComments.begin() + cFirst, freshComments.begin(), freshComments.end());
@@ -708,9 +713,11 @@ EntrySpans StyleSheetText::SpansOf(qsizetype index) const
         spans.nameEnd = trimBack(text, entry.start, spans.definitionStart);
         break;
     }
-    if (const EntryComment *comment = CommentOf(*this, entry.start)) {
-        spans.commentStart = comment->start;
-        spans.commentEnd = comment->end;
+    qsizetype from = -1;
+    qsizetype to = -1;
+    if (CommentOf(*this, entry.start, from, to)) {
+        spans.commentStart = from;
+        spans.commentEnd = to;
     }
     return spans;
 }
@@ -744,8 +751,10 @@ std::shared_ptr<clsStyle> StyleSheetText::StyleOf(qsizetype index) const
         return clsStyle::CreateStatement(name, comment);
     }
     // The comment as the reader took it: up to its "*/", which the entry puts back.
-    if (const EntryComment *c = CommentOf(*this, entry.start))
-        comment = text.mid(c->start, c->end - 2 - c->start);
+    qsizetype from = -1;
+    qsizetype to = -1;
+    if (CommentOf(*this, entry.start, from, to))
+        comment = text.mid(from, to - 2 - from);
     if (entry.kind == SheetEntry::Statement)
         return clsStyle::CreateStatement(NameOf(index), comment);
     const qsizetype open = BlockOpen(text, entry.start, entry.end, parenthesesHide);

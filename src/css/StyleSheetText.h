@@ -53,11 +53,10 @@ struct EntrySpans {
 };
 
 // The comment the list shows with an entry, where the reader chose one: the entry is the one that
-// starts at entryStart.
+// starts at entryStart; the comment runs from its "/*" at start through the first "*/" after it.
 struct EntryComment {
     qsizetype entryStart = 0;
-    qsizetype start = 0; // "/*"
-    qsizetype end = 0; // just after "*/"
+    qsizetype start = 0;
 };
 
 // Which entries an edit of the text replaced: `removed` entries from `first` on gave way to
@@ -80,7 +79,7 @@ struct StyleSheetText {
     qsizetype rulesStart = 0; // the rules stand here: after the header and "<!--", before "-->"
     qsizetype rulesEnd = 0;
     std::deque<SheetEntry> entries; // in the order of the text, without the hidden entry
-    std::vector<EntryComment> entryComments; // by the entries' starts; entries without one have none
+    std::deque<EntryComment> entryComments; // by the entries' starts; entries without one have none
     qsizetype hiddenStart = -1; // the hidden placeholder entry, when the text holds one
     qsizetype hiddenEnd = -1;
     bool bracesMatch = true;
