@@ -37,8 +37,9 @@ struct SheetEntry {
 
     qsizetype start = 0;
     Kind kind = Rule;
-    qsizetype end : 56;
+    qsizetype end : 56; // shares its eight bytes with the kind
 };
+static_assert(sizeof(SheetEntry) == 16, "a sheet entry is two words");
 
 // Where the pieces of an entry stand; every span is [start, end).
 struct EntrySpans {
