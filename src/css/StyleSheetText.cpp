@@ -242,15 +242,15 @@ bool IsLoneSemicolon(const QString &r, const Piece &piece)
         == QLatin1String(";");
 }
 
-// The entries of the pieces [begin, end), appended to `out`, the comments the list shows with them to
-// `outComments`. `comments`: the comments the walk met, in order, from before the first piece on.
+// The entries of the pieces [begin, end), appended to `out`, each noting whether the list shows a
+// comment with it. `comments`: the comments the walk met, in order, from before the first piece on.
 // `firstOfText`: the first piece that is an entry is the text's first; `lastBound`: where the
 // comment of the last piece must start before (the next entry's "{" or ";"; -1 for none). The
 // hidden entry is taken into `sheet` when it has none yet. Returns how many pieces were entries
 // (the hidden one included).
-std::size_t AppendEntries(StyleSheetText &sheet, std::deque<SheetEntry> &out,
-                          std::deque<EntryComment> &outComments, const Piece *begin, const Piece *end,
-                          const std::vector<Comment> &comments, bool firstOfText, qsizetype lastBound)
+std::size_t AppendEntries(StyleSheetText &sheet, std::deque<SheetEntry> &out, const Piece *begin,
+                          const Piece *end, const std::vector<Comment> &comments, bool firstOfText,
+                          qsizetype lastBound)
 {
     const QString &r = sheet.text;
     // Pieces that are only their ";" are no entries.
@@ -304,8 +304,12 @@ std::size_t AppendEntries(StyleSheetText &sheet, std::deque<SheetEntry> &out,
                 continue;
             }
         }
-        if (chosen < comments.size())
-            outComments.push_back({ entry.start, comments[chosen].start });
+        // The first comment after the entry is found again from its end when it is asked for; only
+        // the text's first entry may take one before that.
+        if (chosen < comments.size() && comments[chosen].start > piece.end)
+            entry.commented = true;
+        else if (chosen < comments.size())
+            sheet.leadComment = { entry.start, comments[chosen].start };
         out.push_back(entry);
     }
     return named.size();
@@ -345,16 +349,21 @@ qsizetype OpenAt(const StyleSheetText &sheet, SheetEntry::Kind kind, qsizetype s
     }
 }
 
-// The comment the reader chose for the entry that starts at `start`, "/*" through "*/", in
-// [from, to); false without one.
-bool CommentOf(const StyleSheetText &sheet, qsizetype start, qsizetype &from, qsizetype &to)
+// The comment the reader chose for an entry, "/*" through "*/", in [from, to); false without one.
+bool CommentOf(const StyleSheetText &sheet, const SheetEntry &entry, qsizetype &from, qsizetype &to)
 {
-    const auto found = std::lower_bound(
-        sheet.entryComments.begin(), sheet.entryComments.end(), start,
-        [](const EntryComment &c, qsizetype at) { return c.entryStart < at; });
-    if (found == sheet.entryComments.end() || found->entryStart != start)
+    from = -1;
+    if (entry.start == sheet.leadComment.entryStart) {
+        from = sheet.leadComment.start;
+    } else if (entry.commented) {
+        // The first comment after the entry's end, as the walk met it.
+        CssScanner scanner(QStringView(sheet.text).left(sheet.rulesEnd), entry.end);
+        for (Token token = scanner.next<0>(); token != Token::End && from < 0; token = scanner.next<0>())
+            if (token == Token::Comment)
+                from = scanner.start();
+    }
+    if (from < 0)
         return false;
-    from = found->start;
     // The comment ends at the first "*/" after its "/*": the reader takes only closed ones.
     to = sheet.text.indexOf(QLatin1String("*/"), from + 2) + 2;
     return true;
@@ -444,8 +453,8 @@ StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
             return false;
         const Piece last = w.pieces.back();
         const Piece *pieces = w.pieces.data();
-        if (AppendEntries(sheet, sheet.entries, sheet.entryComments, pieces, pieces + w.pieces.size() - 1,
-                          w.comments, firstOfText, last.open)
+        if (AppendEntries(sheet, sheet.entries, pieces, pieces + w.pieces.size() - 1, w.comments, firstOfText,
+                          last.open)
             > 0)
             firstOfText = false;
         w.pieces.assign(1, last);
@@ -461,7 +470,7 @@ StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
         // with parentheses hiding nothing.
         w = Walk();
         sheet.entries.clear();
-        sheet.entryComments.clear();
+        sheet.leadComment = {};
         sheet.hiddenStart = sheet.hiddenEnd = -1;
         firstOfText = true;
         WalkRules(r, begin, end, false, w, flush);
@@ -477,8 +486,8 @@ StyleSheetText StyleSheetText::Read(const QString &text, bool readAsCss)
         sheet.bracesMatch = false;
         sheet.problemLine = lineOf(r, problem);
     }
-    AppendEntries(sheet, sheet.entries, sheet.entryComments, w.pieces.data(),
-                  w.pieces.data() + w.pieces.size(), w.comments, firstOfText, sheet.unclosedOpen);
+    AppendEntries(sheet, sheet.entries, w.pieces.data(), w.pieces.data() + w.pieces.size(), w.comments,
+                  firstOfText, sheet.unclosedOpen);
     const qsizetype rest = skipBetween(r, w.restStart, end);
     if (rest < end)
         sheet.entries.push_back(UnreadEntry(rest, trimBack(r, rest, end)));
@@ -599,7 +608,6 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
     }
 
     std::deque<SheetEntry> fresh;
-    std::deque<EntryComment> freshComments;
     if (w.stopped) {
         // The comment of the last piece read may stand after it: the comments up to the next entry's
         // "{" or ";" are looked at too.
@@ -619,8 +627,10 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
                 break;
             }
         }
-        AppendEntries(*this, fresh, freshComments, w.pieces.data(), w.pieces.data() + w.pieces.size(),
-                      w.comments, from == rulesStart, bound);
+        if (from == rulesStart)
+            leadComment = {};
+        AppendEntries(*this, fresh, w.pieces.data(), w.pieces.data() + w.pieces.size(), w.comments,
+                      from == rulesStart, bound);
         for (auto it = entries.begin() + qsizetype(synced + 1); it != entries.end(); ++it)
             Shift(*it, delta);
         // The walk after the entry met goes as before: its stray brace and unclosed block with it.
@@ -643,8 +653,10 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
             unclosedAt = skipBetween(text, w.restStart, newRulesEnd);
         }
         strayAt = oldStray >= 0 && oldStray < from ? oldStray : w.stray;
-        AppendEntries(*this, fresh, freshComments, w.pieces.data(), w.pieces.data() + w.pieces.size(),
-                      w.comments, from == rulesStart, unclosedOpen);
+        if (from == rulesStart)
+            leadComment = {};
+        AppendEntries(*this, fresh, w.pieces.data(), w.pieces.data() + w.pieces.size(), w.comments,
+                      from == rulesStart, unclosedOpen);
         const qsizetype rest = skipBetween(text, w.restStart, newRulesEnd);
         if (rest < newRulesEnd)
             fresh.push_back(UnreadEntry(rest, trimBack(text, rest, newRulesEnd)));
@@ -654,25 +666,6 @@ EntrySplice StyleSheetText::Apply(const TextChange &change)
     }
     const std::size_t last = entries.empty() ? 0 : std::min(synced + 1, entries.size());
     const qsizetype replaced = qsizetype(last) - qsizetype(first);
-    {
-        // The comments of the entries replaced give way to those of the new ones; the later ones move
-        // with their entries.
-        const auto at = [this](qsizetype start) {
-            return std::lower_bound(entryComments.begin(), entryComments.end(), start,
-                                    [](const EntryComment &c, qsizetype s) { return c.entryStart < s; })
-                - entryComments.begin();
-        };
-        const qsizetype cFirst = first < entries.size() ? at(entries[first].start)
-                                                        : qsizetype(entryComments.size());
-        const qsizetype cLast = last < entries.size() ? at(entries[last].start - delta)
-                                                      : qsizetype(entryComments.size());
-        for (auto it = entryComments.begin() + cLast; it != entryComments.end(); ++it) {
-            it->entryStart += delta;
-            it->start += delta;
-        }
-        entryComments.erase(entryComments.begin() + cFirst, entryComments.begin() + cLast);
-        entryComments.insert(entryComments.begin() + cFirst, freshComments.begin(), freshComments.end());
-    }
     entries.erase(entries.begin() + qsizetype(first), entries.begin() + qsizetype(last));
     entries.insert(entries.begin() + qsizetype(first), std::make_move_iterator(fresh.begin()),
                    std::make_move_iterator(fresh.end()));
@@ -715,7 +708,7 @@ EntrySpans StyleSheetText::SpansOf(qsizetype index) const
     }
     qsizetype from = -1;
     qsizetype to = -1;
-    if (CommentOf(*this, entry.start, from, to)) {
+    if (CommentOf(*this, entry, from, to)) {
         spans.commentStart = from;
         spans.commentEnd = to;
     }
@@ -753,7 +746,7 @@ std::shared_ptr<clsStyle> StyleSheetText::StyleOf(qsizetype index) const
     // The comment as the reader took it: up to its "*/", which the entry puts back.
     qsizetype from = -1;
     qsizetype to = -1;
-    if (CommentOf(*this, entry.start, from, to))
+    if (CommentOf(*this, entry, from, to))
         comment = text.mid(from, to - 2 - from);
     if (entry.kind == SheetEntry::Statement)
         return clsStyle::CreateStatement(NameOf(index), comment);

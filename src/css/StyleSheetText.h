@@ -24,7 +24,7 @@ enum class SheetForm {
 // statement) through "}" (or ";"), as [start, end) 0-based in the text read. Everything else about
 // it follows from the text: its pieces (SpansOf) and the entry as the list shows it (StyleOf) are
 // worked out when asked for, so that a sheet of millions of small rules takes little beside its
-// text. Positions stay below 2^55.
+// text. Positions stay below 2^53.
 struct SheetEntry {
     enum Kind : quint8 {
         Rule, // a selector and its definition, composed by the editor
@@ -32,12 +32,15 @@ struct SheetEntry {
         Statement, // @charset, @import...: the statement through its ";", kept as read
         Unread, // text the reader could not cut into entries, kept as read
     };
-    SheetEntry() : end(0) { }
-    SheetEntry(Kind k, qsizetype from, qsizetype to) : start(from), kind(k), end(to) { }
+    SheetEntry() : commented(false), end(0) { }
+    SheetEntry(Kind k, qsizetype from, qsizetype to) : start(from), kind(k), commented(false), end(to) { }
 
     qsizetype start = 0;
     Kind kind = Rule;
-    qsizetype end : 56; // shares its eight bytes with the kind
+    // The list shows the first comment after the entry with it (it starts before the next entry's
+    // "{" or ";").
+    bool commented : 1;
+    qsizetype end : 54; // shares its eight bytes with the kind and the mark
 };
 static_assert(sizeof(SheetEntry) == 16, "a sheet entry is two words");
 
@@ -53,11 +56,11 @@ struct EntrySpans {
     qsizetype commentEnd = -1;
 };
 
-// The comment the list shows with an entry, where the reader chose one: the entry is the one that
+// A comment the list shows with an entry, found elsewhere than after it: the entry is the one that
 // starts at entryStart; the comment runs from its "/*" at start through the first "*/" after it.
 struct EntryComment {
-    qsizetype entryStart = 0;
-    qsizetype start = 0;
+    qsizetype entryStart = -1;
+    qsizetype start = -1;
 };
 
 // Which entries an edit of the text replaced: `removed` entries from `first` on gave way to
@@ -80,7 +83,9 @@ struct StyleSheetText {
     qsizetype rulesStart = 0; // the rules stand here: after the header and "<!--", before "-->"
     qsizetype rulesEnd = 0;
     std::deque<SheetEntry> entries; // in the order of the text, without the hidden entry
-    std::deque<EntryComment> entryComments; // by the entries' starts; entries without one have none
+    // The comment of the text's first entry when it stands before the entry's name or inside its
+    // definition (the first entry takes one there when none follows it).
+    EntryComment leadComment;
     qsizetype hiddenStart = -1; // the hidden placeholder entry, when the text holds one
     qsizetype hiddenEnd = -1;
     bool bracesMatch = true;
