@@ -55,6 +55,18 @@ TEST(StyleSheetText, ReadsFormLineBreaksAndSpans)
     EXPECT_EQ(css.text.mid(a.start, a.end - a.start), q("A { color: red }"));
     EXPECT_EQ(css.text.mid(a.nameStart, a.nameEnd - a.nameStart), q("A"));
     EXPECT_EQ(css.text.mid(a.commentStart, a.commentEnd - a.commentStart), q("/* a */"));
+    EXPECT_EQ(css.StyleOf(0)->Comment(), q("/*! lic */"));
+
+    // The first entry, with no comment after it, takes the one inside its definition; it keeps it
+    // when a later entry changes, and gives it up for one written after it.
+    StyleSheetText first = StyleSheetText::Read(q("A { color: red /* in */ }\nB { }\nC { }\n"));
+    EXPECT_EQ(first.StyleOf(0)->Comment(), q("/* in */"));
+    first.Apply({ first.text.indexOf(q("C {")), QString(), q("/* c */ ") });
+    EXPECT_EQ(first.StyleOf(0)->Comment(), q("/* in */"));
+    EXPECT_EQ(first.StyleOf(1)->Comment(), q("/* c */"));
+    first.Apply({ first.text.indexOf(q("\nB")), QString(), q(" /* a */") });
+    EXPECT_EQ(first.StyleOf(0)->Comment(), q("/* a */"));
+    EXPECT_EQ(first.SpansOf(0).commentStart, first.text.indexOf(q("/* a */")));
 
     const StyleSheetText page = StyleSheetText::Read(
         q("<html><head><title>t</title>\n<STYLE title=\"x\">\n<!--\n\t.StyleSheetHiddenPlaceHolder { "
