@@ -1,5 +1,7 @@
 #include "css/DeclarationRows.h"
 
+#include "css/DefinitionComposer.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -38,9 +40,16 @@ bool readPiece(const QString &piece, bool enabled, DeclarationRow &row)
     return true;
 }
 
-} // namespace
+// One piece of a definition's body: a declaration's text (without its ";") or a comment that stands
+// alone, before a declaration or between two.
+struct Piece {
+    QString text;
+    bool comment = false;
+};
 
-QList<DeclarationRow> ReadDeclarationRows(const QString &definition)
+// The pieces of a definition ("{ ... }" or a bare body) in their order. Semicolons inside strings,
+// comments and parentheses end no piece; a comment inside a declaration stays in it.
+QList<Piece> DefinitionPieces(const QString &definition)
 {
     QString body = definition.trimmed();
     if (body.startsWith(QLatin1Char('{'))) {
@@ -48,13 +57,13 @@ QList<DeclarationRow> ReadDeclarationRows(const QString &definition)
         if (body.endsWith(QLatin1Char('}')))
             body.chop(1);
     }
-    QList<DeclarationRow> rows;
+    QList<Piece> pieces;
     QString piece;
     int depth = 0;
     const auto finish = [&]() {
-        DeclarationRow row;
-        if (readPiece(piece, true, row))
-            rows.append(row);
+        const QString text = piece.trimmed();
+        if (!text.isEmpty())
+            pieces.append({ text, false });
         piece.clear();
     };
     const qsizetype n = body.size();
@@ -64,12 +73,7 @@ QList<DeclarationRow> ReadDeclarationRows(const QString &definition)
             const qsizetype end = body.indexOf(QLatin1String("*/"), i + 2);
             const qsizetype stop = end < 0 ? n : end + 2;
             if (piece.trimmed().isEmpty() && depth == 0) {
-                QString inner = body.mid(i + 2, (end < 0 ? n : end) - i - 2).trimmed();
-                if (inner.endsWith(QLatin1Char(';')))
-                    inner.chop(1);
-                DeclarationRow row;
-                if (!inner.contains(QLatin1Char(';')) && readPiece(inner, false, row))
-                    rows.append(row);
+                pieces.append({ body.mid(i, stop - i), true });
                 piece.clear();
             } else {
                 piece += body.mid(i, stop - i);
@@ -99,22 +103,26 @@ QList<DeclarationRow> ReadDeclarationRows(const QString &definition)
         piece += c;
     }
     finish();
-    return rows;
+    return pieces;
 }
 
-namespace {
-
-QString DeclarationText(const DeclarationRow &row)
+// The row a piece shows as; false for a piece that is none (a note, text without a name).
+bool PieceRow(const Piece &piece, DeclarationRow &row)
 {
-    QString declaration = row.name.trimmed() + QStringLiteral(": ") + row.value.trimmed();
-    if (row.important)
-        declaration += QStringLiteral(" !important");
-    return declaration + QLatin1Char(';');
+    if (!piece.comment)
+        return readPiece(piece.text, true, row);
+    QString inner = piece.text.mid(2);
+    if (inner.endsWith(QLatin1String("*/")))
+        inner.chop(2);
+    inner = inner.trimmed();
+    if (inner.endsWith(QLatin1Char(';')))
+        inner.chop(1);
+    return !inner.contains(QLatin1Char(';')) && readPiece(inner, false, row);
 }
 
-} // namespace
-
-QList<DeclarationRow> InOrderOf(const QList<DeclarationRow> &rows, const QList<DeclarationRow> &reference)
+// The places of rows with these names in the order of the reference rows, as InOrderOf puts them:
+// the indexes of the names, in their new order. A null name stands after everything.
+std::vector<qsizetype> OrderOf(const QStringList &names, const QList<DeclarationRow> &reference)
 {
     // Where each name stands in the reference, by occurrence.
     QHash<QString, QList<qsizetype>> places;
@@ -122,10 +130,14 @@ QList<DeclarationRow> InOrderOf(const QList<DeclarationRow> &rows, const QList<D
         places[reference.at(i).name.trimmed().toLower()].append(i);
     QHash<QString, qsizetype> seen;
     std::vector<std::pair<qsizetype, qsizetype>> keys; // (place in the reference, own place)
-    keys.reserve(std::size_t(rows.size()));
+    keys.reserve(std::size_t(names.size()));
     const qsizetype after = reference.size();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QString name = rows.at(i).name.trimmed().toLower();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).isNull()) {
+            keys.emplace_back(after + 1, i);
+            continue;
+        }
+        const QString name = names.at(i).trimmed().toLower();
         const qsizetype occurrence = seen[name]++;
         qsizetype place = after;
         const auto own = places.constFind(name);
@@ -146,10 +158,86 @@ QList<DeclarationRow> InOrderOf(const QList<DeclarationRow> &rows, const QList<D
         keys.emplace_back(place, i);
     }
     std::stable_sort(keys.begin(), keys.end());
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
+    for (const auto &key : keys)
+        order.push_back(key.second);
+    return order;
+}
+
+} // namespace
+
+QList<DeclarationRow> ReadDeclarationRows(const QString &definition)
+{
+    QList<DeclarationRow> rows;
+    for (const Piece &piece : DefinitionPieces(definition)) {
+        DeclarationRow row;
+        if (PieceRow(piece, row))
+            rows.append(row);
+    }
+    return rows;
+}
+
+QString ArrangeDeclarations(const QString &composed, const QList<DeclarationRow> &reference, int layout)
+{
+    // A note or other piece that is no row goes with the row after it; those after the last row
+    // stay at the end.
+    struct Group {
+        QList<Piece> pieces;
+        QString name;
+    };
+    QList<Group> groups(1);
+    for (const Piece &piece : DefinitionPieces(composed)) {
+        groups.last().pieces.append(piece);
+        DeclarationRow row;
+        if (PieceRow(piece, row)) {
+            groups.last().name = row.name;
+            groups.append(Group());
+        }
+    }
+    if (groups.last().pieces.isEmpty())
+        groups.removeLast();
+    QStringList names;
+    for (const Group &group : std::as_const(groups))
+        names.append(group.name);
+    const std::vector<qsizetype> order = OrderOf(names, reference);
+    if (std::is_sorted(order.begin(), order.end()))
+        return composed;
+    const DefinitionLayout wrapping = LayoutOf(layout);
+    QString out = wrapping.open;
+    for (const qsizetype g : order) {
+        for (const Piece &piece : std::as_const(groups.at(g).pieces)) {
+            out += wrapping.separator;
+            out += piece.text;
+            if (!piece.comment)
+                out += QLatin1Char(';');
+        }
+    }
+    return out + wrapping.close;
+}
+
+namespace {
+
+QString DeclarationText(const DeclarationRow &row)
+{
+    QString declaration = row.name.trimmed() + QStringLiteral(": ") + row.value.trimmed();
+    if (row.important)
+        declaration += QStringLiteral(" !important");
+    return declaration + QLatin1Char(';');
+}
+
+} // namespace
+
+QList<DeclarationRow> InOrderOf(const QList<DeclarationRow> &rows, const QList<DeclarationRow> &reference)
+{
+    QStringList names;
+    names.reserve(rows.size());
+    for (const DeclarationRow &row : rows)
+        names.append(row.name.isNull() ? QLatin1String("") : row.name);
     QList<DeclarationRow> ordered;
     ordered.reserve(rows.size());
-    for (const auto &key : keys)
-        ordered.append(rows.at(key.second));
+    for (const qsizetype i : OrderOf(names, reference))
+        ordered.append(rows.at(i));
     return ordered;
 }
 

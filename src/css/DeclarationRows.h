@@ -32,6 +32,11 @@ QList<DeclarationRow> ReadDeclarationRows(const QString &definition);
 // was); other rows follow in their own order.
 QList<DeclarationRow> InOrderOf(const QList<DeclarationRow> &rows, const QList<DeclarationRow> &reference);
 
+// The composed definition (in layout, as DefinitionComposer writes it) with its declarations in the
+// order of the reference rows, as InOrderOf puts rows; a note goes with the declaration after it.
+// The composed text itself when that order is its own; else written anew in the layout.
+QString ArrangeDeclarations(const QString &composed, const QList<DeclarationRow> &reference, int layout);
+
 // Whether the row can be kept as a comment: not when its text holds "*/", which would end the
 // comment early and leave the rest of the declaration outside it.
 bool CanSwitchOff(const DeclarationRow &row);

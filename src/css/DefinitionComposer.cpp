@@ -360,27 +360,14 @@ qsizetype fontsReadBack(const StyleValues &v)
 // closing brace, so the finished text is never copied into a second string.
 class Writer {
 public:
-    explicit Writer(int layout) : m_layout(layout)
+    explicit Writer(int layout)
     {
-        QLatin1String open;
-        switch (layout) {
-        case 1:
-            m_separator = QStringLiteral("\r\n\t\t");
-            open = QLatin1String("{\t\t");
-            break;
-        case 2:
-            m_separator = QStringLiteral(" ");
-            open = QLatin1String("{\r\n\t\t");
-            break;
-        case 3:
-            m_separator = QStringLiteral(" ");
-            open = QLatin1String("{");
-            break;
-        default: break;
-        }
+        const DefinitionLayout wrapping = LayoutOf(layout);
+        m_separator = wrapping.separator;
+        m_close = wrapping.close;
         // Room for a usual definition, so the body is not regrown declaration by declaration.
         m_body.reserve(256);
-        m_body += open;
+        m_body += wrapping.open;
         m_bodyStart = m_body.size();
     }
 
@@ -391,12 +378,7 @@ public:
     {
         if (bodyIsEmpty())
             return QString();
-        switch (m_layout) {
-        case 1:
-        case 2: m_body += QLatin1String("\r\n\t\t}"); break;
-        case 3: m_body += QLatin1Char('}'); break;
-        default: break;
-        }
+        m_body += m_close;
         return std::move(m_body);
     }
 
@@ -492,8 +474,8 @@ private:
         *o = QLatin1Char(';');
     }
 
-    int m_layout;
     QString m_separator;
+    QLatin1String m_close;
     QString m_body;
     qsizetype m_bodyStart = 0;
 };
@@ -697,6 +679,16 @@ int FallbackSlot(const QString &propertyName)
             return s;
     }
     return -1;
+}
+
+DefinitionLayout LayoutOf(int layout)
+{
+    switch (layout) {
+    case 1: return { QLatin1String("{\t\t"), QLatin1String("\r\n\t\t"), QLatin1String("\r\n\t\t}") };
+    case 2: return { QLatin1String("{\r\n\t\t"), QLatin1String(" "), QLatin1String("\r\n\t\t}") };
+    case 3: return { QLatin1String("{"), QLatin1String(" "), QLatin1String("}") };
+    default: return { QLatin1String(""), QLatin1String(""), QLatin1String("") };
+    }
 }
 
 QString ComposeDefinition(StyleValues &v, int layout)

@@ -185,6 +185,7 @@ void frmEditor::Initalise()
     m_model.Initalise();
     takeOptions();
     m_declarationOrder.clear();
+    m_declarationsArranged = false;
     ++m_refreshing;
     cboStyleName->setEditText(QString());
     m_comment.clear();
@@ -199,6 +200,8 @@ void frmEditor::Initalise()
     setSample(lblForeGround, ForegroundSampleReset);
     applyNameRule();
     applyPositionRules();
+    if (tabOptions->currentWidget() == fraDeclarations)
+        showDeclarations();
 }
 
 QString frmEditor::StyleName() const
@@ -214,7 +217,9 @@ void frmEditor::SetStyleName(const QString &name)
 QString frmEditor::StyleText()
 {
     takeOptions();
-    const QString text = m_model.StyleText();
+    QString text = m_model.StyleText();
+    if (m_declarationsArranged)
+        text = ArrangeDeclarations(text, ReadDeclarationRows(m_declarationOrder), m_model.Flag_FormatStyle);
     // Composing normalises the image, the border edges and the clip edges: show what it made.
     refreshFromModel();
     return text;
@@ -228,8 +233,11 @@ void frmEditor::SetStyleText(const QString &definition)
     const QString previous = colour;
     const QString marker(QChar(0xFFFF));
     colour = marker;
-    if (!m_refreshing)
+    const bool fromOutside = !m_refreshing;
+    if (fromOutside) {
         m_declarationOrder = definition;
+        m_declarationsArranged = false;
+    }
     m_model.SetStyleText(definition);
     KeepWrittenShorthands(m_model.Values(), definition);
     const bool colourStored = colour != marker;
@@ -241,6 +249,10 @@ void frmEditor::SetStyleText(const QString &definition)
         showFontList(0);
     if (colourStored)
         setSample(lblForeGround, SampleColour(colour));
+    // The Declarations page, when it is the page shown, shows a definition read from outside at
+    // once; one that its own rows made is what it shows already.
+    if (fromOutside && tabOptions->currentWidget() == fraDeclarations)
+        showDeclarations();
 }
 
 QString frmEditor::StyleComment() const

@@ -90,3 +90,33 @@ TEST(DeclarationRows, TheRowsFollowTheOrderOfTheEntryAsWritten)
     // Without a reference the record's order stands.
     EXPECT_EQ(InOrderOf(composed, {}), composed);
 }
+
+// The composed definition with its declarations in an order the user gave: rebuilt in the layout, a
+// note going with the declaration after it; the composed text itself when the order is its own.
+TEST(DeclarationRows, ArrangingAComposedDefinitionKeepsItsLayout)
+{
+    struct Case {
+        const char *composed;
+        const char *order;
+        int layout;
+        const char *expected;
+    } cases[] = {
+        { "{ font-size: 9pt; color: red; --x: 1;}", "{ --x: 1; color: red; font-size: 9pt }", 3,
+          "{ --x: 1; color: red; font-size: 9pt;}" },
+        { "{\t\t\r\n\t\tcolor: red;\r\n\t\tmargin-top: 0;\r\n\t\t}", "{ margin: 0; color: red }", 1,
+          "{\t\t\r\n\t\tmargin-top: 0;\r\n\t\tcolor: red;\r\n\t\t}" },
+        { "{\r\n\t\t color: red; /* why */ top: 0; /* off: 1; */ /* end */\r\n\t\t}",
+          "{ top: 0; off: 1; color: red }", 2,
+          "{\r\n\t\t /* why */ top: 0; /* off: 1; */ color: red; /* end */\r\n\t\t}" },
+        { "color: red;top: 0;", "{ top: 0; color: red }", 0, "top: 0;color: red;" },
+        // The order as composed, or names the reference does not hold: nothing to rearrange.
+        { "{border-style: solid; color: red;}", "{ border-style: solid; color: red }", 3,
+          "{border-style: solid; color: red;}" },
+        { "{ color: red; --a: 1;}", "{ --b: 2 }", 3, "{ color: red; --a: 1;}" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ArrangeDeclarations(QString::fromLatin1(c.composed),
+                                      ReadDeclarationRows(QString::fromLatin1(c.order)), c.layout),
+                  QString::fromLatin1(c.expected))
+            << c.composed;
+}

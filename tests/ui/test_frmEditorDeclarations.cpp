@@ -53,6 +53,14 @@ protected:
                                                                       : QString());
         return out;
     }
+    QList<DeclarationRow> declarationRowsShown() const
+    {
+        QList<DeclarationRow> out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out.append({ table->item(r, 0)->checkState() == Qt::Checked, cell(r, 1), cell(r, 2),
+                         table->item(r, 3)->checkState() == Qt::Checked });
+        return out;
+    }
     template <class T>
     T *child(const char *name)
     {
@@ -249,4 +257,65 @@ TEST_F(DeclarationsPageTest, CompletionOffersPropertiesKeywordsAndTheSheetsCusto
     EXPECT_TRUE(names.contains(QStringLiteral("border-radius")));
     EXPECT_TRUE(names.contains(QStringLiteral("gap")));
     editor.hide();
+}
+
+// OK writes the declarations in the order the page shows once the user arranged rows there, the
+// other pages' declarations included; an entry nobody reordered is composed in Corvanel's order,
+// as before (before: a moved colour or font size went back to its place in the record's order).
+TEST_F(DeclarationsPageTest, OkWritesTheRowsInTheOrderTheUserArrangedThem)
+{
+    struct Case {
+        const char *written;
+        std::vector<std::pair<int, int>> moves; // (row, step) on the page
+        const char *otherPageColour; // typed on the Colour page afterwards, or null
+        const char *expected;
+    } cases[] = {
+        // Untouched: composed as before.
+        { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
+          {},
+          nullptr,
+          "{ font-size: 9pt; color: red; margin: 0; --x: 1;}" },
+        { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
+          {},
+          "navy",
+          "{ font-size: 9pt; color: navy; margin: 0; --x: 1;}" },
+        // One row moved: it stands where it was put, the others keep the order they were written in.
+        { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
+          { { 3, -1 } },
+          nullptr,
+          "{ margin: 0; --x: 1; font-size: 9pt; color: red;}" },
+        { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
+          { { 0, 1 }, { 1, 1 } },
+          "navy",
+          "{ --x: 1; color: navy; margin: 0; font-size: 9pt;}" },
+        // Moved down and back: still the user's arrangement, which is the order as written.
+        { "{ color: red; font-size: 9pt }",
+          { { 0, 1 }, { 1, -1 } },
+          nullptr,
+          "{ color: red; font-size: 9pt;}" },
+        // A switched-off declaration and a note move with the page's order too.
+        { "{ color: red; /* top: 0; */ --y: 2 }",
+          { { 2, -1 }, { 1, -1 } },
+          nullptr,
+          "{ --y: 2; color: red; /* top: 0; */}" },
+    };
+    for (const Case &c : cases) {
+        editor.Initalise();
+        editor.SetStyleText(QString::fromLatin1(c.written));
+        openPage();
+        for (const auto &[row, step] : c.moves) {
+            table->selectRow(row);
+            child<QToolButton>(step < 0 ? "cmdDeclarationUp" : "cmdDeclarationDown")->click();
+        }
+        if (c.otherPageColour) {
+            tabs->setCurrentIndex(1);
+            child<QComboBox>("cboColourForeground")->setEditText(QString::fromLatin1(c.otherPageColour));
+        }
+        EXPECT_EQ(editor.StyleText(), QString::fromLatin1(c.expected)) << c.written;
+        // Once arranged, what OK writes is what the page shows.
+        openPage();
+        if (!c.moves.empty()) {
+            EXPECT_TRUE(ReadDeclarationRows(editor.StyleText()) == declarationRowsShown()) << c.written;
+        }
+    }
 }
