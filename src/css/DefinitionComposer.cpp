@@ -393,7 +393,7 @@ public:
     {
         if (value.isEmpty())
             return;
-        m_body += m_separator;
+        m_body += separator();
         m_body += name;
         m_body += QLatin1String(": ");
         m_body += value;
@@ -408,10 +408,13 @@ public:
         }
         // Text kept as it stands: a comment alone, or text with a comment that was no declaration,
         // which a ";" keeps apart from the next declaration.
-        m_body += m_separator;
+        m_body += separator();
         m_body += d.name;
         if (!onlyComments(d.name))
             m_body += QLatin1Char(';');
+        // A note of the declaration after it stays on its line.
+        else if (d.leading)
+            m_joinNext = true;
     }
 
     // font-family: with neither a font list nor anything written before it, without a separator.
@@ -421,7 +424,7 @@ public:
         if (value.isEmpty())
             return;
         if (fontsReadBack(v) > 0 || !bodyIsEmpty())
-            m_body += m_separator;
+            m_body += separator();
         m_body += QLatin1String("font-family: ");
         m_body += value;
         m_body += QLatin1Char(';');
@@ -433,7 +436,7 @@ public:
         const QString value = edgeListValue(edges, filler);
         if (value.isEmpty())
             return;
-        m_body += m_separator;
+        m_body += separator();
         m_body += name;
         m_body += QLatin1String(": ");
         m_body += value;
@@ -460,13 +463,14 @@ private:
     void write(QStringView name, QStringView value)
     {
         const qsizetype at = m_body.size();
-        m_body.resize(at + m_separator.size() + name.size() + value.size() + 3);
+        const QStringView before = separator();
+        m_body.resize(at + before.size() + name.size() + value.size() + 3);
         QChar *o = m_body.data() + at;
         const auto put = [&o](QStringView part) {
             std::copy(part.begin(), part.end(), o);
             o += part.size();
         };
-        put(m_separator);
+        put(before);
         put(name);
         *o++ = QLatin1Char(':');
         *o++ = QLatin1Char(' ');
@@ -475,6 +479,16 @@ private:
     }
 
     QString m_separator;
+    bool m_joinNext = false; // the next declaration follows its note after a space
+
+    // The separator in front of the next declaration.
+    QStringView separator()
+    {
+        if (!m_joinNext)
+            return m_separator;
+        m_joinNext = false;
+        return u" ";
+    }
     QLatin1String m_close;
     QString m_body;
     qsizetype m_bodyStart = 0;
