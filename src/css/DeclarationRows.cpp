@@ -40,47 +40,35 @@ bool readPiece(const QString &piece, bool enabled, DeclarationRow &row)
     return true;
 }
 
-// One piece of a definition's body: a declaration's text (without its ";") or a comment that stands
-// alone, before a declaration or between two.
-struct Piece {
-    QString text;
-    bool comment = false;
-};
-
-// The pieces of a definition ("{ ... }" or a bare body) in their order. Semicolons inside strings,
+// The pieces of a body of declarations, from offset on, in their order. Semicolons inside strings,
 // comments and parentheses end no piece; a comment inside a declaration stays in it.
-QList<Piece> DefinitionPieces(const QString &definition)
+QList<DeclarationPiece> BodyPieces(const QString &body, qsizetype offset)
 {
-    QString body = definition.trimmed();
-    if (body.startsWith(QLatin1Char('{'))) {
-        body.remove(0, 1);
-        if (body.endsWith(QLatin1Char('}')))
-            body.chop(1);
-    }
-    QList<Piece> pieces;
-    QString piece;
+    QList<DeclarationPiece> pieces;
+    qsizetype pieceStart = -1; // where the piece's first character that is no space stands
     int depth = 0;
-    const auto finish = [&]() {
-        const QString text = piece.trimmed();
-        if (!text.isEmpty())
-            pieces.append({ text, false });
-        piece.clear();
-    };
     const qsizetype n = body.size();
+    const auto finish = [&](qsizetype end) {
+        if (pieceStart >= 0) {
+            while (end > pieceStart && body.at(end - 1).isSpace())
+                --end;
+            pieces.append(
+                { pieceStart + offset, end - pieceStart, body.mid(pieceStart, end - pieceStart), false });
+        }
+        pieceStart = -1;
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = body.at(i);
         if (c == QLatin1Char('/') && i + 1 < n && body.at(i + 1) == QLatin1Char('*')) {
             const qsizetype end = body.indexOf(QLatin1String("*/"), i + 2);
             const qsizetype stop = end < 0 ? n : end + 2;
-            if (piece.trimmed().isEmpty() && depth == 0) {
-                pieces.append({ body.mid(i, stop - i), true });
-                piece.clear();
-            } else {
-                piece += body.mid(i, stop - i);
-            }
+            if (pieceStart < 0 && depth == 0)
+                pieces.append({ i + offset, stop - i, body.mid(i, stop - i), true });
             i = stop - 1;
             continue;
         }
+        if (pieceStart < 0 && !c.isSpace() && !(c == QLatin1Char(';') && depth == 0))
+            pieceStart = i;
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             qsizetype k = i + 1;
             while (k < n && body.at(k) != c) {
@@ -88,26 +76,34 @@ QList<Piece> DefinitionPieces(const QString &definition)
                     ++k;
                 ++k;
             }
-            piece += body.mid(i, k + 1 - i);
-            i = k;
+            i = std::min(k, n - 1);
             continue;
         }
         if (c == QLatin1Char('(') || c == QLatin1Char('['))
             ++depth;
         else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0)
             --depth;
-        if (c == QLatin1Char(';') && depth == 0) {
-            finish();
-            continue;
-        }
-        piece += c;
+        if (c == QLatin1Char(';') && depth == 0)
+            finish(i);
     }
-    finish();
+    finish(n);
     return pieces;
 }
 
+// The pieces of a definition ("{ ... }" or a bare body).
+QList<DeclarationPiece> DefinitionPieces(const QString &definition)
+{
+    QString body = definition.trimmed();
+    if (body.startsWith(QLatin1Char('{'))) {
+        body.remove(0, 1);
+        if (body.endsWith(QLatin1Char('}')))
+            body.chop(1);
+    }
+    return BodyPieces(body, 0);
+}
+
 // The row a piece shows as; false for a piece that is none (a note, text without a name).
-bool PieceRow(const Piece &piece, DeclarationRow &row)
+bool PieceRow(const DeclarationPiece &piece, DeclarationRow &row)
 {
     if (!piece.comment)
         return readPiece(piece.text, true, row);
@@ -167,10 +163,60 @@ std::vector<qsizetype> OrderOf(const QStringList &names, const QList<Declaration
 
 } // namespace
 
+QList<DeclarationPiece> LinePieces(const QString &text)
+{
+    QList<DeclarationPiece> pieces;
+    qsizetype at = 0;
+    while (at <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0)
+            end = text.size();
+        pieces += BodyPieces(text.mid(at, end - at), at);
+        at = end + 1;
+    }
+    return pieces;
+}
+
+bool SplitDeclaration(const DeclarationPiece &piece, QString &name, QString &value)
+{
+    if (piece.comment)
+        return false;
+    const qsizetype colon = piece.text.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    name = piece.text.left(colon).trimmed();
+    value = piece.text.mid(colon + 1).trimmed();
+    return !name.isEmpty();
+}
+
+TypedWord TypedWordAt(const QString &line, qsizetype caret)
+{
+    TypedWord typed;
+    caret = std::clamp<qsizetype>(caret, 0, line.size());
+    const QStringView before = QStringView(line).left(caret);
+    const qsizetype declarationStart = before.lastIndexOf(QLatin1Char(';')) + 1;
+    const QStringView declaration = before.mid(declarationStart);
+    const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+    typed.inValue = colon >= 0;
+    if (typed.inValue)
+        typed.property = declaration.left(colon).trimmed().toString();
+    // A value's word ends at a space or a comma; var( and the rest of a function stay in it.
+    qsizetype start = caret;
+    while (start > declarationStart) {
+        const QChar c = line.at(start - 1);
+        if (c.isSpace() || c == QLatin1Char(':') || (typed.inValue && c == QLatin1Char(',')))
+            break;
+        --start;
+    }
+    typed.start = start;
+    typed.word = line.mid(start, caret - start);
+    return typed;
+}
+
 QList<DeclarationRow> ReadDeclarationRows(const QString &definition)
 {
     QList<DeclarationRow> rows;
-    for (const Piece &piece : DefinitionPieces(definition)) {
+    for (const DeclarationPiece &piece : DefinitionPieces(definition)) {
         DeclarationRow row;
         if (PieceRow(piece, row))
             rows.append(row);
@@ -183,11 +229,11 @@ QString ArrangeDeclarations(const QString &composed, const QList<DeclarationRow>
     // A note or other piece that is no row goes with the row after it; those after the last row
     // stay at the end.
     struct Group {
-        QList<Piece> pieces;
+        QList<DeclarationPiece> pieces;
         QString name;
     };
     QList<Group> groups(1);
-    for (const Piece &piece : DefinitionPieces(composed)) {
+    for (const DeclarationPiece &piece : DefinitionPieces(composed)) {
         groups.last().pieces.append(piece);
         DeclarationRow row;
         if (PieceRow(piece, row)) {
@@ -206,7 +252,7 @@ QString ArrangeDeclarations(const QString &composed, const QList<DeclarationRow>
     const DefinitionLayout wrapping = LayoutOf(layout);
     QString out = wrapping.open;
     for (const qsizetype g : order) {
-        for (const Piece &piece : std::as_const(groups.at(g).pieces)) {
+        for (const DeclarationPiece &piece : std::as_const(groups.at(g).pieces)) {
             out += wrapping.separator;
             out += piece.text;
             if (!piece.comment)

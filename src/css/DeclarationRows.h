@@ -20,6 +20,33 @@ struct DeclarationRow {
     }
 };
 
+// A piece of declaration text: a declaration as written (without its ";"), or a comment that
+// stands alone before a declaration or between two; where it stands in the text it was read from.
+struct DeclarationPiece {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString text;
+    bool comment = false;
+};
+
+// The pieces of a text that holds one declaration a line, as the entry editor's "Other declarations"
+// box does: a line break ends a declaration, and so does a ";" outside strings, comments and
+// parentheses. Blank pieces are left out.
+QList<DeclarationPiece> LinePieces(const QString &text);
+// The name and value of a piece that is a declaration ("name: value", the name not empty).
+bool SplitDeclaration(const DeclarationPiece &piece, QString &name, QString &value);
+
+// The word being typed at a caret in a line of declarations ("color: li|"): where it starts in the
+// line, the word itself, and whether it is a value (after the ":" of its declaration) and of which
+// property, or a property name.
+struct TypedWord {
+    qsizetype start = 0;
+    QString word;
+    bool inValue = false;
+    QString property;
+};
+TypedWord TypedWordAt(const QString &line, qsizetype caret);
+
 // The declarations of a definition ("{ a: b; /* c: d; */ }" or a bare body), in their order: every
 // declaration, and every comment that holds one declaration as an unticked row. Other comments and
 // pieces without a ':' are no rows. Semicolons inside strings, comments and parentheses

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -69,6 +71,7 @@ frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     watchCompletionLists();
+    assistOtherDeclarations();
     // A control that shows no text of its own (the arrow buttons) is named by its tool tip.
     for (QWidget *w : findChildren<QWidget *>()) {
         if (w->focusPolicy() != Qt::NoFocus && w->accessibleName().isEmpty() && !w->toolTip().isEmpty()
@@ -119,6 +122,17 @@ void frmEditor::watchCompletionLists()
 
 bool frmEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // Over a declaration of the "Other declarations" box that a check found fault with, the tool
+    // tip says what was expected.
+    if (watched == txtOtherDeclarations->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString finding = otherDeclarationFindingAt(
+            txtOtherDeclarations->cursorForPosition(help->pos()).position());
+        if (!finding.isEmpty()) {
+            QToolTip::showText(help->globalPos(), finding, txtOtherDeclarations->viewport());
+            return true;
+        }
+    }
     auto *popup = qobject_cast<QAbstractItemView *>(watched);
     if (popup && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
@@ -428,24 +442,17 @@ QList<OtherDeclaration> frmEditor::otherDeclarationsFromBox() const
 {
     // One declaration a line; a ";" also ends one, as it does in a definition. A piece without ":"
     // or without a name is no declaration and is passed over, as the parser passes it over, unless it
-    // holds a comment, which is kept as it stands.
+    // holds a comment, which is kept as it stands (a switched-off declaration among them).
     QList<OtherDeclaration> out;
-    const QString text = txtOtherDeclarations->toPlainText();
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        for (const QString &piece : line.split(QLatin1Char(';'))) {
-            const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-            if (colon < 0) {
-                if (piece.contains(QLatin1String("/*"))) {
-                    OtherDeclaration bare { piece.trimmed(), QString() };
-                    bare.bare = true;
-                    out.append(bare);
-                }
-                continue;
-            }
-            const QString name = piece.left(colon).trimmed();
-            if (name.isEmpty())
-                continue;
-            out.append({ name, piece.mid(colon + 1).trimmed() });
+    for (const DeclarationPiece &piece : LinePieces(txtOtherDeclarations->toPlainText())) {
+        QString name;
+        QString value;
+        if (SplitDeclaration(piece, name, value)) {
+            out.append({ name, value });
+        } else if (piece.text.contains(QLatin1String("/*"))) {
+            OtherDeclaration bare { piece.text, QString() };
+            bare.bare = true;
+            out.append(bare);
         }
     }
     return out;

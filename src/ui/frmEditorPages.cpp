@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -580,7 +581,20 @@ QWidget *frmEditor::buildStyleSettingsPage()
     txtOtherDeclarations->setLineWrapMode(QPlainTextEdit::NoWrap);
     QLabel *otherLabel = label("Other declarations:", page);
     otherLabel->setBuddy(txtOtherDeclarations);
-    layout->addWidget(otherLabel);
+    // A warning sign beside the label when a check finds fault with a declaration of the box; its
+    // tool tip says what was expected.
+    lblOtherDeclarationsCheck = new QLabel(page);
+    lblOtherDeclarationsCheck->setObjectName(QStringLiteral("lblOtherDeclarationsCheck"));
+    lblOtherDeclarationsCheck->setAccessibleName(tr("Warnings about the other declarations"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    lblOtherDeclarationsCheck->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize));
+    lblOtherDeclarationsCheck->hide();
+    auto *otherRow = new QHBoxLayout;
+    otherRow->addWidget(otherLabel);
+    otherRow->addWidget(lblOtherDeclarationsCheck);
+    otherRow->addStretch(1);
+    layout->addLayout(otherRow);
     layout->addWidget(txtOtherDeclarations, 1);
 
     txtComment = new QPlainTextEdit(page);

@@ -1,17 +1,22 @@
 // The entry editor's Declarations page: the rows show the record, the record follows the rows, a
 // switched-off declaration is kept as a comment, and the checks mark the rows they find fault with.
 #include "common/FakePrompts.h"
+#include "css/DeclarationRows.h"
 #include "platform/ColourChooser.h"
 #include "ui/frmEditor.h"
 
 #include <QCompleter>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QStringListModel>
 #include <QTest>
+#include <QToolTip>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -318,4 +323,99 @@ TEST_F(DeclarationsPageTest, OkWritesTheRowsInTheOrderTheUserArrangedThem)
             EXPECT_TRUE(ReadDeclarationRows(editor.StyleText()) == declarationRowsShown()) << c.written;
         }
     }
+}
+
+// The "Other declarations" box of the Style Settings page is checked and completed as the
+// Declarations page is (before: it took raw text without either).
+TEST_F(DeclarationsPageTest, OtherDeclarationsBoxIsCheckedLikeThePage)
+{
+    auto *box = child<QPlainTextEdit>("txtOtherDeclarations");
+    auto *sign = child<QLabel>("lblOtherDeclarationsCheck");
+    ASSERT_NE(sign, nullptr);
+    struct Case {
+        const char *text;
+        QStringList marked; // the declarations underlined, in order
+        const char *tip; // in the sign's tool tip
+    } cases[] = {
+        { "cursor: hand", { QStringLiteral("cursor: hand") }, "invalid value for 'cursor': expected" },
+        { "gap: 1rem\ncolour: red", { QStringLiteral("colour: red") }, "unknown property 'colour'" },
+        { "gap: 1rem;  display: flexx ;width: var(--w)",
+          { QStringLiteral("display: flexx") },
+          "invalid value for 'display'" },
+        // Not judged: a variable, a switched-off declaration, a note; nothing to find in good ones.
+        { "width: var(--w)\n/* top: nonsense; */\n/* a note */ z-index: 2", {}, "" },
+    };
+    for (const Case &c : cases) {
+        box->setPlainText(QString::fromLatin1(c.text));
+        QStringList marked;
+        for (const QTextEdit::ExtraSelection &mark : box->extraSelections())
+            marked << mark.cursor.selectedText();
+        EXPECT_EQ(marked, c.marked) << c.text;
+        EXPECT_EQ(!sign->isHidden(), !c.marked.isEmpty()) << c.text;
+        EXPECT_TRUE(sign->toolTip().contains(QString::fromLatin1(c.tip))) << sign->toolTip().toStdString();
+    }
+
+    // Over a marked declaration, the tool tip says what was expected.
+    editor.show();
+    tabs->setCurrentWidget(child<QWidget>("fraStyleSettings"));
+    box->setPlainText(QStringLiteral("gap: 1rem\ncursor: hand"));
+    QTextCursor at(box->document());
+    at.setPosition(13);
+    const QPoint over = box->cursorRect(at).center();
+    QHelpEvent help(QEvent::ToolTip, over, box->viewport()->mapToGlobal(over));
+    QCoreApplication::sendEvent(box->viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().contains(QLatin1String("invalid value for 'cursor'")))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
+    editor.hide();
+
+    // A switched-off declaration the box shows stays one through an edit of the box (before: its
+    // ";" cut it in two and the rule lost the comment's end).
+    editor.Initalise();
+    editor.SetStyleText(QStringLiteral("{ color: red; /* top: 0; */ cursor: pointer }"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("/* top: 0; */\ncursor: pointer"));
+    box->setPlainText(box->toPlainText() + QStringLiteral("\nzoom: 1"));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ color: red; /* top: 0; */ cursor: pointer; zoom: 1;}"));
+}
+
+TEST_F(DeclarationsPageTest, OtherDeclarationsBoxCompletesNamesKeywordsAndCustomProperties)
+{
+    editor.SetSheetCustomProperties(QStringLiteral(":root { --bs-blue: #0d6efd; }"));
+    auto *box = child<QPlainTextEdit>("txtOtherDeclarations");
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    tabs->setCurrentWidget(child<QWidget>("fraStyleSettings"));
+    box->setFocus();
+    QCompleter *completer = nullptr;
+    for (QCompleter *c : editor.findChildren<QCompleter *>())
+        if (c->widget() == box)
+            completer = c;
+    ASSERT_NE(completer, nullptr);
+    const auto offered = [&] {
+        QStringList words;
+        for (int i = 0; i < completer->completionCount(); ++i) {
+            completer->setCurrentRow(i);
+            words << completer->currentCompletion();
+        }
+        return words;
+    };
+
+    QTest::keyClicks(box, QStringLiteral("backgr"));
+    EXPECT_TRUE(completer->popup()->isVisible());
+    EXPECT_TRUE(offered().contains(QStringLiteral("background-color")));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("backgr")); // nothing filled in behind the user's back
+    emit completer->activated(QStringLiteral("background-color"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("background-color"));
+
+    QTest::keyClicks(box, QStringLiteral(": lightgo"));
+    EXPECT_EQ(offered(), QStringList { QStringLiteral("lightgoldenrodyellow") });
+    QTest::keyClicks(box, QStringLiteral("ldenrodyellow"));
+    EXPECT_FALSE(completer->popup()->isVisible()); // the word is whole
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("color: var(--b"));
+    EXPECT_EQ(offered(), QStringList { QStringLiteral("var(--bs-blue)") });
+    EXPECT_EQ(editor.StyleText(),
+              QStringLiteral("{ color: var(--b; background-color: lightgoldenrodyellow;}"))
+        << "what was typed stays as typed";
+    editor.hide();
 }
