@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
@@ -77,6 +78,28 @@ frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
         if (w->focusPolicy() != Qt::NoFocus && w->accessibleName().isEmpty() && !w->toolTip().isEmpty()
             && qobject_cast<QToolButton *>(w))
             w->setAccessibleName(w->toolTip());
+    }
+    // Typing in a drop-down box goes to its line, and its list opens apart from it: both carry the
+    // box's name (its label's text), which is what a screen reader reads where the focus is.
+    QHash<const QWidget *, QString> labelled;
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label->buddy())
+            labelled.insert(label->buddy(), label->text().remove(QLatin1Char('&')));
+    }
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        QString name = box->accessibleName();
+        if (name.isEmpty())
+            name = labelled.value(box);
+        if (name.isEmpty()) {
+            if (const auto *group = qobject_cast<const QGroupBox *>(box->parentWidget()))
+                name = group->title();
+        }
+        if (name.isEmpty())
+            continue;
+        if (QLineEdit *line = box->lineEdit(); line && line->accessibleName().isEmpty())
+            line->setAccessibleName(name);
+        if (box->view()->accessibleName().isEmpty())
+            box->view()->setAccessibleName(name);
     }
 
     setSample(lblForeGround, ForegroundSampleReset);
@@ -383,13 +406,28 @@ void frmEditor::refreshFromModel()
         updatePreview();
 }
 
+namespace {
+
+// A value set from the record shows its start, however long it is (not its end, where setting the
+// text leaves the caret), unless the user is typing in the field.
+void showStart(QLineEdit *line)
+{
+    if (line && !line->hasFocus())
+        line->setCursorPosition(0);
+}
+
+} // namespace
+
 void frmEditor::setControlText(const FieldControl &control, const QString &text)
 {
     if (control.combo) {
-        if (control.combo->currentText() != text)
+        if (control.combo->currentText() != text) {
             control.combo->setEditText(text);
+            showStart(control.combo->lineEdit());
+        }
     } else if (control.line->text() != text) {
         control.line->setText(text);
+        showStart(control.line);
     }
 }
 
@@ -399,6 +437,7 @@ void frmEditor::showEdge(const EdgePair &pair)
     if (pair.value->currentText() != text) {
         ++m_refreshing;
         pair.value->setEditText(text);
+        showStart(pair.value->lineEdit());
         --m_refreshing;
     }
 }

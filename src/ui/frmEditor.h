@@ -163,7 +163,7 @@ private:
     QLineEdit *fieldLine(StyleField field);
     QComboBox *edgePair(EdgeSetId set, const QString &selectorName, const QString &valueName);
     QLabel *colourSample(const QString &name);
-    QPushButton *ellipsisButton(const QString &name);
+    QPushButton *ellipsisButton(const QString &name, const QString &accessibleName);
 
     // Showing the record.
     void refreshFromModel();

@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace corvanel {
@@ -271,6 +272,11 @@ void frmEditor::showDeclarations()
         markDeclaration(r);
     }
     --m_refreshing;
+    // The names show whole, up to two fifths of the table (custom properties can be long).
+    grdDeclarations->resizeColumnToContents(NameColumn);
+    const int widest = std::max(150, grdDeclarations->width() * 2 / 5);
+    grdDeclarations->setColumnWidth(NameColumn,
+                                    std::clamp(grdDeclarations->columnWidth(NameColumn), 150, widest));
     applyDeclarationButtonsRule();
 }
 
@@ -317,8 +323,9 @@ void frmEditor::markDeclaration(int row)
         result = m_checker.checkDeclaration(name->text(), value->text());
     const QIcon warning = result.isFinding() ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon();
     name->setIcon(warning);
-    name->setToolTip(result.message);
-    value->setToolTip(result.message);
+    // What the check found, else the whole text of a cell too narrow for it.
+    name->setToolTip(result.message.isEmpty() ? name->text() : result.message);
+    value->setToolTip(result.message.isEmpty() ? value->text() : result.message);
     name->setData(Qt::UserRole, result.isFinding());
     // A colour value shows its swatch; the Colour button opens the chooser on it.
     const std::optional<QColor> colour = CssColour(value->text());
