@@ -292,18 +292,60 @@ bool CanSwitchOff(const DeclarationRow &row)
     return !DeclarationText(row).contains(QLatin1String("*/"));
 }
 
-QString WriteDeclarationRows(const QList<DeclarationRow> &rows)
+QString WriteDeclarationRows(const QList<DeclarationRow> &rows, const QString &notesFrom)
 {
+    // The notes of the earlier definition, each with the row it stood before (by name and
+    // occurrence), in the order they were written; those after the last row stand at the end.
+    struct Notes {
+        QString row; // "name#occurrence"
+        QStringList notes;
+        bool written = false;
+    };
+    QList<Notes> notes;
+    QStringList notesAtEnd;
+    QHash<QString, int> seen;
+    const auto keyOf = [&seen](const QString &name) {
+        const QString lower = name.trimmed().toLower();
+        return lower + QLatin1Char('#') + QString::number(seen[lower]++);
+    };
+    for (const DeclarationPiece &piece : DefinitionPieces(notesFrom)) {
+        DeclarationRow row;
+        if (PieceRow(piece, row)) {
+            const QString key = keyOf(row.name);
+            if (!notesAtEnd.isEmpty())
+                notes.append({ key, notesAtEnd });
+            notesAtEnd.clear();
+        } else if (piece.text.contains(QLatin1String("/*"))) {
+            notesAtEnd.append(piece.comment ? piece.text : piece.text + QLatin1Char(';'));
+        }
+    }
+    seen.clear();
     QString out = QStringLiteral("{");
     for (const DeclarationRow &row : rows) {
-        const QString name = row.name.trimmed();
-        if (name.isEmpty())
+        if (row.name.trimmed().isEmpty())
             continue;
+        const QString key = keyOf(row.name);
+        for (Notes &n : notes) {
+            if (!n.written && n.row == key) {
+                for (const QString &note : std::as_const(n.notes))
+                    out += QLatin1Char(' ') + note;
+                n.written = true;
+            }
+        }
         const QString declaration = DeclarationText(row);
         const bool on = row.enabled || !CanSwitchOff(row);
         out += QLatin1Char(' ')
             + (on ? declaration : QStringLiteral("/* ") + declaration + QStringLiteral(" */"));
     }
+    // The notes of rows that are gone are kept too, at the end.
+    for (const Notes &n : std::as_const(notes)) {
+        if (!n.written) {
+            for (const QString &note : n.notes)
+                out += QLatin1Char(' ') + note;
+        }
+    }
+    for (const QString &note : std::as_const(notesAtEnd))
+        out += QLatin1Char(' ') + note;
     out += QStringLiteral(" }");
     return out;
 }

@@ -69,7 +69,9 @@ QString ArrangeDeclarations(const QString &composed, const QList<DeclarationRow>
 bool CanSwitchOff(const DeclarationRow &row);
 
 // The definition the rows make, in braces, one declaration after another; rows without a name are
-// left out. A row that cannot be kept as a comment is written on, whatever its tick.
-QString WriteDeclarationRows(const QList<DeclarationRow> &rows);
+// left out. A row that cannot be kept as a comment is written on, whatever its tick. The notes of
+// notesFrom (comments that are no rows: "/* IE9 */") are kept, each before the row it stood before
+// there; the notes of rows that are gone, and those after the last row, at the end.
+QString WriteDeclarationRows(const QList<DeclarationRow> &rows, const QString &notesFrom = QString());
 
 } // namespace corvanel

@@ -300,7 +300,9 @@ QList<DeclarationRow> frmEditor::declarationRowsFromTable() const
 void frmEditor::declarationsEdited()
 {
     // The rows are the definition: the record is read anew from them, and the other pages show it.
-    const QString definition = WriteDeclarationRows(declarationRowsFromTable());
+    // The notes of the entry (comments the page shows no row for) stay with their declarations.
+    takeOptions();
+    const QString definition = WriteDeclarationRows(declarationRowsFromTable(), m_model.StyleText());
     m_declarationOrder = definition;
     m_model.Initalise();
     takeOptions();

@@ -120,3 +120,26 @@ TEST(DeclarationRows, ArrangingAComposedDefinitionKeepsItsLayout)
                   QString::fromLatin1(c.expected))
             << c.composed;
 }
+
+// The page has no rows for notes: writing its rows keeps the notes of the definition they came from,
+// each before the row it stood before (before: an edit on the page dropped every note of the rule).
+TEST(DeclarationRows, WritingTheRowsKeepsTheNotesOfTheRule)
+{
+    const QString from = QStringLiteral(
+        "{ /* why */ color: red; /* a */ /* b */ gap: 1px; top: 0; /* end */ }");
+    struct Case {
+        QList<DeclarationRow> rows;
+        const char *written;
+    } cases[] = {
+        { { row(true, "color", "red"), row(true, "gap", "1px"), row(true, "top", "0") },
+          "{ /* why */ color: red; /* a */ /* b */ gap: 1px; top: 0; /* end */ }" },
+        // Moved, switched off, changed: the notes go with their declarations.
+        { { row(false, "gap", "2px"), row(true, "top", "0"), row(true, "color", "red") },
+          "{ /* a */ /* b */ /* gap: 2px; */ top: 0; /* why */ color: red; /* end */ }" },
+        // A row removed: its note is kept at the end.
+        { { row(true, "gap", "1px"), row(true, "top", "0") },
+          "{ /* a */ /* b */ gap: 1px; top: 0; /* why */ /* end */ }" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WriteDeclarationRows(c.rows, from), QString::fromLatin1(c.written));
+}

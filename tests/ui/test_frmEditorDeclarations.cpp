@@ -97,6 +97,14 @@ TEST_F(DeclarationsPageTest, ShowsEveryDeclarationOfTheRecordAndTheOtherPagesFol
     EXPECT_TRUE(text.contains(QLatin1String("gap: 1rem;"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("/*"))) << text.toStdString();
 
+    // The rule's notes, which have no rows, stay through an edit on the page.
+    editor.Initalise();
+    editor.SetStyleText(QStringLiteral("{ /* why */ color: red; gap: 1rem; /* end */ }"));
+    EXPECT_EQ(rows(), (QStringList { QStringLiteral("color: red"), QStringLiteral("gap: 1rem") }))
+        << "a definition read in while the page is shown shows there at once";
+    table->item(1, 2)->setText(QStringLiteral("2rem"));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ /* why */ color: red; gap: 2rem; /* end */}"));
+
     // A change on another page shows when the page is shown again.
     tabs->setCurrentIndex(0);
     child<QComboBox>("cboColourForeground")->setEditText(QStringLiteral("teal"));
