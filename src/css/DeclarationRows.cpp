@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -125,39 +126,52 @@ std::vector<qsizetype> OrderOf(const QStringList &names, const QList<Declaration
     for (qsizetype i = 0; i < reference.size(); ++i)
         places[reference.at(i).name.trimmed().toLower()].append(i);
     QHash<QString, qsizetype> seen;
-    std::vector<std::pair<qsizetype, qsizetype>> keys; // (place in the reference, own place)
-    keys.reserve(std::size_t(names.size()));
     const qsizetype after = reference.size();
+    const qsizetype none = -1;
+    std::vector<qsizetype> place(std::size_t(names.size()), none);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (names.at(i).isNull()) {
-            keys.emplace_back(after + 1, i);
+            place[std::size_t(i)] = after + 1;
             continue;
         }
         const QString name = names.at(i).trimmed().toLower();
         const qsizetype occurrence = seen[name]++;
-        qsizetype place = after;
         const auto own = places.constFind(name);
         if (own != places.constEnd() && occurrence < own->size()) {
-            place = own->at(occurrence);
-        } else {
-            // A longhand of a shorthand the reference wrote: margin-top from margin, border-top-width
-            // from border-top or border.
-            QString shorthand = name;
-            for (qsizetype dash = shorthand.lastIndexOf(QLatin1Char('-')); dash > 0 && place == after;
-                 dash = shorthand.lastIndexOf(QLatin1Char('-'))) {
-                shorthand.truncate(dash);
-                const auto from = places.constFind(shorthand);
-                if (from != places.constEnd())
-                    place = from->first();
-            }
+            place[std::size_t(i)] = own->at(occurrence);
+            continue;
         }
-        keys.emplace_back(place, i);
+        // A longhand of a shorthand the reference wrote: margin-top from margin, border-top-width
+        // from border-top or border.
+        QString shorthand = name;
+        for (qsizetype dash = shorthand.lastIndexOf(QLatin1Char('-'));
+             dash > 0 && place[std::size_t(i)] == none; dash = shorthand.lastIndexOf(QLatin1Char('-'))) {
+            shorthand.truncate(dash);
+            const auto from = places.constFind(shorthand);
+            if (from != places.constEnd())
+                place[std::size_t(i)] = from->first();
+        }
     }
-    std::stable_sort(keys.begin(), keys.end());
+    // A name the reference does not hold stands where its own order puts it: right before the next
+    // one that the reference places (at the end when none follows).
+    std::vector<std::tuple<qsizetype, int, qsizetype>> keys; // (place, new before placed, own place)
+    keys.reserve(std::size_t(names.size()));
+    qsizetype next = after;
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        const qsizetype p = place[std::size_t(i)];
+        if (p == none) {
+            keys.emplace_back(next, 0, i);
+        } else {
+            keys.emplace_back(p, 1, i);
+            if (p <= after)
+                next = p;
+        }
+    }
+    std::sort(keys.begin(), keys.end());
     std::vector<qsizetype> order;
     order.reserve(keys.size());
     for (const auto &key : keys)
-        order.push_back(key.second);
+        order.push_back(std::get<2>(key));
     return order;
 }
 

@@ -56,7 +56,8 @@ QList<DeclarationRow> ReadDeclarationRows(const QString &definition);
 // The rows in the order of the reference rows (the entry as written, or as the user last arranged
 // it): the k-th row of a name stands where the k-th of that name stands there; a longhand the
 // reference writes as its shorthand stands where the shorthand stood (margin-top where margin
-// was); other rows follow in their own order.
+// was); a row the reference does not hold stands right before the next row that it places, as the
+// rows' own order has it (at the end when none follows).
 QList<DeclarationRow> InOrderOf(const QList<DeclarationRow> &rows, const QList<DeclarationRow> &reference);
 
 // The composed definition (in layout, as DefinitionComposer writes it) with its declarations in the

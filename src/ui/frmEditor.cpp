@@ -222,7 +222,6 @@ void frmEditor::Initalise()
     m_model.Initalise();
     takeOptions();
     m_declarationOrder.clear();
-    m_declarationsArranged = false;
     ++m_refreshing;
     cboStyleName->setEditText(QString());
     m_comment.clear();
@@ -255,7 +254,9 @@ QString frmEditor::StyleText()
 {
     takeOptions();
     QString text = m_model.StyleText();
-    if (m_declarationsArranged)
+    // In the order the Declarations page shows: the rule's as written, or as the user arranged it
+    // there. A new entry, or a rule written in Corvanel's order, is the composed text itself.
+    if (!m_declarationOrder.isEmpty())
         text = ArrangeDeclarations(text, ReadDeclarationRows(m_declarationOrder), m_model.Flag_FormatStyle);
     // Composing normalises the image, the border edges and the clip edges: show what it made.
     refreshFromModel();
@@ -271,10 +272,8 @@ void frmEditor::SetStyleText(const QString &definition)
     const QString marker(QChar(0xFFFF));
     colour = marker;
     const bool fromOutside = !m_refreshing;
-    if (fromOutside) {
+    if (fromOutside)
         m_declarationOrder = definition;
-        m_declarationsArranged = false;
-    }
     m_model.SetStyleText(definition);
     KeepWrittenShorthands(m_model.Values(), definition);
     const bool colourStored = colour != marker;

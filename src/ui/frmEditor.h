@@ -234,12 +234,9 @@ private:
     QColor m_lastDialogColour = Qt::black;
     bool m_result = false;
     int m_refreshing = 0; // > 0 while controls are being set from the record
-    // The definition whose order the Declarations page shows: the entry as given, or as the user
-    // last arranged it on that page.
+    // The definition whose order the Declarations page shows, and OK writes: the entry as given, or
+    // as the user last arranged it on that page.
     QString m_declarationOrder;
-    // The user moved rows on that page (or put a new one between two): the definition is written in
-    // the page's order, the other pages' declarations too. Otherwise it is composed in Corvanel's order.
-    bool m_declarationsArranged = false;
     bool m_previewStale = false; // the record changed while the sample could not be drawn
 
     QList<FieldControl> m_fields;

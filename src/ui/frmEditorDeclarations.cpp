@@ -340,9 +340,6 @@ void frmEditor::addDeclaration()
     const QList<QTableWidgetItem *> selected = grdDeclarations->selectedItems();
     const int row = selected.isEmpty() ? grdDeclarations->rowCount() : selected.first()->row() + 1;
     ++m_refreshing;
-    // A row put between two is placed by the user: the page's order is written from now on.
-    if (row < grdDeclarations->rowCount())
-        m_declarationsArranged = true;
     grdDeclarations->insertRow(row);
     grdDeclarations->setItem(row, OnColumn, checkItem(true, tr("On")));
     grdDeclarations->setItem(row, NameColumn, new QTableWidgetItem);
@@ -386,7 +383,6 @@ void frmEditor::moveDeclaration(int step)
         grdDeclarations->setItem(target, c, a);
     }
     --m_refreshing;
-    m_declarationsArranged = true;
     grdDeclarations->selectRow(target);
     declarationsEdited();
     applyDeclarationButtonsRule();

@@ -69,7 +69,8 @@ TEST(DeclarationRows, ADeclarationHoldingTheCommentsEndStaysOn)
 }
 
 // The page lists the record's declarations in the order of the entry as written (before: in the
-// order the record is composed in, font-size first whatever the rule said).
+// order the record is composed in, font-size first whatever the rule said). One the entry did not
+// have (gap) stands before the next one that the record composes after it.
 TEST(DeclarationRows, TheRowsFollowTheOrderOfTheEntryAsWritten)
 {
     const QList<DeclarationRow> composed = ReadDeclarationRows(QStringLiteral(
@@ -81,12 +82,12 @@ TEST(DeclarationRows, TheRowsFollowTheOrderOfTheEntryAsWritten)
     QStringList order;
     for (const DeclarationRow &r : InOrderOf(composed, written))
         order << r.name + QLatin1Char('=') + r.value;
-    EXPECT_EQ(
-        order,
-        (QStringList { QStringLiteral("display=flex"), QStringLiteral("background=white"),
-                       QStringLiteral("margin-top=0"), QStringLiteral("margin-right=auto"),
-                       QStringLiteral("color=red"), QStringLiteral("background=linear-gradient(red, blue)"),
-                       QStringLiteral("font-size=1rem"), QStringLiteral("gap=1px") }));
+    EXPECT_EQ(order,
+              (QStringList { QStringLiteral("display=flex"), QStringLiteral("gap=1px"),
+                             QStringLiteral("background=white"), QStringLiteral("margin-top=0"),
+                             QStringLiteral("margin-right=auto"), QStringLiteral("color=red"),
+                             QStringLiteral("background=linear-gradient(red, blue)"),
+                             QStringLiteral("font-size=1rem") }));
     // Without a reference the record's order stands.
     EXPECT_EQ(InOrderOf(composed, {}), composed);
 }

@@ -1,15 +1,20 @@
 // The entry editor's Declarations page: the rows show the record, the record follows the rows, a
 // switched-off declaration is kept as a comment, and the checks mark the rows they find fault with.
+#include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
 #include "css/DeclarationRows.h"
+#include "document/StyleSheetDocument.h"
 #include "platform/ColourChooser.h"
+#include "platform/ModalRunner.h"
 #include "ui/frmEditor.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QCompleter>
 #include <QCursor>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -21,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -272,27 +278,28 @@ TEST_F(DeclarationsPageTest, CompletionOffersPropertiesKeywordsAndTheSheetsCusto
     editor.hide();
 }
 
-// OK writes the declarations in the order the page shows once the user arranged rows there, the
-// other pages' declarations included; an entry nobody reordered is composed in Corvanel's order,
-// as before (before: a moved colour or font size went back to its place in the record's order).
-TEST_F(DeclarationsPageTest, OkWritesTheRowsInTheOrderTheUserArrangedThem)
+// OK writes the declarations in the order the page shows: the rule's as written, or as the user
+// arranged the rows, the other pages' declarations included (before: a moved colour or font size,
+// and every rule written in another order, came back in the order Corvanel composes the record).
+// A new entry and a rule written in Corvanel's order are composed as before.
+TEST_F(DeclarationsPageTest, OkWritesTheDeclarationsInTheOrderThePageShows)
 {
     struct Case {
-        const char *written;
+        const char *written; // null: a new entry, made on the other pages
         std::vector<std::pair<int, int>> moves; // (row, step) on the page
         const char *otherPageColour; // typed on the Colour page afterwards, or null
         const char *expected;
     } cases[] = {
-        // Untouched: composed as before.
+        // The order as written is kept, also through a change on another page.
         { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
           {},
           nullptr,
-          "{ font-size: 9pt; color: red; margin: 0; --x: 1;}" },
+          "{ margin: 0; --x: 1; color: red; font-size: 9pt;}" },
         { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
           {},
           "navy",
-          "{ font-size: 9pt; color: navy; margin: 0; --x: 1;}" },
-        // One row moved: it stands where it was put, the others keep the order they were written in.
+          "{ margin: 0; --x: 1; color: navy; font-size: 9pt;}" },
+        // Rows moved: they stand where they were put, the others keep the order they were written in.
         { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
           { { 3, -1 } },
           nullptr,
@@ -301,20 +308,26 @@ TEST_F(DeclarationsPageTest, OkWritesTheRowsInTheOrderTheUserArrangedThem)
           { { 0, 1 }, { 1, 1 } },
           "navy",
           "{ --x: 1; color: navy; margin: 0; font-size: 9pt;}" },
-        // Moved down and back: still the user's arrangement, which is the order as written.
-        { "{ color: red; font-size: 9pt }",
-          { { 0, 1 }, { 1, -1 } },
-          nullptr,
-          "{ color: red; font-size: 9pt;}" },
         // A switched-off declaration and a note move with the page's order too.
         { "{ color: red; /* top: 0; */ --y: 2 }",
           { { 2, -1 }, { 1, -1 } },
           nullptr,
           "{ --y: 2; color: red; /* top: 0; */}" },
+        // Composed as before: a rule in Corvanel's order, a new entry, and a declaration made on
+        // another page among those written (before the first one Corvanel composes after it).
+        { "{ font-size: 9pt; color: red; margin: 0 }",
+          {},
+          "navy",
+          "{ font-size: 9pt; color: navy; margin: 0;}" },
+        { nullptr, {}, "navy", "{ color: navy;}" },
+        { "{ margin: 0 }", {}, "navy", "{ color: navy; margin: 0;}" },
+        { "{ margin: 0; --x: 1 }", {}, "navy", "{ color: navy; margin: 0; --x: 1;}" },
+        { "{ --x: 1; margin: 0 }", {}, "navy", "{ --x: 1; color: navy; margin: 0;}" },
     };
     for (const Case &c : cases) {
         editor.Initalise();
-        editor.SetStyleText(QString::fromLatin1(c.written));
+        if (c.written)
+            editor.SetStyleText(QString::fromLatin1(c.written));
         openPage();
         for (const auto &[row, step] : c.moves) {
             table->selectRow(row);
@@ -324,12 +337,11 @@ TEST_F(DeclarationsPageTest, OkWritesTheRowsInTheOrderTheUserArrangedThem)
             tabs->setCurrentIndex(1);
             child<QComboBox>("cboColourForeground")->setEditText(QString::fromLatin1(c.otherPageColour));
         }
-        EXPECT_EQ(editor.StyleText(), QString::fromLatin1(c.expected)) << c.written;
-        // Once arranged, what OK writes is what the page shows.
+        const char *what = c.written ? c.written : "a new entry";
+        EXPECT_EQ(editor.StyleText(), QString::fromLatin1(c.expected)) << what;
+        // What OK writes is what the page shows.
         openPage();
-        if (!c.moves.empty()) {
-            EXPECT_TRUE(ReadDeclarationRows(editor.StyleText()) == declarationRowsShown()) << c.written;
-        }
+        EXPECT_TRUE(ReadDeclarationRows(editor.StyleText()) == declarationRowsShown()) << what;
     }
 }
 
@@ -426,4 +438,48 @@ TEST_F(DeclarationsPageTest, OtherDeclarationsBoxCompletesNamesKeywordsAndCustom
               QStringLiteral("{ color: var(--b; background-color: lightgoldenrodyellow;}"))
         << "what was typed stays as typed";
     editor.hide();
+}
+
+// From the list through the editor into the style sheet: the order OK writes is the order the sheet
+// keeps, and a later edit on another page keeps it (before: the sheet composed every edited entry
+// in Corvanel's order again).
+TEST_F(DeclarationsPageTest, TheStyleSheetKeepsTheOrderOkWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.css"));
+    ASSERT_TRUE(QFile::copy(corvanel::test::dataPath("stylesheet/three.css"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    StyleSheetDocument document;
+    document.setCompositionOptions(&options);
+    ASSERT_FALSE(document.load(path).failed());
+    document.setFormatStyle(3);
+    StyleSheetList list(document,
+                        [this](const StyleEntryFields *entry, const DefinitionFormatter &formatter,
+                               const EditorHostList &names, QWidget *owner) {
+                            return editor.EditEntry(entry, formatter.layout, names, owner);
+                        });
+    const auto edit = [&](const std::function<void()> &act) {
+        ScopedModalHandler handler([&](QDialog &dialog) {
+            act();
+            child<QPushButton>("cmdOK")->click();
+            return dialog.result();
+        });
+        list.listView()->topLevelItem(1)->setSelected(
+            true); // H1 { font-size: 20pt; text-decoration: underline; }
+        list.EditStyle();
+    };
+    edit([&] {
+        openPage();
+        table->selectRow(1);
+        child<QToolButton>("cmdDeclarationUp")->click();
+    });
+    EXPECT_EQ(document.entryAt(1)->StyleText(),
+              QStringLiteral("{ text-decoration: underline; font-size: 20pt;}"));
+    edit([&] {
+        tabs->setCurrentIndex(0);
+        child<QComboBox>("cboSize")->setEditText(QStringLiteral("22pt"));
+    });
+    EXPECT_EQ(document.entryAt(1)->StyleText(),
+              QStringLiteral("{ text-decoration: underline; font-size: 22pt;}"));
+    EXPECT_TRUE(document.text().contains(QLatin1String("{ text-decoration: underline; font-size: 22pt;}")));
 }
