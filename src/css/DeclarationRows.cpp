@@ -311,11 +311,11 @@ QString WriteDeclarationRows(const QList<DeclarationRow> &rows, const QString &n
     // The notes of the earlier definition, each with the row it stood before (by name and
     // occurrence), in the order they were written; those after the last row stand at the end.
     struct Notes {
-        QString row; // "name#occurrence"
         QStringList notes;
         bool written = false;
     };
     QList<Notes> notes;
+    QHash<QString, qsizetype> notesOf; // row -> its place in notes
     QStringList notesAtEnd;
     QHash<QString, int> seen;
     const auto keyOf = [&seen](const QString &name) {
@@ -326,8 +326,10 @@ QString WriteDeclarationRows(const QList<DeclarationRow> &rows, const QString &n
         DeclarationRow row;
         if (PieceRow(piece, row)) {
             const QString key = keyOf(row.name);
-            if (!notesAtEnd.isEmpty())
-                notes.append({ key, notesAtEnd });
+            if (!notesAtEnd.isEmpty()) {
+                notesOf.insert(key, notes.size());
+                notes.append({ notesAtEnd });
+            }
             notesAtEnd.clear();
         } else if (piece.text.contains(QLatin1String("/*"))) {
             notesAtEnd.append(piece.comment ? piece.text : piece.text + QLatin1Char(';'));
@@ -338,13 +340,12 @@ QString WriteDeclarationRows(const QList<DeclarationRow> &rows, const QString &n
     for (const DeclarationRow &row : rows) {
         if (row.name.trimmed().isEmpty())
             continue;
-        const QString key = keyOf(row.name);
-        for (Notes &n : notes) {
-            if (!n.written && n.row == key) {
-                for (const QString &note : std::as_const(n.notes))
-                    out += QLatin1Char(' ') + note;
-                n.written = true;
-            }
+        const auto own = notesOf.constFind(keyOf(row.name));
+        if (own != notesOf.constEnd()) {
+            Notes &n = notes[*own];
+            for (const QString &note : std::as_const(n.notes))
+                out += QLatin1Char(' ') + note;
+            n.written = true;
         }
         const QString declaration = DeclarationText(row);
         const bool on = row.enabled || !CanSwitchOff(row);
