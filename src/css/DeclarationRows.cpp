@@ -212,8 +212,14 @@ TypedWord TypedWordAt(const QString &line, qsizetype caret)
     const QStringView declaration = before.mid(declarationStart);
     const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
     typed.inValue = colon >= 0;
-    if (typed.inValue)
-        typed.property = declaration.left(colon).trimmed().toString();
+    if (typed.inValue) {
+        // A note before the name is no part of it.
+        QStringView property = declaration.left(colon);
+        const qsizetype noteEnd = property.lastIndexOf(QLatin1String("*/"));
+        if (noteEnd >= 0)
+            property = property.mid(noteEnd + 2);
+        typed.property = property.trimmed().toString();
+    }
     // A value's word ends at a space or a comma; var( and the rest of a function stay in it.
     qsizetype start = caret;
     while (start > declarationStart) {

@@ -144,3 +144,32 @@ TEST(DeclarationRows, WritingTheRowsKeepsTheNotesOfTheRule)
     for (const Case &c : cases)
         EXPECT_EQ(WriteDeclarationRows(c.rows, from), QString::fromLatin1(c.written));
 }
+
+// The word being typed in a line of declarations, for completion: a property name, or a value of the
+// property before the ":" of its own declaration.
+TEST(DeclarationRows, TheWordTypedAtTheCaret)
+{
+    struct Case {
+        const char *line; // "|" marks the caret
+        const char *word;
+        const char *property; // null: a name is being typed
+    } cases[] = {
+        { "backgr|", "backgr", nullptr },
+        { "color: red; marg|", "marg", nullptr },
+        { "color: li|", "li", "color" },
+        { "transition: color 1s, opac|ity 2s", "opac", "transition" },
+        { "width: var(--g|", "var(--g", "width" },
+        { "/* a */ display: fl|", "fl", "display" },
+        { "color: |", "", "color" },
+    };
+    for (const Case &c : cases) {
+        QString line = QString::fromLatin1(c.line);
+        const qsizetype caret = line.indexOf(QLatin1Char('|'));
+        line.remove(caret, 1);
+        const TypedWord typed = TypedWordAt(line, caret);
+        EXPECT_EQ(typed.word, QString::fromLatin1(c.word)) << c.line;
+        EXPECT_EQ(typed.inValue, c.property != nullptr) << c.line;
+        EXPECT_EQ(typed.property, c.property ? QString::fromLatin1(c.property) : QString()) << c.line;
+        EXPECT_EQ(line.mid(typed.start, typed.word.size()), typed.word) << c.line;
+    }
+}
