@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -153,6 +154,17 @@ bool frmEditor::eventFilter(QObject *watched, QEvent *event)
             txtOtherDeclarations->cursorForPosition(help->pos()).position());
         if (!finding.isEmpty()) {
             QToolTip::showText(help->globalPos(), finding, txtOtherDeclarations->viewport());
+            return true;
+        }
+    }
+    // In the box's completion list, Enter takes the word chosen there. The list hands every other
+    // key to the box, which would take Enter as a new line; with no word chosen it does.
+    if (m_otherCompleter && watched == m_otherCompleter->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex chosen = m_otherCompleter->popup()->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && chosen.isValid()) {
+            m_otherCompleter->popup()->hide();
+            insertOtherCompletion(chosen.data().toString());
             return true;
         }
     }

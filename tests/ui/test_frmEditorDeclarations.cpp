@@ -16,6 +16,7 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 
 #include <QApplication>
@@ -424,14 +425,26 @@ TEST_F(DeclarationsPageTest, OtherDeclarationsBoxCompletesNamesKeywordsAndCustom
     EXPECT_TRUE(completer->popup()->isVisible());
     EXPECT_TRUE(offered().contains(QStringLiteral("background-color")));
     EXPECT_EQ(box->toPlainText(), QStringLiteral("backgr")); // nothing filled in behind the user's back
-    emit completer->activated(QStringLiteral("background-color"));
+    // Enter takes the word chosen in the list (not a new line); with none chosen it is a new line.
+    const QStringList words = offered();
+    completer->popup()->setCurrentIndex(
+        completer->completionModel()->index(int(words.indexOf(QStringLiteral("background-color"))), 0));
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
     EXPECT_EQ(box->toPlainText(), QStringLiteral("background-color"));
+    EXPECT_FALSE(completer->popup()->isVisible());
 
     QTest::keyClicks(box, QStringLiteral(": lightgo"));
     EXPECT_EQ(offered(), QStringList { QStringLiteral("lightgoldenrodyellow") });
     QTest::keyClicks(box, QStringLiteral("ldenrodyellow"));
     EXPECT_FALSE(completer->popup()->isVisible()); // the word is whole
-    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral(" lightgo"));
+    ASSERT_TRUE(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Backspace); // handed to the box
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_TRUE(box->toPlainText().endsWith(QLatin1String("lightgoldenrodyellow lightg\n")))
+        << box->toPlainText().toStdString();
+    box->setPlainText(QStringLiteral("background-color: lightgoldenrodyellow\n"));
+    box->moveCursor(QTextCursor::End);
     QTest::keyClicks(box, QStringLiteral("color: var(--b"));
     EXPECT_EQ(offered(), QStringList { QStringLiteral("var(--bs-blue)") });
     EXPECT_EQ(editor.StyleText(),
