@@ -272,8 +272,16 @@ QString ArrangeDeclarations(const QString &composed, const QList<DeclarationRow>
     const DefinitionLayout wrapping = LayoutOf(layout);
     QString out = wrapping.open;
     for (const qsizetype g : order) {
-        for (const DeclarationPiece &piece : std::as_const(groups.at(g).pieces)) {
-            out += wrapping.separator;
+        const Group &group = groups.at(g);
+        bool first = true;
+        for (const DeclarationPiece &piece : group.pieces) {
+            // A declaration's notes stay on its line, as the composer writes them; the notes after
+            // the last declaration stand as they are.
+            if (first || group.name.isEmpty())
+                out += wrapping.separator;
+            else
+                out += QLatin1Char(' ');
+            first = false;
             out += piece.text;
             if (!piece.comment)
                 out += QLatin1Char(';');

@@ -110,6 +110,9 @@ TEST(DeclarationRows, ArrangingAComposedDefinitionKeepsItsLayout)
           "{ top: 0; off: 1; color: red }", 2,
           "{\r\n\t\t /* why */ top: 0; /* off: 1; */ color: red; /* end */\r\n\t\t}" },
         { "color: red;top: 0;", "{ top: 0; color: red }", 0, "top: 0;color: red;" },
+        { "{\t\t\r\n\t\t/* n */ color: red;\r\n\t\ttop: 0;\r\n\t\t/* end */\r\n\t\t}",
+          "{ top: 0; color: red }", 1,
+          "{\t\t\r\n\t\ttop: 0;\r\n\t\t/* n */ color: red;\r\n\t\t/* end */\r\n\t\t}" },
         // The order as composed, or names the reference does not hold: nothing to rearrange.
         { "{border-style: solid; color: red;}", "{ border-style: solid; color: red }", 3,
           "{border-style: solid; color: red;}" },
