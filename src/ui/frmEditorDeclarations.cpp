@@ -131,6 +131,13 @@ QIcon swatch(const QColor &colour)
     QPixmap pixmap(14, 14);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    // A colour that lets through what lies below it (transparent, rgb(0 0 0 / 50%)) shows over a
+    // chequer board, not over white as if it were white.
+    if (colour.alpha() < 255) {
+        for (int y = 0; y < 14; y += 4)
+            for (int x = 0; x < 14; x += 4)
+                painter.fillRect(x, y, 4, 4, ((x + y) / 4) % 2 ? Qt::lightGray : Qt::white);
+    }
     painter.setPen(Qt::black);
     painter.setBrush(colour);
     painter.drawRect(0, 0, 13, 13);
