@@ -360,27 +360,14 @@ qsizetype fontsReadBack(const StyleValues &v)
 // closing brace, so the finished text is never copied into a second string.
 class Writer {
 public:
-    explicit Writer(int layout) : m_layout(layout)
+    explicit Writer(int layout)
     {
-        QLatin1String open;
-        switch (layout) {
-        case 1:
-            m_separator = QStringLiteral("\r\n\t\t");
-            open = QLatin1String("{\t\t");
-            break;
-        case 2:
-            m_separator = QStringLiteral(" ");
-            open = QLatin1String("{\r\n\t\t");
-            break;
-        case 3:
-            m_separator = QStringLiteral(" ");
-            open = QLatin1String("{");
-            break;
-        default: break;
-        }
+        const DefinitionLayout wrapping = LayoutOf(layout);
+        m_separator = wrapping.separator;
+        m_close = wrapping.close;
         // Room for a usual definition, so the body is not regrown declaration by declaration.
         m_body.reserve(256);
-        m_body += open;
+        m_body += wrapping.open;
         m_bodyStart = m_body.size();
     }
 
@@ -391,12 +378,7 @@ public:
     {
         if (bodyIsEmpty())
             return QString();
-        switch (m_layout) {
-        case 1:
-        case 2: m_body += QLatin1String("\r\n\t\t}"); break;
-        case 3: m_body += QLatin1Char('}'); break;
-        default: break;
-        }
+        m_body += m_close;
         return std::move(m_body);
     }
 
@@ -411,7 +393,7 @@ public:
     {
         if (value.isEmpty())
             return;
-        m_body += m_separator;
+        m_body += separator();
         m_body += name;
         m_body += QLatin1String(": ");
         m_body += value;
@@ -426,10 +408,13 @@ public:
         }
         // Text kept as it stands: a comment alone, or text with a comment that was no declaration,
         // which a ";" keeps apart from the next declaration.
-        m_body += m_separator;
+        m_body += separator();
         m_body += d.name;
         if (!onlyComments(d.name))
             m_body += QLatin1Char(';');
+        // A note of the declaration after it stays on its line.
+        else if (d.leading)
+            m_joinNext = true;
     }
 
     // font-family: with neither a font list nor anything written before it, without a separator.
@@ -439,7 +424,7 @@ public:
         if (value.isEmpty())
             return;
         if (fontsReadBack(v) > 0 || !bodyIsEmpty())
-            m_body += m_separator;
+            m_body += separator();
         m_body += QLatin1String("font-family: ");
         m_body += value;
         m_body += QLatin1Char(';');
@@ -451,7 +436,7 @@ public:
         const QString value = edgeListValue(edges, filler);
         if (value.isEmpty())
             return;
-        m_body += m_separator;
+        m_body += separator();
         m_body += name;
         m_body += QLatin1String(": ");
         m_body += value;
@@ -478,13 +463,14 @@ private:
     void write(QStringView name, QStringView value)
     {
         const qsizetype at = m_body.size();
-        m_body.resize(at + m_separator.size() + name.size() + value.size() + 3);
+        const QStringView before = separator();
+        m_body.resize(at + before.size() + name.size() + value.size() + 3);
         QChar *o = m_body.data() + at;
         const auto put = [&o](QStringView part) {
             std::copy(part.begin(), part.end(), o);
             o += part.size();
         };
-        put(m_separator);
+        put(before);
         put(name);
         *o++ = QLatin1Char(':');
         *o++ = QLatin1Char(' ');
@@ -492,8 +478,18 @@ private:
         *o = QLatin1Char(';');
     }
 
-    int m_layout;
     QString m_separator;
+    bool m_joinNext = false; // the next declaration follows its note after a space
+
+    // The separator in front of the next declaration.
+    QStringView separator()
+    {
+        if (!m_joinNext)
+            return m_separator;
+        m_joinNext = false;
+        return u" ";
+    }
+    QLatin1String m_close;
     QString m_body;
     qsizetype m_bodyStart = 0;
 };
@@ -697,6 +693,16 @@ int FallbackSlot(const QString &propertyName)
             return s;
     }
     return -1;
+}
+
+DefinitionLayout LayoutOf(int layout)
+{
+    switch (layout) {
+    case 1: return { QLatin1String("{\t\t"), QLatin1String("\r\n\t\t"), QLatin1String("\r\n\t\t}") };
+    case 2: return { QLatin1String("{\r\n\t\t"), QLatin1String(" "), QLatin1String("\r\n\t\t}") };
+    case 3: return { QLatin1String("{"), QLatin1String(" "), QLatin1String("}") };
+    default: return { QLatin1String(""), QLatin1String(""), QLatin1String("") };
+    }
 }
 
 QString ComposeDefinition(StyleValues &v, int layout)

@@ -52,6 +52,15 @@ enum DefinitionSlot : int {
     SlotCount
 };
 
+// How a layout wraps a definition: the text before the body, the separator in front of each
+// declaration, and the text after the body. Layouts other than 1, 2 and 3 write the bare body.
+struct DefinitionLayout {
+    QLatin1String open;
+    QLatin1String separator;
+    QLatin1String close;
+};
+DefinitionLayout LayoutOf(int layout);
+
 // Writes a StyleValues record as definition text in a layout (1, 2, 3; any other number gives the
 // bare body). Empty when nothing is written. Normalises the background image, the border style and
 // border colour edge sets and, for the clip shape "rect", the empty clip edges in place.

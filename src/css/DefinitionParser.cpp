@@ -1512,6 +1512,23 @@ qsizetype colonOutsideComments(QStringView piece)
     return -1;
 }
 
+// Where the text after the comments that open a name starts (blanks between them skipped).
+qsizetype afterLeadingComments(QStringView t)
+{
+    qsizetype at = 0;
+    while (true) {
+        qsizetype next = at;
+        while (next < t.size() && (t[next] == QLatin1Char(' ') || IsCssBlank()(t[next].unicode())))
+            ++next;
+        if (!t.mid(next).startsWith(QLatin1String("/*")))
+            return at;
+        const qsizetype close = t.indexOf(QLatin1String("*/"), next + 2);
+        if (close < 0)
+            return at;
+        at = close + 2;
+    }
+}
+
 // A piece that is no declaration but holds a comment ("/* end */" before the "}") is kept as it
 // stands, so that every comment of the definition is written again.
 void keepBareComment(ParseContext &ctx, QStringView piece)
@@ -1601,12 +1618,27 @@ void readDeclaration(StyleValues &values, ParseContext &ctx, QStringView piece)
         keepBareComment(ctx, piece);
         return;
     }
-    const QStringView rawName = piece.left(colon);
+    QStringView rawName = piece.left(colon);
     const QStringView rawValue = piece.mid(colon + 1);
     QStringView written = TrimSpacesView(rawName);
     if (written.startsWith(QLatin1Char('{')))
         written = TrimSpacesView(written.mid(1));
     written = trimBlanks(written, IsCssBlank());
+    // A comment before the name ("/* note */ color: red") is no part of it: it is kept as a note of
+    // its own in its place, and the declaration after it is read as if it stood alone.
+    if (written.startsWith(QLatin1String("/*"))) {
+        const qsizetype nameStart = afterLeadingComments(written);
+        QStringView name = written.mid(nameStart);
+        while (!name.isEmpty() && (name.front() == QLatin1Char(' ') || IsCssBlank()(name.front().unicode())))
+            name = name.mid(1);
+        if (!name.isEmpty()) {
+            QString store;
+            ctx.keepRead(ctx.pos++, spacedOutsideText(written.left(nameStart), store), QStringView(),
+                         QStringView(), true);
+            written = name;
+            rawName = name;
+        }
+    }
     if (written.isEmpty())
         return;
     // One pass upper-cases a plain ASCII name and finds out whether it is one: a name with a line
@@ -1794,6 +1826,25 @@ void anchorKept(StyleValues &values, ParseContext &ctx)
         }
         if (!demoted)
             break;
+    }
+    // A note goes where the declaration right after it goes, just before it.
+    for (qsizetype i = ctx.kept.size() - 1; i >= 0; --i) {
+        const ParseContext::Kept &k = ctx.kept[i];
+        if (!k.declaration.bare)
+            continue;
+        ctx.kept[i].declaration.leading = false;
+        if (i + 1 < ctx.kept.size() && ctx.kept[i + 1].pos == k.pos + 1) {
+            gaps[i] = gaps[i + 1];
+            ctx.kept[i].declaration.leading = !ctx.kept[i + 1].declaration.bare;
+            continue;
+        }
+        for (int s = 0; s < SlotCount; ++s) {
+            if (ctx.lastPos[s] == k.pos + 1 && SlotHoldsValue(values, s)) {
+                gaps[i] = s;
+                ctx.kept[i].declaration.leading = true;
+                break;
+            }
+        }
     }
     values.other.reserve(values.other.size() + ctx.kept.size());
     for (qsizetype i = 0; i < ctx.kept.size(); ++i) {

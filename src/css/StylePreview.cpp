@@ -247,8 +247,10 @@ StylePreview::StylePreview(const StyleValues &values)
         if (id != EdgeSetId::Margin && !values.edgeSet(id).isEmpty())
             leaveOut(EdgeSetName(id)); // padding and borders belong to table cells in the rich text
     }
-    for (const OtherDeclaration &d : values.other)
-        leaveOut(d.name.trimmed().toLower());
+    for (const OtherDeclaration &d : values.other) {
+        if (!d.bare) // a note is no property
+            leaveOut(d.name.trimmed().toLower());
+    }
 
     m_css = m_declarations.join(QStringLiteral("; "));
     QString attributes;

@@ -190,6 +190,7 @@ void StyleValues::setOtherDeclarations(const QList<OtherDeclaration> &edited)
         if (match >= 0) {
             used[match] = true;
             d.anchor = other[match].anchor;
+            d.leading = other[match].leading;
             from = match + 1;
         } else {
             d.anchor = FallbackSlot(d.name);

@@ -94,6 +94,9 @@ struct OtherDeclaration {
     QString value;
     int anchor = -1;
     bool bare = false; // text kept as it stands (a comment), not a declaration
+    // A note that stood right before a declaration ("/* note */ color: red"): written just before it,
+    // with a space between them.
+    bool leading = false;
     // Name, value and kind only: the anchor is where it goes, not what it says.
     bool operator==(const OtherDeclaration &o) const
     {

@@ -5,6 +5,7 @@
 #include "core/TextFile.h"
 #include "core/UserPrompts.h"
 #include "core/colSettings.h"
+#include "css/DeclarationRows.h"
 #include "css/clsStyleFile.h"
 
 #include <QCoreApplication>
@@ -337,6 +338,18 @@ void StyleSheetDocument::pushChange(const QString &caption, const TextChange &ch
         caption, [this](const TextChange &c) { applyTextChange(c); }, change, false));
 }
 
+QString StyleSheetDocument::inLayout(const QString &definition) const
+{
+    const DefinitionFormatter layout = formatter();
+    const QString composed = layout.Format(definition);
+    // The editor writes the declarations in the order the user arranged them: a definition that is
+    // its own composition but for that order keeps it.
+    if (composed != definition
+        && ArrangeDeclarations(composed, ReadDeclarationRows(definition), layout.layout) == definition)
+        return definition;
+    return composed;
+}
+
 void StyleSheetDocument::editEntry(qsizetype index, const QString &name, const QString &definition,
                                    const QString &comment)
 {
@@ -344,14 +357,13 @@ void StyleSheetDocument::editEntry(qsizetype index, const QString &name, const Q
     if (!old)
         return;
     // A definition the user changed is written in the layout of now; an unchanged one stays as written.
-    const QString written = definition == old->StyleText() ? definition : formatter().Format(definition);
+    const QString written = definition == old->StyleText() ? definition : inLayout(definition);
     pushChange(tr("Edit %1").arg(old->StyleName()), EditEntryChange(m_sheet, index, name, written, comment));
 }
 
 void StyleSheetDocument::newEntry(const QString &name, const QString &definition, const QString &comment)
 {
-    pushChange(tr("New style %1").arg(name),
-               NewEntryChange(m_sheet, name, formatter().Format(definition), comment));
+    pushChange(tr("New style %1").arg(name), NewEntryChange(m_sheet, name, inLayout(definition), comment));
 }
 
 void StyleSheetDocument::removeEntry(qsizetype index)

@@ -138,6 +138,9 @@ protected:
     IoError reloadFromDisk() override;
 
 private:
+    // A definition as the document writes it: in the layout of now (the declarations in the order
+    // the user arranged them, when only that order differs from Corvanel's).
+    QString inLayout(const QString &definition) const;
     // Takes what was read from the file: text, encoding and line breaks; the entries are read.
     void takeContents(const TextFileContents &contents, bool readAsCss);
     // Whether a text read from the path is read as CSS (it may ask the user).

@@ -27,7 +27,9 @@ BoxModelPanel::BoxModelPanel(QWidget *parent) : QWidget(parent)
     m_grid = new QGridLayout(this);
     m_grid->setSpacing(2);
     m_grid->setContentsMargins(4, 4, 4, 4);
-    const int width = fontMetrics().horizontalAdvance(QStringLiteral("0.75rem")) + 10;
+    // Room for a length with its unit or a short variable ("var(--gap-x)"); longer values show whole
+    // in the tool tip.
+    const int width = fontMetrics().horizontalAdvance(QStringLiteral("var(--gap-x)")) + 12;
 
     // Nested boxes in a 7 x 7 grid: box k (0 margin, 1 border, 2 padding) has its top field in row k,
     // its bottom field in row 6 - k, its left field in column k and its right field in column 6 - k;
@@ -107,13 +109,23 @@ void BoxModelPanel::showValues(const StyleValues &values)
                 box.sides[e]->setText(text);
                 box.sides[e]->setCursorPosition(0); // a long value shows its start
             }
+            showWholeValue(box.sides[e]);
         }
         const QString all = AllSidesValue(values, box.set).value_or(QString());
         if (!box.all->hasFocus() && box.all->text() != all) {
             box.all->setText(all);
             box.all->setCursorPosition(0);
         }
+        showWholeValue(box.all);
     }
+}
+
+void BoxModelPanel::showWholeValue(QLineEdit *field)
+{
+    // The fields are small: a value longer than its field is shown whole in the tool tip.
+    const QString text = field->text();
+    field->setToolTip(text.isEmpty() ? field->accessibleName()
+                                     : field->accessibleName() + QStringLiteral(": ") + text);
 }
 
 void BoxModelPanel::paintEvent(QPaintEvent *event)

@@ -34,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static void showWholeValue(QLineEdit *field);
     struct Box {
         EdgeSetId set;
         QLineEdit *sides[4] = {};

@@ -22,6 +22,9 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
+#include <QHash>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -33,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -69,11 +73,34 @@ frmEditor::frmEditor(CompositionOptions &options, QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     watchCompletionLists();
+    assistOtherDeclarations();
     // A control that shows no text of its own (the arrow buttons) is named by its tool tip.
     for (QWidget *w : findChildren<QWidget *>()) {
         if (w->focusPolicy() != Qt::NoFocus && w->accessibleName().isEmpty() && !w->toolTip().isEmpty()
             && qobject_cast<QToolButton *>(w))
             w->setAccessibleName(w->toolTip());
+    }
+    // Typing in a drop-down box goes to its line, and its list opens apart from it: both carry the
+    // box's name (its label's text), which is what a screen reader reads where the focus is.
+    QHash<const QWidget *, QString> labelled;
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label->buddy())
+            labelled.insert(label->buddy(), label->text().remove(QLatin1Char('&')));
+    }
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        QString name = box->accessibleName();
+        if (name.isEmpty())
+            name = labelled.value(box);
+        if (name.isEmpty()) {
+            if (const auto *group = qobject_cast<const QGroupBox *>(box->parentWidget()))
+                name = group->title();
+        }
+        if (name.isEmpty())
+            continue;
+        if (QLineEdit *line = box->lineEdit(); line && line->accessibleName().isEmpty())
+            line->setAccessibleName(name);
+        if (box->view()->accessibleName().isEmpty())
+            box->view()->setAccessibleName(name);
     }
 
     setSample(lblForeGround, ForegroundSampleReset);
@@ -119,6 +146,28 @@ void frmEditor::watchCompletionLists()
 
 bool frmEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // Over a declaration of the "Other declarations" box that a check found fault with, the tool
+    // tip says what was expected.
+    if (watched == txtOtherDeclarations->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString finding = otherDeclarationFindingAt(
+            txtOtherDeclarations->cursorForPosition(help->pos()).position());
+        if (!finding.isEmpty()) {
+            QToolTip::showText(help->globalPos(), finding, txtOtherDeclarations->viewport());
+            return true;
+        }
+    }
+    // In the box's completion list, Enter takes the word chosen there. The list hands every other
+    // key to the box, which would take Enter as a new line; with no word chosen it does.
+    if (m_otherCompleter && watched == m_otherCompleter->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex chosen = m_otherCompleter->popup()->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && chosen.isValid()) {
+            m_otherCompleter->popup()->hide();
+            insertOtherCompletion(chosen.data().toString());
+            return true;
+        }
+    }
     auto *popup = qobject_cast<QAbstractItemView *>(watched);
     if (popup && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
@@ -199,6 +248,8 @@ void frmEditor::Initalise()
     setSample(lblForeGround, ForegroundSampleReset);
     applyNameRule();
     applyPositionRules();
+    if (tabOptions->currentWidget() == fraDeclarations)
+        showDeclarations();
 }
 
 QString frmEditor::StyleName() const
@@ -214,7 +265,11 @@ void frmEditor::SetStyleName(const QString &name)
 QString frmEditor::StyleText()
 {
     takeOptions();
-    const QString text = m_model.StyleText();
+    QString text = m_model.StyleText();
+    // In the order the Declarations page shows: the rule's as written, or as the user arranged it
+    // there. A new entry, or a rule written in Corvanel's order, is the composed text itself.
+    if (!m_declarationOrder.isEmpty())
+        text = ArrangeDeclarations(text, ReadDeclarationRows(m_declarationOrder), m_model.Flag_FormatStyle);
     // Composing normalises the image, the border edges and the clip edges: show what it made.
     refreshFromModel();
     return text;
@@ -228,7 +283,8 @@ void frmEditor::SetStyleText(const QString &definition)
     const QString previous = colour;
     const QString marker(QChar(0xFFFF));
     colour = marker;
-    if (!m_refreshing)
+    const bool fromOutside = !m_refreshing;
+    if (fromOutside)
         m_declarationOrder = definition;
     m_model.SetStyleText(definition);
     KeepWrittenShorthands(m_model.Values(), definition);
@@ -241,6 +297,10 @@ void frmEditor::SetStyleText(const QString &definition)
         showFontList(0);
     if (colourStored)
         setSample(lblForeGround, SampleColour(colour));
+    // The Declarations page, when it is the page shown, shows a definition read from outside at
+    // once; one that its own rows made is what it shows already.
+    if (fromOutside && tabOptions->currentWidget() == fraDeclarations)
+        showDeclarations();
 }
 
 QString frmEditor::StyleComment() const
@@ -357,13 +417,28 @@ void frmEditor::refreshFromModel()
         updatePreview();
 }
 
+namespace {
+
+// A value set from the record shows its start, however long it is (not its end, where setting the
+// text leaves the caret), unless the user is typing in the field.
+void showStart(QLineEdit *line)
+{
+    if (line && !line->hasFocus())
+        line->setCursorPosition(0);
+}
+
+} // namespace
+
 void frmEditor::setControlText(const FieldControl &control, const QString &text)
 {
     if (control.combo) {
-        if (control.combo->currentText() != text)
+        if (control.combo->currentText() != text) {
             control.combo->setEditText(text);
+            showStart(control.combo->lineEdit());
+        }
     } else if (control.line->text() != text) {
         control.line->setText(text);
+        showStart(control.line);
     }
 }
 
@@ -373,6 +448,7 @@ void frmEditor::showEdge(const EdgePair &pair)
     if (pair.value->currentText() != text) {
         ++m_refreshing;
         pair.value->setEditText(text);
+        showStart(pair.value->lineEdit());
         --m_refreshing;
     }
 }
@@ -416,24 +492,17 @@ QList<OtherDeclaration> frmEditor::otherDeclarationsFromBox() const
 {
     // One declaration a line; a ";" also ends one, as it does in a definition. A piece without ":"
     // or without a name is no declaration and is passed over, as the parser passes it over, unless it
-    // holds a comment, which is kept as it stands.
+    // holds a comment, which is kept as it stands (a switched-off declaration among them).
     QList<OtherDeclaration> out;
-    const QString text = txtOtherDeclarations->toPlainText();
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        for (const QString &piece : line.split(QLatin1Char(';'))) {
-            const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-            if (colon < 0) {
-                if (piece.contains(QLatin1String("/*"))) {
-                    OtherDeclaration bare { piece.trimmed(), QString() };
-                    bare.bare = true;
-                    out.append(bare);
-                }
-                continue;
-            }
-            const QString name = piece.left(colon).trimmed();
-            if (name.isEmpty())
-                continue;
-            out.append({ name, piece.mid(colon + 1).trimmed() });
+    for (const DeclarationPiece &piece : LinePieces(txtOtherDeclarations->toPlainText())) {
+        QString name;
+        QString value;
+        if (SplitDeclaration(piece, name, value)) {
+            out.append({ name, value });
+        } else if (piece.text.contains(QLatin1String("/*"))) {
+            OtherDeclaration bare { piece.text, QString() };
+            bare.bare = true;
+            out.append(bare);
         }
     }
     return out;

@@ -163,7 +163,7 @@ private:
     QLineEdit *fieldLine(StyleField field);
     QComboBox *edgePair(EdgeSetId set, const QString &selectorName, const QString &valueName);
     QLabel *colourSample(const QString &name);
-    QPushButton *ellipsisButton(const QString &name);
+    QPushButton *ellipsisButton(const QString &name, const QString &accessibleName);
 
     // Showing the record.
     void refreshFromModel();
@@ -207,6 +207,16 @@ private:
     void chooseDeclarationColour();
     // The custom properties a value may take inside var(): the style sheet's and the entry's own.
     QStringList customPropertyNames() const;
+    // The words offered while a property name, or a value of property, is typed.
+    QStringList completionWords(bool inValue, const QString &property) const;
+
+    // The "Other declarations" box: completion and checks as on the Declarations page.
+    void assistOtherDeclarations();
+    void offerOtherCompletion();
+    void insertOtherCompletion(const QString &word);
+    void checkOtherDeclarations();
+    // What the check found with the declaration at a place in the box's text; empty for nothing.
+    QString otherDeclarationFindingAt(qsizetype position) const;
 
     // The sample below the pages (picStylePreview).
     void connectPreview();
@@ -224,8 +234,8 @@ private:
     QColor m_lastDialogColour = Qt::black;
     bool m_result = false;
     int m_refreshing = 0; // > 0 while controls are being set from the record
-    // The definition whose order the Declarations page shows: the entry as given, or as the user
-    // last arranged it on that page.
+    // The definition whose order the Declarations page shows, and OK writes: the entry as given, or
+    // as the user last arranged it on that page.
     QString m_declarationOrder;
     bool m_previewStale = false; // the record changed while the sample could not be drawn
 
@@ -267,6 +277,15 @@ private:
     QCheckBox *chkUseFontListQuotes = nullptr;
     QCheckBox *chkCompositeBackground = nullptr;
     QPlainTextEdit *txtOtherDeclarations = nullptr;
+    QLabel *lblOtherDeclarationsCheck = nullptr; // the warning sign beside the box's label
+    QCompleter *m_otherCompleter = nullptr;
+    int m_insertingCompletion = 0;
+    struct OtherFinding {
+        qsizetype start;
+        qsizetype length;
+        QString message;
+    };
+    QList<OtherFinding> m_otherFindings;
     QPlainTextEdit *txtComment = nullptr;
     StylePreviewPane *m_preview = nullptr;
 

@@ -16,12 +16,16 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSet>
+#include <QTextBlock>
 
 #include <QPushButton>
 #include <QStringListModel>
@@ -32,6 +36,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace corvanel {
@@ -45,11 +50,10 @@ enum Column { OnColumn, NameColumn, ValueColumn, ImportantColumn, ColumnCount };
 class DeclarationDelegate : public QStyledItemDelegate {
 public:
     using Check = std::function<CssCheckResult(const QString &name, const QString &value)>;
+    using Words = std::function<QStringList(bool inValue, const QString &property)>;
 
-    DeclarationDelegate(std::function<QStringList()> customProperties, Check check, QObject *parent)
-        : QStyledItemDelegate(parent),
-          m_customProperties(std::move(customProperties)),
-          m_check(std::move(check))
+    DeclarationDelegate(Words words, Check check, QObject *parent)
+        : QStyledItemDelegate(parent), m_words(std::move(words)), m_check(std::move(check))
     {
     }
 
@@ -59,19 +63,8 @@ public:
         auto *line = new QLineEdit(parent);
         line->setAccessibleName(index.column() == NameColumn ? QStringLiteral("Property")
                                                              : QStringLiteral("Value"));
-        QStringList words;
-        if (index.column() == NameColumn) {
-            words = CssPropertyTable::standard().propertyNames();
-        } else {
-            const QString name = index.sibling(index.row(), NameColumn).data().toString();
-            if (const CssProperty *p = CssPropertyTable::standard().property(name))
-                words = p->keywords;
-            words << QStringLiteral("inherit") << QStringLiteral("initial") << QStringLiteral("unset")
-                  << QStringLiteral("revert");
-            // The custom properties of the whole style sheet, inside var().
-            for (const QString &custom : m_customProperties())
-                words << QStringLiteral("var(") + custom + QLatin1Char(')');
-        }
+        const QStringList words = m_words(index.column() == ValueColumn,
+                                          index.sibling(index.row(), NameColumn).data().toString());
         auto *completer = new QCompleter(words, line);
         completer->setCaseSensitivity(Qt::CaseInsensitive);
         completer->setCompletionMode(QCompleter::PopupCompletion);
@@ -129,7 +122,7 @@ public:
     }
 
 private:
-    std::function<QStringList()> m_customProperties;
+    Words m_words;
     Check m_check;
 };
 
@@ -138,6 +131,13 @@ QIcon swatch(const QColor &colour)
     QPixmap pixmap(14, 14);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    // A colour that lets through what lies below it (transparent, rgb(0 0 0 / 50%)) shows over a
+    // chequer board, not over white as if it were white.
+    if (colour.alpha() < 255) {
+        for (int y = 0; y < 14; y += 4)
+            for (int x = 0; x < 14; x += 4)
+                painter.fillRect(x, y, 4, 4, ((x + y) / 4) % 2 ? Qt::lightGray : Qt::white);
+    }
     painter.setPen(Qt::black);
     painter.setBrush(colour);
     painter.drawRect(0, 0, 13, 13);
@@ -170,7 +170,7 @@ QWidget *frmEditor::buildDeclarationsPage()
     grdDeclarations->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
     grdDeclarations->setItemDelegate(new DeclarationDelegate(
-        [this] { return customPropertyNames(); },
+        [this](bool inValue, const QString &property) { return completionWords(inValue, property); },
         [this](const QString &name, const QString &value) {
             return name.trimmed().isEmpty() ? CssCheckResult() : m_checker.checkDeclaration(name, value);
         },
@@ -279,6 +279,11 @@ void frmEditor::showDeclarations()
         markDeclaration(r);
     }
     --m_refreshing;
+    // The names show whole, up to two fifths of the table (custom properties can be long).
+    grdDeclarations->resizeColumnToContents(NameColumn);
+    const int widest = std::max(150, grdDeclarations->width() * 2 / 5);
+    grdDeclarations->setColumnWidth(NameColumn,
+                                    std::clamp(grdDeclarations->columnWidth(NameColumn), 150, widest));
     applyDeclarationButtonsRule();
 }
 
@@ -302,7 +307,9 @@ QList<DeclarationRow> frmEditor::declarationRowsFromTable() const
 void frmEditor::declarationsEdited()
 {
     // The rows are the definition: the record is read anew from them, and the other pages show it.
-    const QString definition = WriteDeclarationRows(declarationRowsFromTable());
+    // The notes of the entry (comments the page shows no row for) stay with their declarations.
+    takeOptions();
+    const QString definition = WriteDeclarationRows(declarationRowsFromTable(), m_model.StyleText());
     m_declarationOrder = definition;
     m_model.Initalise();
     takeOptions();
@@ -325,8 +332,9 @@ void frmEditor::markDeclaration(int row)
         result = m_checker.checkDeclaration(name->text(), value->text());
     const QIcon warning = result.isFinding() ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon();
     name->setIcon(warning);
-    name->setToolTip(result.message);
-    value->setToolTip(result.message);
+    // What the check found, else the whole text of a cell too narrow for it.
+    name->setToolTip(result.message.isEmpty() ? name->text() : result.message);
+    value->setToolTip(result.message.isEmpty() ? value->text() : result.message);
     name->setData(Qt::UserRole, result.isFinding());
     // A colour value shows its swatch; the Colour button opens the chooser on it.
     const std::optional<QColor> colour = CssColour(value->text());
@@ -406,12 +414,131 @@ void frmEditor::chooseDeclarationColour()
 QStringList frmEditor::customPropertyNames() const
 {
     QStringList names = m_sheetCustomProperties;
-    for (const DeclarationRow &row : declarationRowsFromTable()) {
-        if (row.name.startsWith(QLatin1String("--")) && !names.contains(row.name))
-            names.append(row.name);
-    }
+    const auto add = [&names](const QString &name) {
+        if (name.startsWith(QLatin1String("--")) && !names.contains(name))
+            names.append(name);
+    };
+    for (const DeclarationRow &row : declarationRowsFromTable())
+        add(row.name);
+    for (const OtherDeclaration &d : m_model.Values().other)
+        add(d.name);
     names.sort();
     return names;
+}
+
+QStringList frmEditor::completionWords(bool inValue, const QString &property) const
+{
+    if (!inValue)
+        return CssPropertyTable::standard().propertyNames();
+    QStringList words;
+    if (const CssProperty *p = CssPropertyTable::standard().property(property.trimmed()))
+        words = p->keywords;
+    words << QStringLiteral("inherit") << QStringLiteral("initial") << QStringLiteral("unset")
+          << QStringLiteral("revert");
+    // The custom properties of the whole style sheet, inside var().
+    for (const QString &custom : customPropertyNames())
+        words << QStringLiteral("var(") + custom + QLatin1Char(')');
+    return words;
+}
+
+// ---- the "Other declarations" box of the Style Settings page ---------------------------------
+// The same completion and checks as the Declarations page, in a box of one declaration a line.
+
+void frmEditor::assistOtherDeclarations()
+{
+    m_otherCompleter = new QCompleter(this);
+    m_otherCompleter->setModel(new QStringListModel(m_otherCompleter));
+    m_otherCompleter->setWidget(txtOtherDeclarations);
+    m_otherCompleter->setCompletionMode(QCompleter::PopupCompletion);
+    m_otherCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    m_otherCompleter->setFilterMode(Qt::MatchStartsWith);
+    // Like the drop-down boxes' lists, it closes when the user goes on to another control.
+    m_otherCompleter->popup()->installEventFilter(this);
+    m_completers.append(m_otherCompleter);
+    connect(m_otherCompleter, qOverload<const QString &>(&QCompleter::activated), this,
+            [this](const QString &word) { insertOtherCompletion(word); });
+    connect(txtOtherDeclarations, &QPlainTextEdit::textChanged, this, [this] {
+        checkOtherDeclarations();
+        if (!m_refreshing && !m_insertingCompletion && txtOtherDeclarations->hasFocus())
+            offerOtherCompletion();
+    });
+    txtOtherDeclarations->viewport()->installEventFilter(this);
+}
+
+void frmEditor::offerOtherCompletion()
+{
+    const QTextCursor cursor = txtOtherDeclarations->textCursor();
+    const TypedWord typed = TypedWordAt(cursor.block().text(), cursor.positionInBlock());
+    QAbstractItemView *popup = m_otherCompleter->popup();
+    if (typed.word.isEmpty()) {
+        popup->hide();
+        return;
+    }
+    static_cast<QStringListModel *>(m_otherCompleter->model())
+        ->setStringList(completionWords(typed.inValue, typed.property));
+    m_otherCompleter->setCompletionPrefix(typed.word);
+    // Nothing is filled in: a word is taken only when the user picks it from the list.
+    const int count = m_otherCompleter->completionCount();
+    if (count == 0
+        || (count == 1
+            && m_otherCompleter->currentCompletion().compare(typed.word, Qt::CaseInsensitive) == 0)) {
+        popup->hide();
+        return;
+    }
+    popup->setCurrentIndex(QModelIndex());
+    QRect at = txtOtherDeclarations->cursorRect();
+    at.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
+    m_otherCompleter->complete(at);
+}
+
+void frmEditor::insertOtherCompletion(const QString &word)
+{
+    QTextCursor cursor = txtOtherDeclarations->textCursor();
+    const TypedWord typed = TypedWordAt(cursor.block().text(), cursor.positionInBlock());
+    cursor.setPosition(cursor.block().position() + typed.start, QTextCursor::KeepAnchor);
+    ++m_insertingCompletion;
+    cursor.insertText(word);
+    --m_insertingCompletion;
+    txtOtherDeclarations->setTextCursor(cursor);
+}
+
+void frmEditor::checkOtherDeclarations()
+{
+    m_otherFindings.clear();
+    QList<QTextEdit::ExtraSelection> marks;
+    QStringList messages;
+    const QString text = txtOtherDeclarations->toPlainText();
+    for (const DeclarationPiece &piece : LinePieces(text)) {
+        QString name;
+        QString value;
+        if (!SplitDeclaration(piece, name, value))
+            continue;
+        const CssCheckResult result = m_checker.checkDeclaration(name, value);
+        if (!result.isFinding())
+            continue;
+        m_otherFindings.append({ piece.start, piece.length, result.message });
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(txtOtherDeclarations->document());
+        mark.cursor.setPosition(int(piece.start));
+        mark.cursor.setPosition(int(piece.start + piece.length), QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        mark.format.setUnderlineColor(QColor(0xd0, 0x80, 0x00));
+        marks.append(mark);
+        messages.append(result.message);
+    }
+    txtOtherDeclarations->setExtraSelections(marks);
+    lblOtherDeclarationsCheck->setVisible(!messages.isEmpty());
+    lblOtherDeclarationsCheck->setToolTip(messages.join(QLatin1Char('\n')));
+    lblOtherDeclarationsCheck->setAccessibleDescription(messages.join(QStringLiteral("; ")));
+}
+
+QString frmEditor::otherDeclarationFindingAt(qsizetype position) const
+{
+    for (const OtherFinding &finding : m_otherFindings) {
+        if (position >= finding.start && position <= finding.start + finding.length)
+            return finding.message;
+    }
+    return QString();
 }
 
 void frmEditor::SetSheetCustomProperties(const QString &styleSheetText)

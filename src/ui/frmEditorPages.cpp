@@ -18,7 +18,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -126,10 +128,13 @@ QLabel *frmEditor::colourSample(const QString &name)
     return sample;
 }
 
-QPushButton *frmEditor::ellipsisButton(const QString &name)
+QPushButton *frmEditor::ellipsisButton(const QString &name, const QString &accessibleName)
 {
     auto *button = new QPushButton(QStringLiteral("..."), this);
     button->setObjectName(name);
+    // "..." says nothing to a screen reader or in a tool tip: the button says what it chooses.
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
     button->setAutoDefault(false);
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 20);
     return button;
@@ -235,7 +240,8 @@ void frmEditor::buildWindow()
     Text1->setObjectName(QStringLiteral("Text1"));
     importCaption->setBuddy(Text1);
     importLayout->addWidget(Text1, 1, 0);
-    cmdImportSource = ellipsisButton(QStringLiteral("cmdImportSource"));
+    cmdImportSource = ellipsisButton(QStringLiteral("cmdImportSource"),
+                                     tr("Choose the style sheet file to import"));
     importLayout->addWidget(cmdImportSource, 1, 1);
     importLayout->addWidget(label("NOTE: NOT DONE YET", picImportSource), 2, 0, 1, 2);
     importLayout->setRowStretch(3, 1);
@@ -332,7 +338,8 @@ QWidget *frmEditor::buildBackgroundPage()
     auto *grid = pageGrid(page);
 
     addRow(grid, 0, 0, label("Background Image:", page), fieldLine(StyleField::BackgroundImage), 2);
-    QPushButton *image = ellipsisButton(QStringLiteral("cmdBackgroundImage"));
+    QPushButton *image = ellipsisButton(QStringLiteral("cmdBackgroundImage"),
+                                        tr("Choose the background image"));
     grid->addWidget(image, 0, 3);
     addRow(grid, 1, 0, label("Background position:", page), fieldCombo(StyleField::BackgroundPosition), 2);
     addRow(grid, 2, 0, label("Background attachment:", page), fieldCombo(StyleField::BackgroundAttachment),
@@ -341,14 +348,16 @@ QWidget *frmEditor::buildBackgroundPage()
 
     cboColourForeground = fieldCombo(StyleField::Color);
     lblForeGround = colourSample(QStringLiteral("lblForeGround"));
-    QPushButton *foreground = ellipsisButton(QStringLiteral("cmdForeground"));
+    QPushButton *foreground = ellipsisButton(QStringLiteral("cmdForeground"),
+                                             tr("Choose the foreground color"));
     addRow(grid, 4, 0, label("Foreground color:", page), cboColourForeground);
     grid->addWidget(lblForeGround, 4, 2);
     grid->addWidget(foreground, 4, 3);
 
     cboColourBackground = fieldCombo(StyleField::BackgroundColor);
     lblBackGround = colourSample(QStringLiteral("lblBackGround"));
-    QPushButton *background = ellipsisButton(QStringLiteral("cmdBackGround"));
+    QPushButton *background = ellipsisButton(QStringLiteral("cmdBackGround"),
+                                             tr("Choose the background color"));
     addRow(grid, 5, 0, label("Background color:", page), cboColourBackground);
     grid->addWidget(lblBackGround, 5, 2);
     grid->addWidget(background, 5, 3);
@@ -388,7 +397,8 @@ QWidget *frmEditor::buildClassificationPage()
     addRow(grid, 0, 0, label("Display:", page), fieldCombo(StyleField::Display));
     addRow(grid, 1, 0, label("Whitespace:", page), fieldCombo(StyleField::WhiteSpace));
     addRow(grid, 2, 0, label("List style image:", page), fieldCombo(StyleField::ListStyleImage));
-    QPushButton *image = ellipsisButton(QStringLiteral("cmdListStyleImage"));
+    QPushButton *image = ellipsisButton(QStringLiteral("cmdListStyleImage"),
+                                        tr("Choose the list style image"));
     grid->addWidget(image, 2, 2);
     addRow(grid, 3, 0, label("List style position:", page), fieldCombo(StyleField::ListStylePosition));
     addRow(grid, 4, 0, label("List style type:", page), fieldCombo(StyleField::ListStyleType));
@@ -433,18 +443,20 @@ QWidget *frmEditor::buildBoxPage()
     }
     cboBorderCol = pairOf(EdgeSetId::BorderColour).value;
     lblBorderColor = colourSample(QStringLiteral("lblBorderColor"));
-    QPushButton *borderColour = ellipsisButton(QStringLiteral("cmdBorderColor"));
+    QPushButton *borderColour = ellipsisButton(QStringLiteral("cmdBorderColor"),
+                                               tr("Choose the border color"));
     grid->addWidget(lblBorderColor, row - 1, 3);
     grid->addWidget(borderColour, row - 1, 4);
 
     addRow(grid, row, 0, label("Float:", page), fieldCombo(StyleField::Float), 2);
     addRow(grid, row + 1, 0, label("Clear:", page), fieldCombo(StyleField::Clear), 2);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(row + 2, 1);
+    grid->setRowStretch(row + 3, 1);
 
-    // The box model beside the fields: the same record, drawn as nested boxes.
+    // The box model below the fields, across the page, so its sides have room for their values: the
+    // same record, drawn as nested boxes.
     m_boxModel = new BoxModelPanel(page);
-    grid->addWidget(m_boxModel, 0, 5, row + 3, 1, Qt::AlignTop);
+    grid->addWidget(m_boxModel, row + 2, 0, 1, 5, Qt::AlignHCenter | Qt::AlignTop);
     m_boxModel->sideEdited = [this](EdgeSetId set, Edge edge, const QString &text) {
         SetSide(m_model.Values(), set, edge, text);
         boxModelEdited();
@@ -580,7 +592,20 @@ QWidget *frmEditor::buildStyleSettingsPage()
     txtOtherDeclarations->setLineWrapMode(QPlainTextEdit::NoWrap);
     QLabel *otherLabel = label("Other declarations:", page);
     otherLabel->setBuddy(txtOtherDeclarations);
-    layout->addWidget(otherLabel);
+    // A warning sign beside the label when a check finds fault with a declaration of the box; its
+    // tool tip says what was expected.
+    lblOtherDeclarationsCheck = new QLabel(page);
+    lblOtherDeclarationsCheck->setObjectName(QStringLiteral("lblOtherDeclarationsCheck"));
+    lblOtherDeclarationsCheck->setAccessibleName(tr("Warnings about the other declarations"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    lblOtherDeclarationsCheck->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize));
+    lblOtherDeclarationsCheck->hide();
+    auto *otherRow = new QHBoxLayout;
+    otherRow->addWidget(otherLabel);
+    otherRow->addWidget(lblOtherDeclarationsCheck);
+    otherRow->addStretch(1);
+    layout->addLayout(otherRow);
     layout->addWidget(txtOtherDeclarations, 1);
 
     txtComment = new QPlainTextEdit(page);
@@ -591,7 +616,9 @@ QWidget *frmEditor::buildStyleSettingsPage()
     layout->addWidget(txtComment, 1);
 
     const int lines = txtComment->fontMetrics().lineSpacing();
-    txtOtherDeclarations->setMinimumHeight(lines * 2 + 12);
+    // Three lines of declarations stay in sight beside the scroll bar a long one brings.
+    txtOtherDeclarations->setMinimumHeight(
+        lines * 3 + 12 + txtOtherDeclarations->horizontalScrollBar()->sizeHint().height());
     txtComment->setMinimumHeight(lines * 2 + 12);
 
     connect(chkUseFontListQuotes, &QCheckBox::toggled, this, [this](bool on) {

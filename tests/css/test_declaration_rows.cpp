@@ -69,7 +69,8 @@ TEST(DeclarationRows, ADeclarationHoldingTheCommentsEndStaysOn)
 }
 
 // The page lists the record's declarations in the order of the entry as written (before: in the
-// order the record is composed in, font-size first whatever the rule said).
+// order the record is composed in, font-size first whatever the rule said). One the entry did not
+// have (gap) stands before the next one that the record composes after it.
 TEST(DeclarationRows, TheRowsFollowTheOrderOfTheEntryAsWritten)
 {
     const QList<DeclarationRow> composed = ReadDeclarationRows(QStringLiteral(
@@ -81,12 +82,97 @@ TEST(DeclarationRows, TheRowsFollowTheOrderOfTheEntryAsWritten)
     QStringList order;
     for (const DeclarationRow &r : InOrderOf(composed, written))
         order << r.name + QLatin1Char('=') + r.value;
-    EXPECT_EQ(
-        order,
-        (QStringList { QStringLiteral("display=flex"), QStringLiteral("background=white"),
-                       QStringLiteral("margin-top=0"), QStringLiteral("margin-right=auto"),
-                       QStringLiteral("color=red"), QStringLiteral("background=linear-gradient(red, blue)"),
-                       QStringLiteral("font-size=1rem"), QStringLiteral("gap=1px") }));
+    EXPECT_EQ(order,
+              (QStringList { QStringLiteral("display=flex"), QStringLiteral("gap=1px"),
+                             QStringLiteral("background=white"), QStringLiteral("margin-top=0"),
+                             QStringLiteral("margin-right=auto"), QStringLiteral("color=red"),
+                             QStringLiteral("background=linear-gradient(red, blue)"),
+                             QStringLiteral("font-size=1rem") }));
     // Without a reference the record's order stands.
     EXPECT_EQ(InOrderOf(composed, {}), composed);
+}
+
+// The composed definition with its declarations in an order the user gave: rebuilt in the layout, a
+// note going with the declaration after it; the composed text itself when the order is its own.
+TEST(DeclarationRows, ArrangingAComposedDefinitionKeepsItsLayout)
+{
+    struct Case {
+        const char *composed;
+        const char *order;
+        int layout;
+        const char *expected;
+    } cases[] = {
+        { "{ font-size: 9pt; color: red; --x: 1;}", "{ --x: 1; color: red; font-size: 9pt }", 3,
+          "{ --x: 1; color: red; font-size: 9pt;}" },
+        { "{\t\t\r\n\t\tcolor: red;\r\n\t\tmargin-top: 0;\r\n\t\t}", "{ margin: 0; color: red }", 1,
+          "{\t\t\r\n\t\tmargin-top: 0;\r\n\t\tcolor: red;\r\n\t\t}" },
+        { "{\r\n\t\t color: red; /* why */ top: 0; /* off: 1; */ /* end */\r\n\t\t}",
+          "{ top: 0; off: 1; color: red }", 2,
+          "{\r\n\t\t /* why */ top: 0; /* off: 1; */ color: red; /* end */\r\n\t\t}" },
+        { "color: red;top: 0;", "{ top: 0; color: red }", 0, "top: 0;color: red;" },
+        { "{\t\t\r\n\t\t/* n */ color: red;\r\n\t\ttop: 0;\r\n\t\t/* end */\r\n\t\t}",
+          "{ top: 0; color: red }", 1,
+          "{\t\t\r\n\t\ttop: 0;\r\n\t\t/* n */ color: red;\r\n\t\t/* end */\r\n\t\t}" },
+        // The order as composed, or names the reference does not hold: nothing to rearrange.
+        { "{border-style: solid; color: red;}", "{ border-style: solid; color: red }", 3,
+          "{border-style: solid; color: red;}" },
+        { "{ color: red; --a: 1;}", "{ --b: 2 }", 3, "{ color: red; --a: 1;}" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ArrangeDeclarations(QString::fromLatin1(c.composed),
+                                      ReadDeclarationRows(QString::fromLatin1(c.order)), c.layout),
+                  QString::fromLatin1(c.expected))
+            << c.composed;
+}
+
+// The page has no rows for notes: writing its rows keeps the notes of the definition they came from,
+// each before the row it stood before (before: an edit on the page dropped every note of the rule).
+TEST(DeclarationRows, WritingTheRowsKeepsTheNotesOfTheRule)
+{
+    const QString from = QStringLiteral(
+        "{ /* why */ color: red; /* a */ /* b */ gap: 1px; top: 0; /* end */ }");
+    struct Case {
+        QList<DeclarationRow> rows;
+        const char *written;
+    } cases[] = {
+        { { row(true, "color", "red"), row(true, "gap", "1px"), row(true, "top", "0") },
+          "{ /* why */ color: red; /* a */ /* b */ gap: 1px; top: 0; /* end */ }" },
+        // Moved, switched off, changed: the notes go with their declarations.
+        { { row(false, "gap", "2px"), row(true, "top", "0"), row(true, "color", "red") },
+          "{ /* a */ /* b */ /* gap: 2px; */ top: 0; /* why */ color: red; /* end */ }" },
+        // A row removed: its note is kept at the end.
+        { { row(true, "gap", "1px"), row(true, "top", "0") },
+          "{ /* a */ /* b */ gap: 1px; top: 0; /* why */ /* end */ }" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WriteDeclarationRows(c.rows, from), QString::fromLatin1(c.written));
+}
+
+// The word being typed in a line of declarations, for completion: a property name, or a value of the
+// property before the ":" of its own declaration.
+TEST(DeclarationRows, TheWordTypedAtTheCaret)
+{
+    struct Case {
+        const char *line; // "|" marks the caret
+        const char *word;
+        const char *property; // null: a name is being typed
+    } cases[] = {
+        { "backgr|", "backgr", nullptr },
+        { "color: red; marg|", "marg", nullptr },
+        { "color: li|", "li", "color" },
+        { "transition: color 1s, opac|ity 2s", "opac", "transition" },
+        { "width: var(--g|", "var(--g", "width" },
+        { "/* a */ display: fl|", "fl", "display" },
+        { "color: |", "", "color" },
+    };
+    for (const Case &c : cases) {
+        QString line = QString::fromLatin1(c.line);
+        const qsizetype caret = line.indexOf(QLatin1Char('|'));
+        line.remove(caret, 1);
+        const TypedWord typed = TypedWordAt(line, caret);
+        EXPECT_EQ(typed.word, QString::fromLatin1(c.word)) << c.line;
+        EXPECT_EQ(typed.inValue, c.property != nullptr) << c.line;
+        EXPECT_EQ(typed.property, c.property ? QString::fromLatin1(c.property) : QString()) << c.line;
+        EXPECT_EQ(line.mid(typed.start, typed.word.size()), typed.word) << c.line;
+    }
 }

@@ -1,4 +1,6 @@
+#include "css/DefinitionComposer.h"
 #include "css/DefinitionParser.h"
+#include "css/StylePreview.h"
 #include "css/StyleValues.h"
 
 #include "common/test_parser_support.h"
@@ -67,7 +69,6 @@ TEST(DefinitionParser, KeepsDeclarationsNoFieldHolds)
 {
     runCases({
         { "{ padding: 5px; cursor: hand; }", "other[1]=padding: 5px | other[2]=cursor: hand" },
-        { "{ /* note */ color: red; }", "other[1]=/* note */ color: red" },
         { "{\r\n\t\t-WebKit-Box-Shadow: 1px  2px #000;\r\n\t\tborder: 1px solid }",
           "other[1]=-WebKit-Box-Shadow: 1px  2px #000 | other[2]=border: 1px solid" },
         { "{ border-width: thin; border-top: none; font: bold 12px Arial; }",
@@ -228,10 +229,68 @@ TEST(DefinitionParser, SemicolonsInsideQuotesBracketsAndCommentsDoNotCut)
         { "{ content: 'x\\';y'; width: 1px }", "other[1]=content: 'x\\' | width lost",
           "cboWidth=1px | other[1]=content: 'x\\';y'" },
         { "{ color: red; /* a; b */ width: 1px }", "other[1]=b */ width: 1px",
-          "cboColourForeground=red | other[1]=/* a; b */ width: 1px" },
+          "cboColourForeground=red | cboWidth=1px | other[1]=/* a; b */" },
         // An unclosed bracket still ends at the definition's own "}".
         { "{ list-style: url(x.gif }", "cboListStyleImage=url(x.gif", "other[1]=list-style: url(x.gif" },
     });
+}
+
+// A comment is no part of the name after it (before: "/* note */ color: red" was kept as a
+// property named "/* note */ color", listed as not shown in the preview and written as read). It is
+// kept as a note in its place, the declaration after it is read, and composing writes the note
+// right before that declaration again, once.
+TEST(DefinitionParser, ACommentBeforeANameIsANoteOfItsOwn)
+{
+    struct Case {
+        const char *definition;
+        const char *stored;
+        const char *composed; // layout 3
+    } cases[] = {
+        // Before the first declaration.
+        { "{ /* note */ color: red; }", "cboColourForeground=red | other[1]=/* note */",
+          "{ /* note */ color: red;}" },
+        { "{\r\n\t/* a */\r\n\t/* b */ cursor: hand }", "other[1]=/* a */   /* b */ | other[2]=cursor: hand",
+          "{ /* a */   /* b */ cursor: hand;}" },
+        // Between declarations: the note goes with the one after it, wherever that is written.
+        { "{ color: red; /* sizes */ font-size: 9pt; cursor: hand }",
+          "cboSize=9pt | cboColourForeground=red | other[1]=/* sizes */ | other[2]=cursor: hand",
+          "{ /* sizes */ font-size: 9pt; color: red; cursor: hand;}" },
+        { "{ --a: 1; /* b */ --b: 2 }", "other[1]=--a: 1 | other[2]=/* b */ | other[3]=--b: 2",
+          "{ --a: 1; /* b */ --b: 2;}" },
+        // After the last declaration, and one that ends nothing: notes alone.
+        { "{ color: red; /* end */ }", "cboColourForeground=red | other[1]=/* end */",
+          "{ color: red; /* end */}" },
+        { "{ /* just: this */ }", "other[1]=/* just: this */", "{ /* just: this */}" },
+        // Inside a value it stays in the value, kept as written.
+        { "{ margin: 0 /* top */ auto; color: red }",
+          "cboColourForeground=red | other[1]=margin: 0 /* top */ auto",
+          "{ color: red; margin: 0 /* top */ auto;}" },
+        { "{ color: /* c */ red }", "cboColourForeground=/* c */ red", "{ color: /* c */ red;}" },
+        // With nothing after it, a comment and a colon make no name: kept as read.
+        { "{ /* x */: red }", "other[1]=/* x */: red", "{ /* x */: red;}" },
+    };
+    for (const Case &c : cases) {
+        StyleValues v;
+        ParseDefinition(v, QString::fromUtf8(c.definition));
+        EXPECT_EQ(dump(v), QString::fromUtf8(c.stored)) << c.definition;
+        for (const OtherDeclaration &d : v.other) {
+            if (d.bare) {
+                EXPECT_FALSE(StylePreview(v).unshownProperties().contains(d.name)) << c.definition;
+            }
+        }
+        StyleValues copy = v;
+        const QString composed = ComposeDefinition(copy, 3);
+        EXPECT_EQ(composed, QString::fromUtf8(c.composed)) << c.definition;
+        // In the first layout a note stays on the line of its declaration, and reads back the same.
+        StyleValues again;
+        StyleValues first = v;
+        const QString layout1 = ComposeDefinition(first, 1);
+        ParseDefinition(again, layout1);
+        EXPECT_EQ(dump(again), dump(v)) << layout1.toStdString();
+    }
+    StyleValues v;
+    ParseDefinition(v, QStringLiteral("{ /* note */ color: red; }"));
+    EXPECT_EQ(ComposeDefinition(v, 1), QStringLiteral("{\t\t\r\n\t\t/* note */ color: red;\r\n\t\t}"));
 }
 
 TEST(DefinitionParser, ListsAreCutOutsideBracketsAndVariablesStayWhole)

@@ -582,3 +582,25 @@ TEST_F(StyleSheetDocumentTest, FileValidationIsAskedOncePerFileAndNamesIt)
     ASSERT_FALSE(document.load(txt).failed());
     EXPECT_EQ(prompts.messages.size(), 1u);
 }
+
+// The entry editor writes the declarations in the order the user arranged them: a definition that
+// differs from its composition in the layout of now by that order alone keeps it; any other is
+// composed (before: every edit came back in Corvanel's order of declarations).
+TEST_F(StyleSheetDocumentTest, AnEditedDefinitionKeepsTheOrderTheUserArrangedItsDeclarationsIn)
+{
+    document.setFormatStyle(3);
+    struct Case {
+        const char *given;
+        const char *written;
+    } cases[] = {
+        { "{ text-decoration: underline; font-size: 20pt; --gap: 1px;}",
+          "{ text-decoration: underline; font-size: 20pt; --gap: 1px;}" },
+        { "{ text-decoration: underline; font-size: 20pt }",
+          "{ font-size: 20pt; text-decoration: underline;}" },
+        { "{  color: red;   font-size: 2pt;}", "{ font-size: 2pt; color: red;}" },
+    };
+    for (const Case &c : cases) {
+        document.editEntry(1, S("H1"), S(c.given), QString());
+        EXPECT_EQ(document.entryAt(1)->StyleText(), S(c.written)) << c.given;
+    }
+}

@@ -1,21 +1,33 @@
 // The entry editor's Declarations page: the rows show the record, the record follows the rows, a
 // switched-off declaration is kept as a comment, and the checks mark the rows they find fault with.
+#include "common/CoreTestSupport.h"
 #include "common/FakePrompts.h"
+#include "css/DeclarationRows.h"
+#include "document/StyleSheetDocument.h"
 #include "platform/ColourChooser.h"
+#include "platform/ModalRunner.h"
 #include "ui/frmEditor.h"
+#include "widgets/StyleSheetList.h"
 
 #include <QCompleter>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QToolTip>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +65,14 @@ protected:
                                                                       : QString());
         return out;
     }
+    QList<DeclarationRow> declarationRowsShown() const
+    {
+        QList<DeclarationRow> out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out.append({ table->item(r, 0)->checkState() == Qt::Checked, cell(r, 1), cell(r, 2),
+                         table->item(r, 3)->checkState() == Qt::Checked });
+        return out;
+    }
     template <class T>
     T *child(const char *name)
     {
@@ -83,6 +103,14 @@ TEST_F(DeclarationsPageTest, ShowsEveryDeclarationOfTheRecordAndTheOtherPagesFol
     const QString text = editor.StyleText();
     EXPECT_TRUE(text.contains(QLatin1String("gap: 1rem;"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("/*"))) << text.toStdString();
+
+    // The rule's notes, which have no rows, stay through an edit on the page.
+    editor.Initalise();
+    editor.SetStyleText(QStringLiteral("{ /* why */ color: red; gap: 1rem; /* end */ }"));
+    EXPECT_EQ(rows(), (QStringList { QStringLiteral("color: red"), QStringLiteral("gap: 1rem") }))
+        << "a definition read in while the page is shown shows there at once";
+    table->item(1, 2)->setText(QStringLiteral("2rem"));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ /* why */ color: red; gap: 2rem; /* end */}"));
 
     // A change on another page shows when the page is shown again.
     tabs->setCurrentIndex(0);
@@ -249,4 +277,222 @@ TEST_F(DeclarationsPageTest, CompletionOffersPropertiesKeywordsAndTheSheetsCusto
     EXPECT_TRUE(names.contains(QStringLiteral("border-radius")));
     EXPECT_TRUE(names.contains(QStringLiteral("gap")));
     editor.hide();
+}
+
+// OK writes the declarations in the order the page shows: the rule's as written, or as the user
+// arranged the rows, the other pages' declarations included (before: a moved colour or font size,
+// and every rule written in another order, came back in the order Corvanel composes the record).
+// A new entry and a rule written in Corvanel's order are composed as before.
+TEST_F(DeclarationsPageTest, OkWritesTheDeclarationsInTheOrderThePageShows)
+{
+    struct Case {
+        const char *written; // null: a new entry, made on the other pages
+        std::vector<std::pair<int, int>> moves; // (row, step) on the page
+        const char *otherPageColour; // typed on the Colour page afterwards, or null
+        const char *expected;
+    } cases[] = {
+        // The order as written is kept, also through a change on another page.
+        { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
+          {},
+          nullptr,
+          "{ margin: 0; --x: 1; color: red; font-size: 9pt;}" },
+        { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
+          {},
+          "navy",
+          "{ margin: 0; --x: 1; color: navy; font-size: 9pt;}" },
+        // Rows moved: they stand where they were put, the others keep the order they were written in.
+        { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
+          { { 3, -1 } },
+          nullptr,
+          "{ margin: 0; --x: 1; font-size: 9pt; color: red;}" },
+        { "{ margin: 0; --x: 1; color: red; font-size: 9pt }",
+          { { 0, 1 }, { 1, 1 } },
+          "navy",
+          "{ --x: 1; color: navy; margin: 0; font-size: 9pt;}" },
+        // A switched-off declaration and a note move with the page's order too.
+        { "{ color: red; /* top: 0; */ --y: 2 }",
+          { { 2, -1 }, { 1, -1 } },
+          nullptr,
+          "{ --y: 2; color: red; /* top: 0; */}" },
+        // Composed as before: a rule in Corvanel's order, a new entry, and a declaration made on
+        // another page among those written (before the first one Corvanel composes after it).
+        { "{ font-size: 9pt; color: red; margin: 0 }",
+          {},
+          "navy",
+          "{ font-size: 9pt; color: navy; margin: 0;}" },
+        { nullptr, {}, "navy", "{ color: navy;}" },
+        { "{ margin: 0 }", {}, "navy", "{ color: navy; margin: 0;}" },
+        { "{ margin: 0; --x: 1 }", {}, "navy", "{ color: navy; margin: 0; --x: 1;}" },
+        { "{ --x: 1; margin: 0 }", {}, "navy", "{ --x: 1; color: navy; margin: 0;}" },
+    };
+    for (const Case &c : cases) {
+        editor.Initalise();
+        if (c.written)
+            editor.SetStyleText(QString::fromLatin1(c.written));
+        openPage();
+        for (const auto &[row, step] : c.moves) {
+            table->selectRow(row);
+            child<QToolButton>(step < 0 ? "cmdDeclarationUp" : "cmdDeclarationDown")->click();
+        }
+        if (c.otherPageColour) {
+            tabs->setCurrentIndex(1);
+            child<QComboBox>("cboColourForeground")->setEditText(QString::fromLatin1(c.otherPageColour));
+        }
+        const char *what = c.written ? c.written : "a new entry";
+        EXPECT_EQ(editor.StyleText(), QString::fromLatin1(c.expected)) << what;
+        // What OK writes is what the page shows.
+        openPage();
+        EXPECT_TRUE(ReadDeclarationRows(editor.StyleText()) == declarationRowsShown()) << what;
+    }
+}
+
+// The "Other declarations" box of the Style Settings page is checked and completed as the
+// Declarations page is (before: it took raw text without either).
+TEST_F(DeclarationsPageTest, OtherDeclarationsBoxIsCheckedLikeThePage)
+{
+    auto *box = child<QPlainTextEdit>("txtOtherDeclarations");
+    auto *sign = child<QLabel>("lblOtherDeclarationsCheck");
+    ASSERT_NE(sign, nullptr);
+    struct Case {
+        const char *text;
+        QStringList marked; // the declarations underlined, in order
+        const char *tip; // in the sign's tool tip
+    } cases[] = {
+        { "cursor: hand", { QStringLiteral("cursor: hand") }, "invalid value for 'cursor': expected" },
+        { "gap: 1rem\ncolour: red", { QStringLiteral("colour: red") }, "unknown property 'colour'" },
+        { "gap: 1rem;  display: flexx ;width: var(--w)",
+          { QStringLiteral("display: flexx") },
+          "invalid value for 'display'" },
+        // Not judged: a variable, a switched-off declaration, a note; nothing to find in good ones.
+        { "width: var(--w)\n/* top: nonsense; */\n/* a note */ z-index: 2", {}, "" },
+    };
+    for (const Case &c : cases) {
+        box->setPlainText(QString::fromLatin1(c.text));
+        QStringList marked;
+        for (const QTextEdit::ExtraSelection &mark : box->extraSelections())
+            marked << mark.cursor.selectedText();
+        EXPECT_EQ(marked, c.marked) << c.text;
+        EXPECT_EQ(!sign->isHidden(), !c.marked.isEmpty()) << c.text;
+        EXPECT_TRUE(sign->toolTip().contains(QString::fromLatin1(c.tip))) << sign->toolTip().toStdString();
+    }
+
+    // Over a marked declaration, the tool tip says what was expected.
+    editor.show();
+    tabs->setCurrentWidget(child<QWidget>("fraStyleSettings"));
+    box->setPlainText(QStringLiteral("gap: 1rem\ncursor: hand"));
+    QTextCursor at(box->document());
+    at.setPosition(13);
+    const QPoint over = box->cursorRect(at).center();
+    QHelpEvent help(QEvent::ToolTip, over, box->viewport()->mapToGlobal(over));
+    QCoreApplication::sendEvent(box->viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().contains(QLatin1String("invalid value for 'cursor'")))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
+    editor.hide();
+
+    // A switched-off declaration the box shows stays one through an edit of the box (before: its
+    // ";" cut it in two and the rule lost the comment's end).
+    editor.Initalise();
+    editor.SetStyleText(QStringLiteral("{ color: red; /* top: 0; */ cursor: pointer }"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("/* top: 0; */\ncursor: pointer"));
+    box->setPlainText(box->toPlainText() + QStringLiteral("\nzoom: 1"));
+    EXPECT_EQ(editor.StyleText(), QStringLiteral("{ color: red; /* top: 0; */ cursor: pointer; zoom: 1;}"));
+}
+
+TEST_F(DeclarationsPageTest, OtherDeclarationsBoxCompletesNamesKeywordsAndCustomProperties)
+{
+    editor.SetSheetCustomProperties(QStringLiteral(":root { --bs-blue: #0d6efd; }"));
+    auto *box = child<QPlainTextEdit>("txtOtherDeclarations");
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    tabs->setCurrentWidget(child<QWidget>("fraStyleSettings"));
+    box->setFocus();
+    QCompleter *completer = nullptr;
+    for (QCompleter *c : editor.findChildren<QCompleter *>())
+        if (c->widget() == box)
+            completer = c;
+    ASSERT_NE(completer, nullptr);
+    const auto offered = [&] {
+        QStringList words;
+        for (int i = 0; i < completer->completionCount(); ++i) {
+            completer->setCurrentRow(i);
+            words << completer->currentCompletion();
+        }
+        return words;
+    };
+
+    QTest::keyClicks(box, QStringLiteral("backgr"));
+    EXPECT_TRUE(completer->popup()->isVisible());
+    EXPECT_TRUE(offered().contains(QStringLiteral("background-color")));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("backgr")); // nothing filled in behind the user's back
+    // Enter takes the word chosen in the list (not a new line); with none chosen it is a new line.
+    const QStringList words = offered();
+    completer->popup()->setCurrentIndex(
+        completer->completionModel()->index(int(words.indexOf(QStringLiteral("background-color"))), 0));
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("background-color"));
+    EXPECT_FALSE(completer->popup()->isVisible());
+
+    QTest::keyClicks(box, QStringLiteral(": lightgo"));
+    EXPECT_EQ(offered(), QStringList { QStringLiteral("lightgoldenrodyellow") });
+    QTest::keyClicks(box, QStringLiteral("ldenrodyellow"));
+    EXPECT_FALSE(completer->popup()->isVisible()); // the word is whole
+    QTest::keyClicks(box, QStringLiteral(" lightgo"));
+    ASSERT_TRUE(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Backspace); // handed to the box
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_TRUE(box->toPlainText().endsWith(QLatin1String("lightgoldenrodyellow lightg\n")))
+        << box->toPlainText().toStdString();
+    box->setPlainText(QStringLiteral("background-color: lightgoldenrodyellow\n"));
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral("color: var(--b"));
+    EXPECT_EQ(offered(), QStringList { QStringLiteral("var(--bs-blue)") });
+    EXPECT_EQ(editor.StyleText(),
+              QStringLiteral("{ color: var(--b; background-color: lightgoldenrodyellow;}"))
+        << "what was typed stays as typed";
+    editor.hide();
+}
+
+// From the list through the editor into the style sheet: the order OK writes is the order the sheet
+// keeps, and a later edit on another page keeps it (before: the sheet composed every edited entry
+// in Corvanel's order again).
+TEST_F(DeclarationsPageTest, TheStyleSheetKeepsTheOrderOkWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.css"));
+    ASSERT_TRUE(QFile::copy(corvanel::test::dataPath("stylesheet/three.css"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    StyleSheetDocument document;
+    document.setCompositionOptions(&options);
+    ASSERT_FALSE(document.load(path).failed());
+    document.setFormatStyle(3);
+    StyleSheetList list(document,
+                        [this](const StyleEntryFields *entry, const DefinitionFormatter &formatter,
+                               const EditorHostList &names, QWidget *owner) {
+                            return editor.EditEntry(entry, formatter.layout, names, owner);
+                        });
+    const auto edit = [&](const std::function<void()> &act) {
+        ScopedModalHandler handler([&](QDialog &dialog) {
+            act();
+            child<QPushButton>("cmdOK")->click();
+            return dialog.result();
+        });
+        list.listView()->topLevelItem(1)->setSelected(
+            true); // H1 { font-size: 20pt; text-decoration: underline; }
+        list.EditStyle();
+    };
+    edit([&] {
+        openPage();
+        table->selectRow(1);
+        child<QToolButton>("cmdDeclarationUp")->click();
+    });
+    EXPECT_EQ(document.entryAt(1)->StyleText(),
+              QStringLiteral("{ text-decoration: underline; font-size: 20pt;}"));
+    edit([&] {
+        tabs->setCurrentIndex(0);
+        child<QComboBox>("cboSize")->setEditText(QStringLiteral("22pt"));
+    });
+    EXPECT_EQ(document.entryAt(1)->StyleText(),
+              QStringLiteral("{ text-decoration: underline; font-size: 22pt;}"));
+    EXPECT_TRUE(document.text().contains(QLatin1String("{ text-decoration: underline; font-size: 22pt;}")));
 }

@@ -36,12 +36,15 @@ TEST_F(EditorMendsTest, EveryControlHasAnAccessibleName)
     for (QWidget *w : editor.findChildren<QWidget *>()) {
         if (w->window() != &editor)
             continue; // a drop-down box's list, which opens as a window of its own
-        if (w->focusPolicy() == Qt::NoFocus || qobject_cast<QComboBox *>(w->parentWidget()))
-            continue; // not a control, or the text line of a drop-down box (the box carries the name)
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue; // not a control
         if (qobject_cast<QAbstractItemView *>(w->parentWidget()) || w->inherits("QTabBar"))
             continue; // a view's own viewport, the tab strip
+        // The text line of a drop-down box is where the focus is while typing: it is named too
+        // (before: only the box was). "..." names nothing.
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
-        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+        const QString name = a ? a->text(QAccessible::Name).trimmed() : QString();
+        if (name.isEmpty() || name == QLatin1String("..."))
             unnamed << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ")
                     + w->objectName();
     }
