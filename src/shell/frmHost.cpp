@@ -136,6 +136,7 @@ void frmHost::buildImageList()
         { "help-contents", QStyle::SP_DialogHelpButton }, // 11
         { "edit-undo", QStyle::SP_ArrowBack }, // 12
         { "edit-redo", QStyle::SP_ArrowForward }, // 13
+        { "document-print-preview", QStyle::SP_FileDialogContentsView }, // 14
     };
     for (const auto &image : images)
         ImageList1.push_back(
@@ -206,6 +207,11 @@ void frmHost::buildToolbar()
         m_viewGroup->addAction(view);
     }
     btnViewList->setChecked(true);
+#ifdef CORVANEL_HAVE_PREVIEW
+    // The page preview, shown by the windows that have one.
+    btnPreview = addCommandButton("btnPreview", tr("Preview"), 14, DocumentCommand::Preview, false);
+    btnPreview->setCheckable(true);
+#endif
 
     // The wizard's button is always there, whatever the active document.
     btnAutoStyle = addButton("btnAutoStyle", tr("Auto Style wizard"), 10);

@@ -219,6 +219,7 @@ private:
     QAction *m_spacer = nullptr;
     QAction *btnViewList = nullptr;
     QAction *btnViewReport = nullptr;
+    QAction *btnPreview = nullptr; // with the page preview only
     QAction *btnAutoStyle = nullptr;
     QAction *btnHelp = nullptr;
 };
