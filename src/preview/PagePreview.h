@@ -66,8 +66,9 @@ public:
     // Runs script in Corvanel's own world of the page, which runs while the page's own scripts are
     // off, and gives its result (an invalid QVariant when there is no page yet).
     void RunScript(const QString &script, const std::function<void(const QVariant &)> &result);
-    // The requests refused since the page was last loaded (remote ones while remote content is off,
-    // and other schemes').
+    // The requests the preview refused since the page was last loaded: other schemes' (qrc:,
+    // chrome:, ...) and, should the engine ask, remote ones while remote content is off (the engine
+    // itself refuses those of a local page before they are made).
     QList<QUrl> BlockedRequests() const { return m_blocked; }
     // The number that tells this preview's requests from the others'.
     int PageId() const { return m_pageId; }
