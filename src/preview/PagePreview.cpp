@@ -88,7 +88,7 @@ protected:
         (void)type;
         if (!isMainFrame)
             return true; // frames of the page load through the same checks
-        return url.adjusted(QUrl::RemoveFragment) == m_preview.PageUrl();
+        return url.adjusted(QUrl::RemoveFragment) == m_preview.m_loadedUrl;
     }
 
 private:

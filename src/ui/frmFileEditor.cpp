@@ -481,9 +481,10 @@ void frmFileEditor::SetPreviewShown(bool shown)
     if (shown == PreviewShown())
         return;
     if (shown && !m_preview) {
+        // The page first: in a splitter on the screen the preview shows (and loads) as it is added.
         m_preview = new PagePreview(&m_host.Settings(), m_host.PreviewDocuments(), splEditor);
-        splEditor->addWidget(m_preview);
         showPageInPreview();
+        splEditor->addWidget(m_preview);
     }
     m_preview->setVisible(shown);
     if (shown) {

@@ -70,8 +70,9 @@ TEST_F(PagePreviewTest, AnOpenDocumentStandsInForAFileUrlToo)
 
 TEST_F(PagePreviewTest, ChangesOfThePageAreShownOnceTheyStopAndTheScrollPositionStays)
 {
-    QString tall = QStringLiteral("<body><div style=\"height: 5000px\"></div><p id=\"x\" style=\"color: rgb(1, 2, "
-                                  "3)\">Text</p></body>");
+    QString tall = QStringLiteral(
+        "<body><div style=\"height: 5000px\"></div><p id=\"x\" style=\"color: rgb(1, 2, "
+        "3)\">Text</p></body>");
     preview.SetPage(tall, pagePath);
     preview.show();
     ASSERT_TRUE(WaitForLoad(preview));
@@ -126,8 +127,9 @@ TEST_F(PagePreviewTest, RemoteContentLoadsOnlyWhenAllowed)
     EXPECT_EQ(settings.Item(SettingKeys::PreviewLoadsRemoteContent), SettingKeys::True);
     ASSERT_TRUE(WaitForLoad(preview));
     asked.sort();
-    EXPECT_EQ(asked, QStringList({ QStringLiteral("GET /picture.png HTTP/1.1"),
-                                   QStringLiteral("GET /remote.css HTTP/1.1") }));
+    EXPECT_EQ(asked,
+              QStringList({ QStringLiteral("GET /picture.png HTTP/1.1"),
+                            QStringLiteral("GET /remote.css HTTP/1.1") }));
     EXPECT_EQ(ColourOf(preview, QStringLiteral("x")), QStringLiteral("rgb(0, 0, 255)"));
     ASSERT_EQ(preview.BlockedRequests().size(), 1);
     EXPECT_EQ(preview.BlockedRequests().first().scheme(), QStringLiteral("qrc"));
@@ -166,7 +168,8 @@ TEST_F(PagePreviewTest, TheEngineKeepsNothingOnDisk)
     EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
     EXPECT_EQ(profile, PreviewEngine::instance().profile()); // one profile for every preview
     // Nothing was written beside the page.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList { QStringLiteral("site.css") });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList { QStringLiteral("site.css") });
 }
 
 } // namespace
