@@ -12,6 +12,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QVBoxLayout;
 class QWebEnginePage;
 class QWebEngineView;
@@ -116,6 +117,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_options = nullptr;
     QWebEngineView *m_view = nullptr;
+    QLabel *m_problem = nullptr; // in the view's place when the engine cannot start
     QWebEnginePage *m_page = nullptr;
     Interceptor *m_interceptor = nullptr;
 };

@@ -13,6 +13,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <unistd.h>
+
 namespace corvanel {
 
 namespace {
@@ -78,6 +80,24 @@ void PreviewEngine::RegisterScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
     // The engine shares its drawing context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+QString PreviewEngine::StartProblemFor(bool root, const QByteArray &disableSandbox,
+                                       const QByteArray &chromiumFlags)
+{
+    if (!root || !disableSandbox.isEmpty()
+        || chromiumFlags.split(' ').contains(QByteArrayLiteral("--no-sandbox")))
+        return {};
+    return QCoreApplication::translate(
+        "PreviewEngine",
+        "The preview does not run for the root user: its browser engine refuses to "
+        "start outside its sandbox. Start Corvanel as an ordinary user to see it.");
+}
+
+QString PreviewEngine::StartProblem()
+{
+    return StartProblemFor(geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
 }
 
 PreviewEngine &PreviewEngine::instance()

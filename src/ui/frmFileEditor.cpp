@@ -472,7 +472,11 @@ void frmFileEditor::placeEditor()
 
 bool frmFileEditor::PreviewShown() const
 {
+#ifdef CORVANEL_HAVE_PREVIEW
     return m_preview && !m_preview->isHidden();
+#else
+    return false;
+#endif
 }
 
 void frmFileEditor::SetPreviewShown(bool shown)

@@ -1,9 +1,13 @@
 #include "PreviewTestSupport.h"
 
+#include "preview/PreviewEngine.h"
 #include "preview/PreviewRequests.h"
 #include "preview/PreviewSite.h"
 
 #include <QDir>
+#include <QLabel>
+
+#include <unistd.h>
 
 using namespace corvanel;
 using namespace corvanel::testing;
@@ -116,6 +120,46 @@ TEST(PreviewSiteTest, AFileReachedByALinkIsTheSameFile)
     PreviewSite site;
     site.respond(link);
     EXPECT_TRUE(site.uses(sheet));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreviewEngineTest, AsRootTheEngineStartsOnlyWhenItsSandboxWasTurnedOffOnPurpose)
+{
+    const struct {
+        bool root;
+        const char *disableSandbox;
+        const char *flags;
+        bool starts;
+    } cases[] = {
+        { false, "", "", true },
+        { true, "", "", false },
+        { true, "1", "", true },
+        { true, "", "--disable-gpu --no-sandbox", true },
+        { true, "", "--no-sandboxing", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PreviewEngine::StartProblemFor(c.root, c.disableSandbox, c.flags).isEmpty(), c.starts)
+            << c.root << " " << c.disableSandbox << " " << c.flags;
+}
+
+TEST(PreviewEngineTest, APreviewThatCannotStartTheEngineSaysWhyInItsPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the root user's engine refuses to start";
+    const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    PagePreview preview(nullptr, nullptr);
+    preview.SetPage(QStringLiteral("<p>Text</p>"), QString());
+    preview.show();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+    EXPECT_EQ(preview.View(), nullptr);
+    auto *problem = preview.findChild<QLabel *>(QStringLiteral("lblPreviewProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("root")));
 }
 
 } // namespace
