@@ -6,7 +6,11 @@ namespace corvanel {
 
 void CascadeOrder::add(int sheet, qsizetype entry, const QString &selectors, const QList<bool> &matched)
 {
-    const QStringList list = SplitSelectorList(selectors);
+    add(sheet, entry, SplitSelectorList(selectors), matched);
+}
+
+void CascadeOrder::add(int sheet, qsizetype entry, const QStringList &list, const QList<bool> &matched)
+{
     bool any = false;
     Specificity heaviest;
     for (qsizetype i = 0; i < list.size() && i < matched.size(); ++i) {

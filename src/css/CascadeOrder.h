@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // An entry whose selector list is `selectors`; matched[i] tells whether SplitSelectorList's
     // i-th selector matches the element. An entry none of whose selectors match is not added.
     void add(int sheet, qsizetype entry, const QString &selectors, const QList<bool> &matched);
+    // The same with the list split already.
+    void add(int sheet, qsizetype entry, const QStringList &selectors, const QList<bool> &matched);
     // An entry that matches with this specificity.
     void add(const Match &match);
 
