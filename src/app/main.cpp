@@ -11,6 +11,10 @@
 #include "shell/frmHost.h"
 #include "shell/frmSplash.h"
 
+#ifdef CORVANEL_HAVE_PREVIEW
+#include "preview/PreviewEngine.h"
+#endif
+
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
@@ -30,6 +34,10 @@ void setNames()
 
 int main(int argc, char **argv)
 {
+#ifdef CORVANEL_HAVE_PREVIEW
+    // The page preview's URL scheme is known to the engine before any application object is made.
+    PreviewEngine::RegisterScheme();
+#endif
     // The arguments are read, and the files handed to a running Corvanel, before any window system
     // is needed: `corvanel --version` answers on a terminal without a display.
     CommandLine request;

@@ -17,6 +17,11 @@ inline constexpr QLatin1String UseHiddenStyleEntry("Use Hidden Style entry");
 inline constexpr QLatin1String ReopenLastSession("Reopen last session");
 // Whether a new style sheet is an HTML STYLE block ("-1") or plain CSS ("0").
 inline constexpr QLatin1String NewSheetAsStyleBlock("New style sheet as STYLE block");
+// The page preview: whether it loads remote content and runs the page's scripts ("-1"), or not ("0",
+// the default); whether the HTML window shows it beside the page's text.
+inline constexpr QLatin1String PreviewLoadsRemoteContent("Preview loads remote content");
+inline constexpr QLatin1String PreviewRunsScripts("Preview runs scripts");
+inline constexpr QLatin1String ShowPagePreview("Show page preview");
 
 inline constexpr QLatin1String DefaultCssFileFormatStyle("1");
 inline constexpr QLatin1String DefaultCssFileExtension(".css");

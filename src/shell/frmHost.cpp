@@ -312,12 +312,17 @@ colSettings &frmHost::Settings()
 {
     if (!m_settings) {
         m_settings = std::make_unique<colSettings>(m_store);
-        // Beside the four settings, the choice of reopening the last session at start: held only
-        // once the user has made it (off until then), so that it is stored only then.
-        const QString reopen = m_store.read(SettingKeys::Application, SettingKeys::Section,
-                                            SettingKeys::ReopenLastSession, QString());
-        if (!reopen.isEmpty())
-            m_settings->Add(SettingKeys::ReopenLastSession, reopen);
+        // Beside the four settings, the choices of reopening the last session at start and of the
+        // page preview: each held only once the user has made it (off until then), so that it is
+        // stored only then.
+        for (const QLatin1String key :
+             { SettingKeys::ReopenLastSession, SettingKeys::ShowPagePreview,
+               SettingKeys::PreviewLoadsRemoteContent, SettingKeys::PreviewRunsScripts }) {
+            const QString value = m_store.read(SettingKeys::Application, SettingKeys::Section, key,
+                                               QString());
+            if (!value.isEmpty())
+                m_settings->Add(key, value);
+        }
     }
     return *m_settings;
 }
