@@ -16,9 +16,7 @@ InspectQuery::InspectQuery(std::vector<Sheet> sheets) : m_sheets(std::move(sheet
 {
     for (const Sheet &sheet : m_sheets) {
         m_firstList.push_back(m_selectors.size());
-        if (!sheet.entries)
-            continue;
-        for (const colStyles::Entry &entry : *sheet.entries) {
+        for (const colStyles::Entry &entry : sheet.entries) {
             // Blocks and statements kept as read have no selector of their own.
             m_selectors.append(entry && !entry->KeptAsRead() ? SplitSelectorList(entry->StyleName())
                                                              : QStringList());
@@ -85,11 +83,11 @@ std::vector<InspectQuery::Hit> InspectQuery::hits(const Answer &answer) const
     for (int s = 0; s < int(m_sheets.size()); ++s) {
         // Where the page uses the sheet; a sheet linked twice weighs from its last place.
         const int place = int(answer.sheetUrls.lastIndexOf(m_sheets[s].url));
-        if (place < 0 || !m_sheets[s].entries || sheetAtPlace.contains(place))
+        if (place < 0 || sheetAtPlace.contains(place))
             continue;
         sheetAtPlace.insert(place, s);
         const qsizetype first = m_firstList[s];
-        const qsizetype count = m_sheets[s].entries->Count();
+        const qsizetype count = m_sheets[s].entries.Count();
         for (qsizetype e = 0; e < count && first + e < answer.matched.size(); ++e) {
             const QStringList &selectors = m_selectors[first + e];
             if (!selectors.isEmpty())

@@ -18,10 +18,11 @@ namespace corvanel {
 // weighs the matches (CascadeOrder).
 class InspectQuery {
 public:
-    // One open style sheet: the address the preview serves it at, and its entries.
+    // One open style sheet: the address the preview serves it at, and its entries (a copy of the
+    // list, which shares the entries: the answer may come after the sheet changed or closed).
     struct Sheet {
         QString url;
-        const colStyles *entries = nullptr;
+        colStyles entries;
     };
     // An entry that matches: the sheet's index in the list given, the entry's 0-based index in it.
     struct Hit {
@@ -42,6 +43,7 @@ public:
     };
 
     explicit InspectQuery(std::vector<Sheet> sheets);
+    const std::vector<Sheet> &sheets() const { return m_sheets; }
 
     // The script for the element at the point (CSS pixels from the viewport's top left corner), or
     // the nearest element above it whose start tag is marked. Its value is the answer read() reads.

@@ -35,9 +35,9 @@ TEST(InspectQuery, OrdersTheMatchesOfTheSheetsThePageUsesByTheCascade)
         "p { color: red }\n@media print { p { color: black } }\n.note, #top { margin: 0 }");
     const colStyles theme = entriesOf("p.note { color: blue }\np { color: green }");
     const colStyles unused = entriesOf("p { color: gray }");
-    const InspectQuery query({ { S("sheet:/theme.css"), &theme },
-                               { S("sheet:/unused.css"), &unused },
-                               { S("sheet:/site.css"), &site } });
+    const InspectQuery query({ { S("sheet:/theme.css"), theme },
+                               { S("sheet:/unused.css"), unused },
+                               { S("sheet:/site.css"), site } });
 
     // The page links site.css, then theme.css; the engine says which selectors match.
     QVariantMap result;
@@ -78,7 +78,7 @@ TEST(InspectQuery, AnAnswerOfAnotherFormIsNotValid)
 TEST(InspectQuery, TheScriptCarriesTheSelectorsAsData)
 {
     const colStyles sheet = entriesOf("a[title=\"x')\"], p { }\n@media print { p { } }");
-    const InspectQuery query({ { S("s.css"), &sheet } });
+    const InspectQuery query({ { S("s.css"), sheet } });
     const QString script = query.script(QPointF(10, 20.5));
     EXPECT_TRUE(script.endsWith(S("})(10, 20.5, [[\"a[title=\\\"x')\\\"]\",\"p\"],[]])")))
         << script.toStdString();
