@@ -1,12 +1,13 @@
 #pragma once
 
+#include "preview/PreviewSources.h"
+
 #include <QByteArray>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
 namespace corvanel {
-
-class PreviewSources;
 
 // What one page preview answers for a path: the file on disk, the text of the open document of
 // that file (unsaved changes included) in its place, and the page the preview shows, at its own
@@ -45,7 +46,7 @@ public:
     static QString fileKey(const QString &path);
 
 private:
-    const PreviewSources *m_sources = nullptr;
+    QPointer<const PreviewSources> m_sources;
     QString m_pagePath;
     QByteArray m_pageBody;
     QSet<QString> m_used;

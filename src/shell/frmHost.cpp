@@ -12,6 +12,7 @@
 #include "shell/DocumentWindowFactory.h"
 #include "shell/HelpWindow.h"
 #include "shell/Logo.h"
+#include "shell/OpenDocumentSources.h"
 #include "shell/RecentFiles.h"
 #include "shell/WindowArrangements.h"
 #include "shell/frmAbout.h"
@@ -46,6 +47,9 @@ namespace corvanel {
 frmHost::frmHost(SettingsStore &store, DocumentWindowFactory &factory, QWidget *parent)
     : QMainWindow(parent), m_store(store), m_factory(factory), m_recent(std::make_unique<RecentFiles>(store))
 {
+#ifdef CORVANEL_HAVE_PREVIEW
+    m_previewSources = new OpenDocumentSources(m_documents, this);
+#endif
     setObjectName(QStringLiteral("frmHost"));
     setWindowTitle(AppVersion::ProductName());
     setWindowIcon(CorvanelIcon());
@@ -102,6 +106,11 @@ frmHost::~frmHost()
         }
         Unload();
     }
+#ifdef CORVANEL_HAVE_PREVIEW
+    // It reads the document list, which goes with this part of the host.
+    delete m_previewSources;
+    m_previewSources = nullptr;
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,6 +136,7 @@ void frmHost::buildImageList()
         { "help-contents", QStyle::SP_DialogHelpButton }, // 11
         { "edit-undo", QStyle::SP_ArrowBack }, // 12
         { "edit-redo", QStyle::SP_ArrowForward }, // 13
+        { "document-print-preview", QStyle::SP_FileDialogContentsView }, // 14
     };
     for (const auto &image : images)
         ImageList1.push_back(
@@ -197,6 +207,11 @@ void frmHost::buildToolbar()
         m_viewGroup->addAction(view);
     }
     btnViewList->setChecked(true);
+#ifdef CORVANEL_HAVE_PREVIEW
+    // The page preview, shown by the windows that have one.
+    btnPreview = addCommandButton("btnPreview", tr("Preview"), 14, DocumentCommand::Preview, false);
+    btnPreview->setCheckable(true);
+#endif
 
     // The wizard's button is always there, whatever the active document.
     btnAutoStyle = addButton("btnAutoStyle", tr("Auto Style wizard"), 10);
@@ -307,6 +322,15 @@ bool frmHost::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------------------------------------
 // Settings, editor, dialogs
+
+PreviewSources *frmHost::PreviewDocuments()
+{
+#ifdef CORVANEL_HAVE_PREVIEW
+    return m_previewSources;
+#else
+    return nullptr;
+#endif
+}
 
 colSettings &frmHost::Settings()
 {
@@ -751,6 +775,9 @@ void frmHost::finishOpening(DocumentWindow *window)
         widget->setFocus(Qt::OtherFocusReason);
     syncTabs(); // now listed, the tab shows the window's unsaved state
     refreshMenus();
+#ifdef CORVANEL_HAVE_PREVIEW
+    m_previewSources->Watch(window);
+#endif
     emit DocumentOpened(window);
 }
 
@@ -785,6 +812,10 @@ void frmHost::documentDestroyed(DocumentWindow *window, QMdiSubWindow *sub)
 void frmHost::Closeform(const QString &fTag)
 {
     DocumentWindow *closed = m_documents.Closeform(fTag);
+#ifdef CORVANEL_HAVE_PREVIEW
+    if (closed)
+        m_previewSources->Closed(closed);
+#endif
     syncTabs();
     // A window that closed itself (its own Close item) takes its frame in the document area along.
     if (QMdiSubWindow *sub = closed ? SubWindowOf(closed) : nullptr; sub && sub->isVisible())

@@ -24,6 +24,7 @@ class QToolBar;
 namespace corvanel {
 
 class DocumentWindowFactory;
+class OpenDocumentSources;
 class RecentFiles;
 class SettingsStore;
 
@@ -61,6 +62,7 @@ public:
     void Exit() override;
     QWidget *DialogOwner() override { return this; }
     QMenu *RecentFilesMenu() override { return m_recentMenu; }
+    PreviewSources *PreviewDocuments() override;
 
     // Opens each file as the Open command does, the kind of window chosen by the extension (the
     // command line, a drop, files handed over by a second start).
@@ -166,6 +168,7 @@ private:
     QMenu *m_recentMenu = nullptr;
     frmEditor *m_editor = nullptr;
     DocumentList m_documents;
+    OpenDocumentSources *m_previewSources = nullptr; // a child; with the page preview only
     QHash<const DocumentWindow *, QMdiSubWindow *> m_subWindows;
     QHash<const QMdiSubWindow *, DocumentWindow *> m_windowsBySub;
     QHash<const QObject *, DocumentWindow *> m_windowsByWidget;
@@ -216,6 +219,7 @@ private:
     QAction *m_spacer = nullptr;
     QAction *btnViewList = nullptr;
     QAction *btnViewReport = nullptr;
+    QAction *btnPreview = nullptr; // with the page preview only
     QAction *btnAutoStyle = nullptr;
     QAction *btnHelp = nullptr;
 };

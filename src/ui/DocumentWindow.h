@@ -32,6 +32,7 @@ enum class DocumentCommand {
     ViewDetails,
     InsertStyle,
     SelectStyle,
+    Preview, // checkable: the page preview beside the document (only in builds with the preview)
 };
 
 // What the host asks of every document window. The style sheet window (frmFile) and the HTML window

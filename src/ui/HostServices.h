@@ -9,6 +9,7 @@ class QWidget;
 
 namespace corvanel {
 
+class PreviewSources;
 class colSettings;
 class frmEditor;
 
@@ -77,6 +78,9 @@ public:
     // File, Recent files: one menu of the host that every File menu holds as its submenu (nullptr: the
     // host keeps no such list). A window inserts it and never changes it.
     virtual QMenu *RecentFilesMenu() { return nullptr; }
+
+    // The open documents as the page previews read them (nullptr: the previews read only the disk).
+    virtual PreviewSources *PreviewDocuments() { return nullptr; }
 
     // The window that owns the document windows' modal dialogs (nullptr: none).
     virtual QWidget *DialogOwner() = 0;

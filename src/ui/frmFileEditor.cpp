@@ -2,8 +2,10 @@
 
 #include "core/PathHelpers.h"
 #include "core/SaveFailure.h"
+#include "core/SettingKeys.h"
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
+#include "core/colSettings.h"
 #include "html/StyleCommands.h"
 #include "html/TagColouring.h"
 #include "platform/BusyCursor.h"
@@ -15,6 +17,9 @@
 #include "ui/frmSelectStyle.h"
 #include "widgets/FindBar.h"
 #include "widgets/RichTextBox.h"
+#ifdef CORVANEL_HAVE_PREVIEW
+#include "preview/PagePreview.h"
+#endif
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,6 +28,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QSplitter>
 
 namespace corvanel {
 
@@ -44,12 +50,16 @@ frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFileEditor"));
 
-    rchEditor = new RichTextBox(this);
+    splEditor = new QSplitter(Qt::Horizontal, this);
+    splEditor->setObjectName(QStringLiteral("splEditor"));
+    splEditor->setChildrenCollapsible(false);
+    splEditor->move(0, 0);
+    rchEditor = new RichTextBox(splEditor);
     rchEditor->setObjectName(QStringLiteral("rchEditor"));
+    splEditor->addWidget(rchEditor);
     rchEditor->setAccessibleName(tr("Page text"));
     // The page keeps the history; the box's Undo and Redo keys reach the window's actions.
     rchEditor->setOwnUndoHistory(false);
-    rchEditor->move(0, 0);
     setFocusProxy(rchEditor);
     showTabsAsFourCharacters();
     // Replacements are steps of the page's history, as typing is.
@@ -70,10 +80,22 @@ frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
     connect(rchEditor, &RichTextBox::doubleClicked, this, [this] { SelectStyle(); });
     connect(rchEditor, &RichTextBox::contextMenuRequested, this, &frmFileEditor::showEditContextMenu);
     connect(rchEditor, &RichTextBox::focusEntered, this, [this] { m_host.UpdateToolBar(); });
+    // The editor's right margin follows its width beside the preview.
+    connect(splEditor, &QSplitter::splitterMoved, this, [this] { placeEditor(); });
+#ifdef CORVANEL_HAVE_PREVIEW
+    connect(m_page, &HtmlDocument::textChanged, this, &frmFileEditor::showPageInPreview);
+    connect(m_page, &HtmlDocument::textReset, this, &frmFileEditor::showPageInPreview);
+    connect(m_page, &Document::fileNameChanged, this, &frmFileEditor::showPageInPreview);
+#endif
 
     resize(640, 480);
     showTitle();
     modifiedChanged(m_page->isModified());
+#ifdef CORVANEL_HAVE_PREVIEW
+    // As the last window left it; the engine starts when the window is shown.
+    if (m_host.Settings().Item(SettingKeys::ShowPagePreview) == SettingKeys::True)
+        SetPreviewShown(true);
+#endif
 }
 
 frmFileEditor::~frmFileEditor() = default;
@@ -87,6 +109,7 @@ QAction *frmFileEditor::CommandAction(DocumentCommand command) const
     case DocumentCommand::InsertStyle: return mnuInsertStyle;
     case DocumentCommand::Undo: return mnuEditUndo;
     case DocumentCommand::Redo: return mnuEditRedo;
+    case DocumentCommand::Preview: return mnuViewPreview;
     default: return nullptr;
     }
 }
@@ -195,6 +218,18 @@ void frmFileEditor::buildMenus()
             [this](bool checked) { m_host.SetToolbarVisible(checked); });
     connect(mnuViewFileSelector, &QAction::triggered, this,
             [this](bool checked) { m_host.SetFileBarVisible(checked); });
+#ifdef CORVANEL_HAVE_PREVIEW
+    mnuView->addSeparator();
+    mnuViewPreview = addItem(mnuView, QStringLiteral("mnuViewPreview"), tr("&Preview"));
+    mnuViewPreview->setCheckable(true);
+    mnuViewPreview->setToolTip(tr("Show the page as a browser shows it, beside its text"));
+    connect(withKey(mnuViewPreview, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)), &QAction::triggered,
+            this, [this](bool checked) {
+                SetPreviewShown(checked);
+                m_host.Settings().Add(SettingKeys::ShowPagePreview,
+                                      checked ? SettingKeys::True : SettingKeys::False);
+            });
+#endif
 
     mnuWindow = new QMenu(tr("&Window"), this);
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
@@ -429,8 +464,46 @@ void frmFileEditor::placeEditor()
         height -= bar;
         m_findBar->setGeometry(0, height, width, bar);
     }
-    rchEditor->setGeometry(0, 0, width, height);
-    rchEditor->setRightMargin(g.rightMargin);
+    splEditor->setGeometry(0, 0, width, height);
+    // Beside the preview the editor is narrower by the preview's share, and wraps earlier by as much.
+    const int besideEditor = PreviewShown() ? width - rchEditor->width() : 0;
+    rchEditor->setRightMargin(qMax(0, g.rightMargin - besideEditor));
+}
+
+bool frmFileEditor::PreviewShown() const
+{
+    return m_preview && !m_preview->isHidden();
+}
+
+void frmFileEditor::SetPreviewShown(bool shown)
+{
+#ifdef CORVANEL_HAVE_PREVIEW
+    if (shown == PreviewShown())
+        return;
+    if (shown && !m_preview) {
+        m_preview = new PagePreview(&m_host.Settings(), m_host.PreviewDocuments(), splEditor);
+        splEditor->addWidget(m_preview);
+        showPageInPreview();
+    }
+    m_preview->setVisible(shown);
+    if (shown) {
+        const int half = qMax(0, splEditor->width() - splEditor->handleWidth()) / 2;
+        splEditor->setSizes({ half, half });
+    }
+    if (mnuViewPreview)
+        mnuViewPreview->setChecked(shown);
+    placeEditor();
+#else
+    (void)shown;
+#endif
+}
+
+void frmFileEditor::showPageInPreview()
+{
+#ifdef CORVANEL_HAVE_PREVIEW
+    if (m_preview)
+        m_preview->SetPage(m_page->text(), m_page->fileName());
+#endif
 }
 
 void frmFileEditor::resizeEvent(QResizeEvent *event)

@@ -14,11 +14,13 @@
 
 class QAction;
 class QMenu;
+class QSplitter;
 
 namespace corvanel {
 
 class FindBar;
 class HostServices;
+class PagePreview;
 class RichTextBox;
 class frmSelectStyle;
 
@@ -110,7 +112,16 @@ public:
     // A menu item by its name ("mnuFile_Save") and, for the items told apart by index, its index.
     QAction *MenuItem(const QString &name, int index = -1) const;
 
+    // View, Preview: the page rendered beside its text, following every change (builds with the
+    // preview only). The choice is kept in the settings for the next window.
+    bool PreviewShown() const;
+    void SetPreviewShown(bool shown);
+    // The preview; nullptr until it is first shown (and in builds without it).
+    PagePreview *Preview() const { return m_preview; }
+
     RichTextBox *rchEditor = nullptr;
+    // The text and, once shown, the preview beside it.
+    QSplitter *splEditor = nullptr;
     // The find bar under the editor (Edit, Find).
     FindBar *findBar() const { return m_findBar; }
 
@@ -133,6 +144,7 @@ private:
     void pageReset();
     void modifiedChanged(bool modified);
     void viewMenuOpening();
+    void showPageInPreview();
     void showEditContextMenu(const QPoint &globalPos);
     frmSelectStyle &insertStyleDialog();
 
@@ -144,6 +156,7 @@ private:
     bool m_boxEditing = false; // the box reports a change it already shows
     std::unique_ptr<frmSelectStyle> m_insertDialog; // kept hidden between Insert Style uses
     FindBar *m_findBar = nullptr;
+    PagePreview *m_preview = nullptr;
 
     QMenu *mnuFile = nullptr;
     QMenu *mnuFile_New = nullptr;
@@ -156,6 +169,7 @@ private:
     QAction *mnuEditRedo = nullptr;
     QAction *mnuViewToolbar = nullptr;
     QAction *mnuViewFileSelector = nullptr;
+    QAction *mnuViewPreview = nullptr; // nullptr in builds without the preview
 };
 
 } // namespace corvanel
