@@ -341,7 +341,8 @@ colSettings &frmHost::Settings()
         // stored only then.
         for (const QLatin1String key :
              { SettingKeys::ReopenLastSession, SettingKeys::ShowPagePreview,
-               SettingKeys::PreviewLoadsRemoteContent, SettingKeys::PreviewRunsScripts }) {
+               SettingKeys::PreviewLoadsRemoteContent, SettingKeys::PreviewRunsScripts,
+               SettingKeys::PreviewPages }) {
             const QString value = m_store.read(SettingKeys::Application, SettingKeys::Section, key,
                                                QString());
             if (!value.isEmpty())
