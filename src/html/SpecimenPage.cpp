@@ -127,7 +127,8 @@ QString sampleKey(SimpleCompound compound)
 
 } // namespace
 
-SpecimenPage::SpecimenPage(const colStyles &entries, const QString &sheetUrl, const QString &title)
+SpecimenPage::SpecimenPage(const colStyles &entries, const QString &sheetUrl, const QString &title,
+                           const QString &sheetText)
 {
     QSet<QString> seen;
     QString body;
@@ -158,14 +159,23 @@ SpecimenPage::SpecimenPage(const colStyles &entries, const QString &sheetUrl, co
         }
     }
 
-    // Each sample stands on its own line; the sheet is linked after Corvanel's one rule, so that it
-    // has the last word also on the samples' frames.
+    // Each sample stands on its own line; the sheet comes after Corvanel's one rule, so that it has
+    // the last word also on the samples' frames. A sheet held in the page could end its STYLE element
+    // early with "</": CSS reads "<\/" as the same characters wherever "</" can stand in a sheet (in
+    // strings and comments).
+    QString sheet;
+    if (!sheetUrl.isEmpty()) {
+        sheet = QStringLiteral("<link rel=\"stylesheet\" href=\"") + sheetUrl.toHtmlEscaped()
+            + QStringLiteral("\">\n");
+    } else {
+        QString text = sheetText;
+        text.replace(QLatin1String("</"), QLatin1String("<\\/"));
+        sheet = QStringLiteral("<style>\n") + text + QStringLiteral("\n</style>\n");
+    }
     m_html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
         + title.toHtmlEscaped()
-        + QStringLiteral("</title>\n<style>corvanel-sample { display: block; margin: 0.5em 0; }</style>\n"
-                         "<link rel=\"stylesheet\" href=\"")
-        + sheetUrl.toHtmlEscaped() + QStringLiteral("\">\n</head>\n<body>\n") + body
-        + QStringLiteral("</body>\n</html>\n");
+        + QStringLiteral("</title>\n<style>corvanel-sample { display: block; margin: 0.5em 0; }</style>\n")
+        + sheet + QStringLiteral("</head>\n<body>\n") + body + QStringLiteral("</body>\n</html>\n");
 }
 
 } // namespace corvanel

@@ -14,11 +14,13 @@ namespace corvanel {
 // what. An element that needs a parent to show (li, td, option) stands in one; an element that shows
 // nothing by itself (img, br, script, head) or cannot stand in a page body is left out, and so is
 // every selector that would need more (a combinator, a pseudo-class, an attribute). A selector seen
-// before gets no second sample. The page links the sheet at `sheetUrl` and the user's text reaches the
-// markup only escaped.
+// before gets no second sample. The page links the sheet at `sheetUrl`, or, without an address (a
+// sheet never saved, a STYLE block), holds `sheetText` in a STYLE element of its own. The user's text
+// reaches the markup only escaped.
 class SpecimenPage {
 public:
-    SpecimenPage(const colStyles &entries, const QString &sheetUrl, const QString &title);
+    SpecimenPage(const colStyles &entries, const QString &sheetUrl, const QString &title,
+                 const QString &sheetText = QString());
 
     // The whole page.
     const QString &html() const { return m_html; }

@@ -86,3 +86,19 @@ TEST(SpecimenPage, ASheetWithNothingToShowGivesAnEmptyBody)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpecimenPage, ASheetWithoutAnAddressStandsInThePageAndCannotEndItsStyleElement)
+{
+    const char *css =
+        "p::after { content: \"</style><script>x()</script>\" } /* </STYLE> */\np { color: red }";
+    const SpecimenPage page(entriesOf(css), QString(), S("New file 1 (CSS)"), S(css));
+    EXPECT_FALSE(page.html().contains(S("<link")));
+    EXPECT_TRUE(page.html().contains(S("<style>\np::after { content: \"<\\/style><script>x()<\\/script>\" } "
+                                       "/* <\\/STYLE> */\np { color: red }\n</style>")));
+    EXPECT_EQ(page.html().count(S("</style")), 2); // Corvanel's own and the sheet's
+    EXPECT_EQ(samples(page), QStringList({ S("<p>p</p>") }));
+}
+
+} // namespace
