@@ -112,6 +112,8 @@ void frmFile::SetPreviewShown(bool shown)
     if (shown && !m_preview) {
         m_preview = new InspectablePreview(&m_host.Settings(), m_host.PreviewDocuments(), m_outer);
         m_preview->setObjectName(QStringLiteral("picPreview"));
+        // Hidden until it has its page, so that the engine's first load is the page.
+        m_preview->hide();
         m_outer->addWidget(m_preview);
 
         btnChoosePage = new QToolButton(m_preview);
@@ -155,9 +157,11 @@ void frmFile::SetPreviewShown(bool shown)
             });
         }
     }
+    // The page first: the engine, made when the preview is first shown, loads it at once.
+    if (shown)
+        showPreviewPage();
     m_preview->setVisible(shown);
     if (shown) {
-        showPreviewPage();
         const int half = qMax(0, m_outer->width() - m_outer->handleWidth()) / 2;
         m_outer->setSizes({ half, half });
     }
