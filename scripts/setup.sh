@@ -3,8 +3,10 @@
 # the project in build/. Sourced by run.sh and test.sh.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev ${CORVANEL_EXTRA_PACKAGES:-})
+# qt6-webengine-dev brings the browser engine of the page preview (the build leaves the preview out
+# without it: -DCORVANEL_WITH_WEBENGINE=OFF).
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev libgl-dev libgtest-dev
+          libgmock-dev libbenchmark-dev ${CORVANEL_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

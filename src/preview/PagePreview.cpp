@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -88,7 +89,7 @@ protected:
         (void)type;
         if (!isMainFrame)
             return true; // frames of the page load through the same checks
-        return url.adjusted(QUrl::RemoveFragment) == m_preview.PageUrl();
+        return url.adjusted(QUrl::RemoveFragment) == m_preview.m_loadedUrl;
     }
 
 private:
@@ -219,6 +220,20 @@ void PagePreview::showEvent(QShowEvent *event)
 
 void PagePreview::createView()
 {
+    if (const QString problem = PreviewEngine::StartProblem(); !problem.isEmpty()) {
+        // Told once, in the preview's place; the engine is never started.
+        if (!m_problem) {
+            m_problem = new QLabel(problem, this);
+            m_problem->setObjectName(QStringLiteral("lblPreviewProblem"));
+            m_problem->setWordWrap(true);
+            m_problem->setAlignment(Qt::AlignCenter);
+            m_problem->setMargin(12);
+            delete m_layout->takeAt(m_layout->count() - 1);
+            m_layout->addWidget(m_problem, 1);
+            m_problem->show();
+        }
+        return;
+    }
     PreviewEngine &engine = PreviewEngine::instance();
     engine.addSite(m_pageId, &m_site);
 
@@ -247,6 +262,7 @@ void PagePreview::createView()
     // In place of the stretch that kept its room.
     delete m_layout->takeAt(m_layout->count() - 1);
     m_layout->addWidget(m_view, 1);
+    m_view->show();
     emit viewCreated();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QVBoxLayout;
 class QWebEnginePage;
 class QWebEngineView;
@@ -66,8 +67,9 @@ public:
     // Runs script in Corvanel's own world of the page, which runs while the page's own scripts are
     // off, and gives its result (an invalid QVariant when there is no page yet).
     void RunScript(const QString &script, const std::function<void(const QVariant &)> &result);
-    // The requests refused since the page was last loaded (remote ones while remote content is off,
-    // and other schemes').
+    // The requests the preview refused since the page was last loaded: other schemes' (qrc:,
+    // chrome:, ...) and, should the engine ask, remote ones while remote content is off (the engine
+    // itself refuses those of a local page before they are made).
     QList<QUrl> BlockedRequests() const { return m_blocked; }
     // The number that tells this preview's requests from the others'.
     int PageId() const { return m_pageId; }
@@ -115,6 +117,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_options = nullptr;
     QWebEngineView *m_view = nullptr;
+    QLabel *m_problem = nullptr; // in the view's place when the engine cannot start
     QWebEnginePage *m_page = nullptr;
     Interceptor *m_interceptor = nullptr;
 };

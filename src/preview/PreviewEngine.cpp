@@ -13,6 +13,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <unistd.h>
+
 namespace corvanel {
 
 namespace {
@@ -72,11 +74,30 @@ void PreviewEngine::RegisterScheme()
     // A host (the preview's number) and a path (the file's); every preview is an origin of its own.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
-                    | QWebEngineUrlScheme::LocalAccessAllowed);
+    // Local, as file: is. Not marked secure: a secure page would refuse the http: style sheets and
+    // pictures that many pages still name, when the user lets the preview load them.
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
     // The engine shares its drawing context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+QString PreviewEngine::StartProblemFor(bool root, const QByteArray &disableSandbox,
+                                       const QByteArray &chromiumFlags)
+{
+    if (!root || !disableSandbox.isEmpty()
+        || chromiumFlags.split(' ').contains(QByteArrayLiteral("--no-sandbox")))
+        return {};
+    return QCoreApplication::translate(
+        "PreviewEngine",
+        "The preview does not run for the root user: its browser engine refuses to "
+        "start outside its sandbox. Start Corvanel as an ordinary user to see it.");
+}
+
+QString PreviewEngine::StartProblem()
+{
+    return StartProblemFor(geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
 }
 
 PreviewEngine &PreviewEngine::instance()

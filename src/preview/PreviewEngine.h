@@ -20,7 +20,15 @@ public:
     // Registers Corvanel's URL scheme with the engine; main() calls it before the QApplication is made.
     static void RegisterScheme();
 
-    // The engine, made on the first call (a QApplication must exist).
+    // Why the engine cannot start here, for the user; empty when it can. Run by the root user, the
+    // engine refuses to start without its sandbox (and ends the program), unless the sandbox was
+    // turned off on purpose (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in
+    // QTWEBENGINE_CHROMIUM_FLAGS).
+    static QString StartProblem();
+    static QString StartProblemFor(bool root, const QByteArray &disableSandbox,
+                                   const QByteArray &chromiumFlags);
+
+    // The engine, made on the first call (a QApplication must exist; StartProblem() empty).
     static PreviewEngine &instance();
     // Whether the engine has been made in this run.
     static bool exists();

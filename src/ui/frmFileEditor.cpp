@@ -472,7 +472,11 @@ void frmFileEditor::placeEditor()
 
 bool frmFileEditor::PreviewShown() const
 {
+#ifdef CORVANEL_HAVE_PREVIEW
     return m_preview && !m_preview->isHidden();
+#else
+    return false;
+#endif
 }
 
 void frmFileEditor::SetPreviewShown(bool shown)
@@ -481,9 +485,10 @@ void frmFileEditor::SetPreviewShown(bool shown)
     if (shown == PreviewShown())
         return;
     if (shown && !m_preview) {
+        // The page first: in a splitter on the screen the preview shows (and loads) as it is added.
         m_preview = new PagePreview(&m_host.Settings(), m_host.PreviewDocuments(), splEditor);
-        splEditor->addWidget(m_preview);
         showPageInPreview();
+        splEditor->addWidget(m_preview);
     }
     m_preview->setVisible(shown);
     if (shown) {
