@@ -339,10 +339,9 @@ colSettings &frmHost::Settings()
         // Beside the four settings, the choices of reopening the last session at start and of the
         // page preview: each held only once the user has made it (off until then), so that it is
         // stored only then.
-        for (const QLatin1String key :
-             { SettingKeys::ReopenLastSession, SettingKeys::ShowPagePreview,
-               SettingKeys::PreviewLoadsRemoteContent, SettingKeys::PreviewRunsScripts,
-               SettingKeys::PreviewPages }) {
+        for (const QLatin1String key : { SettingKeys::ReopenLastSession, SettingKeys::ShowPagePreview,
+                                         SettingKeys::PreviewLoadsRemoteContent,
+                                         SettingKeys::PreviewRunsScripts, SettingKeys::PreviewPages }) {
             const QString value = m_store.read(SettingKeys::Application, SettingKeys::Section, key,
                                                QString());
             if (!value.isEmpty())
