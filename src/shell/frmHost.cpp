@@ -356,6 +356,10 @@ frmEditor &frmHost::Editor()
     if (!m_editor) {
         m_editor = new frmEditor(Composition(), this);
         m_editor->hide();
+#ifdef CORVANEL_HAVE_PREVIEW
+        // Its sample drawn by the browser engine, which starts when the editor is first shown.
+        m_editor->UseEngineSample();
+#endif
     }
     return *m_editor;
 }
