@@ -124,8 +124,8 @@ void frmFile::SetPreviewShown(bool shown)
         connect(btnChoosePage, &QToolButton::clicked, this, [this] { ChoosePreviewPage(); });
         btnSpecimen = new QToolButton(m_preview);
         btnSpecimen->setObjectName(QStringLiteral("btnSpecimen"));
-        btnSpecimen->setText(tr("Specimen page"));
-        btnSpecimen->setAccessibleName(tr("Specimen page"));
+        btnSpecimen->setText(tr("Use specimen page"));
+        btnSpecimen->setAccessibleName(tr("Use specimen page"));
         btnSpecimen->setToolTip(tr("Preview the style sheet with a sample of each of its elements, classes "
                                    "and ids"));
         connect(btnSpecimen, &QToolButton::clicked, this, [this] { SetPreviewPage(QString()); });
@@ -223,7 +223,8 @@ void frmFile::showPreviewPage()
     if (m_previewTimer)
         m_previewTimer->stop();
     PreviewSources *sources = m_host.PreviewDocuments();
-    btnSpecimen->setEnabled(!m_previewPage.isEmpty());
+    // Back to the specimen page is offered while a page of the user's is shown.
+    btnSpecimen->setVisible(!m_previewPage.isEmpty());
     QString problem;
     if (!m_previewPage.isEmpty()) {
         // The page as Corvanel has it open, unsaved changes included, else as it is on disk.
