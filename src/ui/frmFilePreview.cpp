@@ -101,7 +101,11 @@ void frmFile::buildPreviewMenu()
 
 bool frmFile::PreviewShown() const
 {
+#ifdef CORVANEL_HAVE_PREVIEW
     return m_preview && !m_preview->isHidden();
+#else
+    return false;
+#endif
 }
 
 void frmFile::SetPreviewShown(bool shown)
