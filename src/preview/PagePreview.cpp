@@ -84,6 +84,15 @@ public:
     }
 
 protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
+    {
+        (void)level;
+        (void)line;
+        (void)source;
+        emit m_preview.consoleMessage(message);
+    }
+
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         (void)type;

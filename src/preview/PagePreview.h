@@ -84,6 +84,8 @@ signals:
     void pageLoaded(bool ok);
     // A request of the page was refused.
     void requestBlocked(const QUrl &url);
+    // A script of the page, or one run by RunScript, wrote message to the console.
+    void consoleMessage(const QString &message);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -102,8 +102,12 @@ QString PreviewEngine::StartProblem()
 
 PreviewEngine &PreviewEngine::instance()
 {
-    if (!theEngine)
+    if (!theEngine) {
         theEngine = new PreviewEngine;
+        // The engine's own context goes in a routine of the application's end; ours, added after
+        // it, runs before it, while the profile can still be let go.
+        qAddPostRoutine([] { delete theEngine; });
+    }
     return *theEngine;
 }
 
@@ -129,6 +133,7 @@ PreviewEngine::PreviewEngine() : QObject(QCoreApplication::instance())
 PreviewEngine::~PreviewEngine()
 {
     m_profile->removeAllUrlSchemeHandlers();
+    delete m_profile;
 }
 
 void PreviewEngine::addSite(int pageId, PreviewSite *site)

@@ -136,7 +136,7 @@ void frmHost::buildImageList()
         { "help-contents", QStyle::SP_DialogHelpButton }, // 11
         { "edit-undo", QStyle::SP_ArrowBack }, // 12
         { "edit-redo", QStyle::SP_ArrowForward }, // 13
-        { "document-print-preview", QStyle::SP_FileDialogContentsView }, // 14
+        { "view-preview", QStyle::SP_DesktopIcon }, // 14
     };
     for (const auto &image : images)
         ImageList1.push_back(

@@ -496,7 +496,8 @@ void frmFileEditor::SetPreviewShown(bool shown)
     }
     m_inspector->setVisible(shown);
     if (shown) {
-        const int half = qMax(0, splEditor->width() - splEditor->handleWidth()) / 2;
+        // Half and half, also for a window not laid out yet (the sizes weigh the room there is).
+        const int half = qMax(splEditor->width(), 1000);
         splEditor->setSizes({ half, half });
     }
     if (mnuViewPreview)

@@ -120,6 +120,9 @@ TEST_F(HtmlWindowPreviewTest, ThePreviewFollowsThePageAndTheNextWindowOpensWithI
     ASSERT_NE(next, page);
     EXPECT_TRUE(next->PreviewShown());
     EXPECT_TRUE(next->CommandAction(DocumentCommand::Preview)->isChecked());
+    // Made beside the text before the window had its size, it still takes half.
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(next->rchEditor->width(), next->Preview()->width(), next->splEditor->width() / 10);
     next->CommandAction(DocumentCommand::Preview)->trigger();
     EXPECT_FALSE(next->PreviewShown());
     EXPECT_EQ(host.Settings().Item(SettingKeys::ShowPagePreview), SettingKeys::False);

@@ -112,8 +112,9 @@ TEST_F(PagePreviewTest, RemoteContentLoadsOnlyWhenAllowed)
     const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
     preview.SetPage(QStringLiteral("<link rel=\"stylesheet\" href=\"%1/remote.css\">"
                                    "<img src=\"%1/picture.png\"><img src=\"qrc:/icons/corvanel.svg\">"
+                                   "<img src=\"corvanel-preview://page999%2\">"
                                    "<p id=\"x\">Text</p>")
-                        .arg(origin),
+                        .arg(origin, sheetPath),
                     pagePath);
     EXPECT_FALSE(preview.LoadsRemoteContent());
     preview.show();
@@ -131,8 +132,12 @@ TEST_F(PagePreviewTest, RemoteContentLoadsOnlyWhenAllowed)
               QStringList({ QStringLiteral("GET /picture.png HTTP/1.1"),
                             QStringLiteral("GET /remote.css HTTP/1.1") }));
     EXPECT_EQ(ColourOf(preview, QStringLiteral("x")), QStringLiteral("rgb(0, 0, 255)"));
-    ASSERT_EQ(preview.BlockedRequests().size(), 1);
-    EXPECT_EQ(preview.BlockedRequests().first().scheme(), QStringLiteral("qrc"));
+    // Nor another preview's files.
+    QStringList blocked;
+    for (const QUrl &url : preview.BlockedRequests())
+        blocked << url.scheme() + QLatin1Char(':') + url.host();
+    blocked.sort();
+    EXPECT_EQ(blocked, QStringList({ QStringLiteral("corvanel-preview:page999"), QStringLiteral("qrc:") }));
 }
 
 TEST_F(PagePreviewTest, ThePagesScriptsRunOnlyWhenAllowed)
@@ -145,6 +150,11 @@ TEST_F(PagePreviewTest, ThePagesScriptsRunOnlyWhenAllowed)
     ASSERT_TRUE(WaitForLoad(preview));
     const QString ran = QStringLiteral("String(document.getElementById('x').dataset.ran)");
     EXPECT_EQ(Evaluate(preview, ran).toString(), QStringLiteral("undefined"));
+    // Corvanel's own scripts run all the same, and can speak through the console.
+    QSignalSpy messages(&preview, &PagePreview::consoleMessage);
+    Evaluate(preview, QStringLiteral("console.log('from Corvanel')"));
+    ASSERT_TRUE(messages.size() > 0 || messages.wait(5000));
+    EXPECT_EQ(messages.first().first().toString(), QStringLiteral("from Corvanel"));
 
     preview.chkRunScripts->click();
     EXPECT_EQ(settings.Item(SettingKeys::PreviewRunsScripts), SettingKeys::True);

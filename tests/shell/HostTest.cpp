@@ -392,6 +392,25 @@ TEST_F(HostFixture, SettingsAreStoredOnceWhenTheHostCloses)
     EXPECT_EQ(store.writes().size(), 5u);
 }
 
+// The choices held only once the user made them come back at the next start, and are not stored
+// before.
+TEST_F(HostFixture, TheUsersOwnChoicesComeBackFromTheStore)
+{
+    const QLatin1String keys[] = { SettingKeys::ReopenLastSession, SettingKeys::ShowPagePreview,
+                                   SettingKeys::PreviewLoadsRemoteContent, SettingKeys::PreviewRunsScripts };
+    for (const QLatin1String key : keys)
+        EXPECT_EQ(host->Settings().Item(key), QString()) << key.data();
+    EXPECT_TRUE(host->close());
+    EXPECT_EQ(store.writes().size(), 5u);
+    host.reset();
+
+    for (const QLatin1String key : keys)
+        store.preset(SettingKeys::Application, SettingKeys::Section, key, SettingKeys::True);
+    host = std::make_unique<frmHost>(store, factory);
+    for (const QLatin1String key : keys)
+        EXPECT_EQ(host->Settings().Item(key), SettingKeys::True) << key.data();
+}
+
 TEST_F(HostFixture, SettingsNeverUsedAreNeverStored)
 {
     host->NewFile(QString(), 1);

@@ -485,6 +485,24 @@ TEST_F(FileEditorTest, MenusCarryTheirCaptions)
     EXPECT_EQ(window.WindowMenu()->title(), QStringLiteral("&Window"));
 }
 
+// The preview exists exactly in builds with Qt WebEngine; without it nothing offers it.
+TEST_F(FileEditorTest, ThePreviewCommandIsThereOnlyInBuildsWithThePreview)
+{
+    QAction *preview = window.MenuItem(QStringLiteral("mnuViewPreview"));
+    EXPECT_EQ(window.CommandAction(DocumentCommand::Preview), preview);
+#ifdef CORVANEL_HAVE_PREVIEW
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->text(), QStringLiteral("&Preview"));
+    EXPECT_TRUE(preview->isCheckable());
+    EXPECT_FALSE(preview->isChecked());
+#else
+    EXPECT_EQ(preview, nullptr);
+    window.SetPreviewShown(true);
+    EXPECT_FALSE(window.PreviewShown());
+#endif
+    EXPECT_EQ(window.Preview(), nullptr); // nothing made for a preview never shown
+}
+
 TEST_F(FileEditorTest, MenuItemsReachTheHost)
 {
     const std::pair<const char *, int> items[] = {
