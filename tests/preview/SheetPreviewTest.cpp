@@ -7,6 +7,7 @@
 #include "preview/PreviewSite.h"
 #include "ui/frmFile.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QWebEngineView>
@@ -135,6 +136,20 @@ TEST_F(SheetPreviewTest, AChosenPageIsRememberedForTheSheetAndInspectOpensAnEntr
     // Back to the specimen page: the choice is forgotten.
     window.SetPreviewPage(QString());
     EXPECT_EQ(PreviewPageChoices::PageFor(host.settings, sheetPath), QString());
+}
+
+TEST_F(SheetPreviewTest, APageThatCannotBeReadIsToldAndTheSpecimenPageShownInstead)
+{
+    window.show();
+    window.SetPreviewShown(true);
+    PagePreview &preview = *window.Preview()->preview();
+    ASSERT_TRUE(WaitForLoad(preview));
+    window.SetPreviewPage(dir.filePath(QStringLiteral("gone.html")));
+    auto *label = window.findChild<QLabel *>(QStringLiteral("lblPreviewPage"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Specimen page: gone.html cannot be read"));
+    EXPECT_FALSE(label->toolTip().isEmpty()); // the reason
+    EXPECT_TRUE(preview.PageHtml().contains(QStringLiteral("class=\"note\"")));
 }
 
 } // namespace
