@@ -176,37 +176,40 @@ void InspectablePreview::InspectAt(const QPoint &viewPoint)
     const auto query = std::make_shared<const InspectQuery>(std::move(sheets));
     const qreal zoom = m_preview->Page() ? m_preview->Page()->zoomFactor() : 1.0;
     QPointer<InspectablePreview> self(this);
-    m_preview->RunScript(
-        query->script(QPointF(viewPoint) / (zoom > 0 ? zoom : 1.0)),
-        [self, query, paths](const QVariant &result) {
-            if (!self)
-                return;
-            self->m_listed.clear();
-            InspectQuery::Answer answer = InspectQuery::read(result);
-            // The engine names the sheets by their addresses; the query by their files.
-            for (QString &url : answer.sheetUrls) {
-                const QString path = PreviewRequests::localPath(QUrl(url));
-                url = path.isEmpty() ? QString() : PreviewSite::fileKey(path);
-            }
-            for (const InspectQuery::Hit &hit : query->hits(answer)) {
-                const colStyles::Entry entry = query->sheets()[hit.sheet].entries.Item(hit.entry + 1);
-                self->m_listed.push_back(
-                    { paths[hit.sheet], hit.entry, entry ? entry->StyleName() : QString() });
-            }
-            self->showAnswer(answer);
-            // The tag, when the text still holds it where the copy shown had it.
-            qsizetype offset = -1;
-            const InspectTarget::Span span = InspectTarget::tagAt(self->m_pageText, answer.at);
-            if (answer.valid && !span.isEmpty()) {
-                const HtmlTag tag = ReadHtmlTag(
-                    QStringView(self->m_pageText).mid(span.start, span.end - span.start));
-                if (tag.name.compare(answer.tagName, Qt::CaseInsensitive) == 0)
-                    offset = answer.at;
-            }
-            if (answer.valid)
-                emit self->tagInspected(offset);
-            emit self->inspected();
-        });
+    m_preview->RunScript(query->script(QPointF(viewPoint) / (zoom > 0 ? zoom : 1.0)),
+                         [self, query, paths](const QVariant &result) {
+                             if (self)
+                                 self->answered(*query, paths, result);
+                         });
+}
+
+void InspectablePreview::answered(const InspectQuery &query, const std::vector<QString> &paths,
+                                  const QVariant &result)
+{
+    m_listed.clear();
+    InspectQuery::Answer answer = InspectQuery::read(result);
+    // The engine names the sheets by their addresses; the query by their files.
+    for (QString &url : answer.sheetUrls) {
+        const QString path = PreviewRequests::localPath(QUrl(url));
+        url = path.isEmpty() ? QString() : PreviewSite::fileKey(path);
+    }
+    for (const InspectQuery::Hit &hit : query.hits(answer)) {
+        const colStyles::Entry entry = query.sheets()[hit.sheet].entries.Item(hit.entry + 1);
+        m_listed.push_back({ paths[hit.sheet], hit.entry, entry ? entry->StyleName() : QString() });
+    }
+    showAnswer(answer);
+    if (answer.valid) {
+        // The tag, when the text still holds it where the copy shown had it.
+        qsizetype offset = -1;
+        const InspectTarget::Span span = InspectTarget::tagAt(m_pageText, answer.at);
+        if (!span.isEmpty()) {
+            const HtmlTag tag = ReadHtmlTag(QStringView(m_pageText).mid(span.start, span.end - span.start));
+            if (tag.name.compare(answer.tagName, Qt::CaseInsensitive) == 0)
+                offset = answer.at;
+        }
+        emit tagInspected(offset);
+    }
+    emit inspected();
 }
 
 void InspectablePreview::showAnswer(const InspectQuery::Answer &answer)

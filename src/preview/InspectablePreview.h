@@ -91,6 +91,7 @@ private:
     void watchView();
     void watchSurface(QWidget *surface);
     void inspectingToggled(bool on);
+    void answered(const InspectQuery &query, const std::vector<QString> &paths, const QVariant &result);
     void showAnswer(const InspectQuery::Answer &answer);
     void chooseItem(QListWidgetItem *item);
 
