@@ -68,6 +68,15 @@ TEST(SelectorText, Specificity)
         { "#\\31 23", "1,0,0" },
         { "p /* .no #no */ em", "0,0,2" },
         { "[data-x] [lang|=en]", "0,2,0" },
+        // Unfinished text weighs what it holds so far; nothing is read past its end.
+        { ":is(.a, #b", "1,0,0" },
+        { "p:not(", "0,0,1" },
+        { "[title=\"x", "0,1,0" },
+        { "a\\", "0,0,1" },
+        { "\\", "0,0,0" },
+        { "::", "0,0,1" },
+        { ":", "0,1,0" },
+        { ".#", "0,0,0" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(str(SelectorSpecificity(S(c.selector))), c.expected) << c.selector;
