@@ -76,7 +76,7 @@ void frmFile::buildPreviewMenu()
     mnuViewChoosePage = mnuView->addAction(tr("&Choose page..."));
     mnuViewChoosePage->setObjectName(QStringLiteral("mnuViewChoosePage"));
     connect(mnuViewChoosePage, &QAction::triggered, this, [this] { ChoosePreviewPage(); });
-    mnuViewSpecimen = mnuView->addAction(tr("Speci&men page"));
+    mnuViewSpecimen = mnuView->addAction(tr("Use speci&men page"));
     mnuViewSpecimen->setObjectName(QStringLiteral("mnuViewSpecimen"));
     connect(mnuViewSpecimen, &QAction::triggered, this, [this] {
         SetPreviewPage(QString());
