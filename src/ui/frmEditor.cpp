@@ -707,7 +707,7 @@ void frmEditor::UseEngineSample()
     // As tall as the rich text sample, so the pages keep their room.
     m_engineSample = new EngineStylePreview(picStyleEditor);
     m_engineSample->setFixedHeight(m_preview->sizeHint().height());
-    picStyleEditor->layout()->replaceWidget(m_preview, m_engineSample);
+    delete picStyleEditor->layout()->replaceWidget(m_preview, m_engineSample); // the item that held it
     m_preview->hide();
     if (isVisible())
         drawSample();
