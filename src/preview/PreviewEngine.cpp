@@ -78,8 +78,10 @@ void PreviewEngine::RegisterScheme()
     // pictures that many pages still name, when the user lets the preview load them.
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
-    // The engine shares its drawing context with the widgets.
+    // The engine shares its drawing context with the widgets. Its view draws through Qt's scene
+    // graph, which would keep the shaders it compiles in a cache folder: the preview writes nothing.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
 }
 
 QString PreviewEngine::StartProblemFor(bool root, const QByteArray &disableSandbox,

@@ -13,8 +13,10 @@
 #include "widgets/RichTextBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QTest>
 
 using namespace corvanel;
 using namespace corvanel::testing;
@@ -104,10 +106,16 @@ TEST_F(HtmlWindowPreviewTest, ThePreviewFollowsThePageAndTheNextWindowOpensWithI
     const QList<int> sizes = page->splEditor->sizes();
     EXPECT_GT(sizes.value(1), 0);
 
+    // The keyboard stays in the text while the preview follows it.
+    host.activateWindow();
+    page->rchEditor->editor()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), page->rchEditor->editor());
     const qsizetype at = page->Page().text().indexOf(QStringLiteral("Text"));
     page->Page().replaceText(TextChange { at, QStringLiteral("Text"), QStringLiteral("New text") },
                              QStringLiteral("Replace"));
     ASSERT_TRUE(WaitForLoad(preview));
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::focusWidget(), page->rchEditor->editor());
     EXPECT_EQ(Evaluate(preview, QStringLiteral("document.getElementById('x').textContent")).toString(),
               QStringLiteral("New text"));
     // Colouring the tags hides the text for a moment; the preview keeps its share.
