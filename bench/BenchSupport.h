@@ -67,6 +67,7 @@ public:
     void ShowAbout() override { }
     void Exit() override { }
     QWidget *DialogOwner() override { return nullptr; }
+    void EditStyleSheetEntry(const QString &, qsizetype, const QString &) override { }
 };
 
 // The peak resident memory of this process so far, in kilobytes (VmHWM).

@@ -22,6 +22,8 @@ inline constexpr QLatin1String NewSheetAsStyleBlock("New style sheet as STYLE bl
 inline constexpr QLatin1String PreviewLoadsRemoteContent("Preview loads remote content");
 inline constexpr QLatin1String PreviewRunsScripts("Preview runs scripts");
 inline constexpr QLatin1String ShowPagePreview("Show page preview");
+// The page each style sheet window previews its sheet with (see PreviewPageChoices).
+inline constexpr QLatin1String PreviewPages("Preview pages");
 
 inline constexpr QLatin1String DefaultCssFileFormatStyle("1");
 inline constexpr QLatin1String DefaultCssFileExtension(".css");

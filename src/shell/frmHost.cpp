@@ -339,9 +339,9 @@ colSettings &frmHost::Settings()
         // Beside the four settings, the choices of reopening the last session at start and of the
         // page preview: each held only once the user has made it (off until then), so that it is
         // stored only then.
-        for (const QLatin1String key :
-             { SettingKeys::ReopenLastSession, SettingKeys::ShowPagePreview,
-               SettingKeys::PreviewLoadsRemoteContent, SettingKeys::PreviewRunsScripts }) {
+        for (const QLatin1String key : { SettingKeys::ReopenLastSession, SettingKeys::ShowPagePreview,
+                                         SettingKeys::PreviewLoadsRemoteContent,
+                                         SettingKeys::PreviewRunsScripts, SettingKeys::PreviewPages }) {
             const QString value = m_store.read(SettingKeys::Application, SettingKeys::Section, key,
                                                QString());
             if (!value.isEmpty())
@@ -356,6 +356,10 @@ frmEditor &frmHost::Editor()
     if (!m_editor) {
         m_editor = new frmEditor(Composition(), this);
         m_editor->hide();
+#ifdef CORVANEL_HAVE_PREVIEW
+        // Its sample drawn by the browser engine, which starts when the editor is first shown.
+        m_editor->UseEngineSample();
+#endif
     }
     return *m_editor;
 }

@@ -63,6 +63,8 @@ public:
     QWidget *DialogOwner() override { return this; }
     QMenu *RecentFilesMenu() override { return m_recentMenu; }
     PreviewSources *PreviewDocuments() override;
+    std::vector<OpenStyleSheet> OpenStyleSheets() const override;
+    void EditStyleSheetEntry(const QString &path, qsizetype index, const QString &name) override;
 
     // Opens each file as the Open command does, the kind of window chosen by the extension (the
     // command line, a drop, files handed over by a second start).

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "css/DefinitionFormatter.h"
+#include "css/colStyles.h"
 
 #include <QString>
+
+#include <vector>
 
 class QMenu;
 class QWidget;
@@ -81,6 +84,19 @@ public:
 
     // The open documents as the page previews read them (nullptr: the previews read only the disk).
     virtual PreviewSources *PreviewDocuments() { return nullptr; }
+
+    // An open style sheet: its file (empty for one never saved) and its entries as they stand now.
+    struct OpenStyleSheet {
+        QString path;
+        colStyles entries;
+    };
+    // The style sheets open in their windows, in the order of opening (what a preview's Inspect
+    // looks at); a host that holds no style sheet windows has none.
+    virtual std::vector<OpenStyleSheet> OpenStyleSheets() const { return {}; }
+    // Opens the entry at index (0-based) of the style sheet at path in the entry editor of its
+    // window, opening the sheet first when it is not open; name is the entry's name when it was
+    // listed, which finds it when the sheet has changed since.
+    virtual void EditStyleSheetEntry(const QString &path, qsizetype index, const QString &name) = 0;
 
     // The window that owns the document windows' modal dialogs (nullptr: none).
     virtual QWidget *DialogOwner() = 0;

@@ -15,6 +15,9 @@
 #include "ui/HostServices.h"
 #include "widgets/EditorHostList.h"
 #include "widgets/StylePreviewPane.h"
+#ifdef CORVANEL_HAVE_PREVIEW
+#include "preview/EngineStylePreview.h"
+#endif
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -387,7 +390,7 @@ void frmEditor::showEvent(QShowEvent *event)
     if (tabOptions->currentWidget() == fraDeclarations)
         showDeclarations();
     m_previewStale = false;
-    m_preview->showValues(m_model.Values());
+    drawSample();
     QDialog::showEvent(event);
     // The name is highlighted, so typing replaces it.
     cboStyleName->lineEdit()->selectAll();
@@ -751,7 +754,33 @@ void frmEditor::updatePreview()
         return;
     }
     m_previewStale = false;
+    drawSample();
+}
+
+void frmEditor::drawSample()
+{
+#ifdef CORVANEL_HAVE_PREVIEW
+    if (m_engineSample) {
+        m_engineSample->showValues(m_model.Values(), m_hostFile);
+        return;
+    }
+#endif
     m_preview->showValues(m_model.Values());
+}
+
+void frmEditor::UseEngineSample()
+{
+#ifdef CORVANEL_HAVE_PREVIEW
+    if (m_engineSample)
+        return;
+    // As tall as the rich text sample, so the pages keep their room.
+    m_engineSample = new EngineStylePreview(picStyleEditor);
+    m_engineSample->setFixedHeight(m_preview->sizeHint().height());
+    delete picStyleEditor->layout()->replaceWidget(m_preview, m_engineSample); // the item that held it
+    m_preview->hide();
+    if (isVisible())
+        drawSample();
+#endif
 }
 
 } // namespace corvanel

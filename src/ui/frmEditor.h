@@ -34,6 +34,7 @@ namespace corvanel {
 class BoxModelPanel;
 class EditorHostList;
 class HostServices;
+class EngineStylePreview;
 class StylePreviewPane;
 
 // The style entry editor: the tabbed dialog in which a style entry's name, property values and
@@ -113,6 +114,12 @@ public:
     // The style sheet the entry belongs to, as text: its custom properties complete inside var() on
     // the Declarations page.
     void SetSheetCustomProperties(const QString &styleSheetText);
+
+    // From now on the sample below the pages is drawn by the browser engine, every property as a
+    // browser draws it (builds with the page preview; without it the sample stays Qt's rich text).
+    // The engine starts when the editor is next shown.
+    void UseEngineSample();
+    EngineStylePreview *EngineSample() const { return m_engineSample; }
 
     // Shows the dialog modally above owner (may be null) and returns Result().
     bool ShowModal(QWidget *owner = nullptr);
@@ -221,6 +228,7 @@ private:
     // The sample below the pages (picStylePreview).
     void connectPreview();
     void updatePreview();
+    void drawSample();
 
     // The record shows the shared options.
     void takeOptions();
@@ -288,6 +296,7 @@ private:
     QList<OtherFinding> m_otherFindings;
     QPlainTextEdit *txtComment = nullptr;
     StylePreviewPane *m_preview = nullptr;
+    EngineStylePreview *m_engineSample = nullptr; // in m_preview's place once UseEngineSample ran
 
     BoxModelPanel *m_boxModel = nullptr;
     QList<QPointer<QCompleter>> m_completers; // the completion lists of the drop-down boxes

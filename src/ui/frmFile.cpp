@@ -1,6 +1,7 @@
 #include "ui/frmFile.h"
 
 #include "core/PathHelpers.h"
+#include "core/PreviewPageChoices.h"
 #include "core/SaveFailure.h"
 #include "core/SettingKeys.h"
 #include "core/TextHelpers.h"
@@ -81,7 +82,10 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     m_document->setSettings(&host.Settings());
     m_document->setCompositionOptions(&host.Composition());
 
-    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_outer = new QSplitter(Qt::Horizontal, this);
+    m_outer->setObjectName(QStringLiteral("splPreview"));
+    m_outer->setChildrenCollapsible(false);
+    m_splitter = new QSplitter(Qt::Vertical, m_outer);
     m_splitter->setObjectName(QStringLiteral("splitter"));
     m_splitter->setChildrenCollapsible(false);
     lvwStyles = new StyleSheetList(*m_document, HostEntryEditor(host), m_splitter);
@@ -110,7 +114,8 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_splitter);
+    m_outer->addWidget(m_splitter);
+    layout->addWidget(m_outer);
     layout->addWidget(m_findBar);
 
     buildMenus();
@@ -126,6 +131,7 @@ frmFile::frmFile(HostServices &host, QWidget *parent) : QWidget(parent), m_host(
     });
     connect(m_document, &StyleSheetDocument::entriesInserted, this, [this] { EnableEditMenu(); });
     connect(m_document, &StyleSheetDocument::entriesRemoved, this, [this] { EnableEditMenu(); });
+    connect(m_document, &Document::fileNameChanged, this, [this] { previewFileNameChanged(); });
     connect(m_document, &Document::modifiedChanged, this, [this](bool modified) {
         setWindowModified(modified);
         mnuFileSave->setEnabled(modified);
@@ -172,6 +178,7 @@ QAction *frmFile::CommandAction(DocumentCommand command) const
     case DocumentCommand::RemoveStyle: return mnuEdit_Remove;
     case DocumentCommand::ViewList: return mnuViewList;
     case DocumentCommand::ViewDetails: return mnuViewDetails;
+    case DocumentCommand::Preview: return mnuViewPreview;
     default: return nullptr;
     }
 }
@@ -290,6 +297,7 @@ void frmFile::buildMenus()
     layouts->addAction(mnuViewVertical);
     connect(mnuViewHorizontal, &QAction::triggered, this, [this] { Layout(); });
     connect(mnuViewVertical, &QAction::triggered, this, [this] { Layout(); });
+    buildPreviewMenu();
     mnuView->addSeparator();
     connect(addItem(mnuView, QStringLiteral("mnuView_Options"), tr("&Options")), &QAction::triggered, this,
             [this] { m_host.ShowOptions(); });
@@ -366,6 +374,10 @@ IoError frmFile::LoadFile(const QString &fName)
         EnableEditMenu();
     }
     EnableEditMenu(); // the rows now stand
+    // The page the user chose to preview this sheet with, if any.
+    m_previewSheetPath = m_document->fileName();
+    m_previewPage = PreviewPageChoices::PageFor(m_host.Settings(), m_previewSheetPath);
+    schedulePreviewPage();
     return {};
 }
 
@@ -726,8 +738,12 @@ void frmFile::Layout()
     rchFileData->setVisible(showText);
     m_splitter->refresh(); // the shown panes take the room at once
     if (showList && showText) {
-        // The splitter fills the window (it may not have been given the window's new size yet).
-        const int extent = (HorizontalLayout() ? height() : width()) - m_splitter->handleWidth();
+        // The splitter fills the window, or its part beside the preview (it may not have been given
+        // the window's new size yet).
+        int across = width();
+        if (PreviewShown() && m_outer->sizes().size() > 1)
+            across = m_outer->sizes().constFirst();
+        const int extent = (HorizontalLayout() ? height() : across) - m_splitter->handleWidth();
         const int first = half(qMax(0, extent));
         m_splitter->setSizes({ first, qMax(0, extent - first) });
     }

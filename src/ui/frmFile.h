@@ -9,14 +9,18 @@
 
 class QAction;
 class QActionGroup;
+class QLabel;
 class QMenu;
 class QSplitter;
+class QTimer;
+class QToolButton;
 
 namespace corvanel {
 
 class CssHighlighter;
 class FindBar;
 class HostServices;
+class InspectablePreview;
 class RichTextBox;
 class StyleSheetDocument;
 class StyleSheetList;
@@ -91,6 +95,25 @@ public:
     QSplitter *splitter() const { return m_splitter; }
     FindBar *findBar() const { return m_findBar; }
 
+    // Opens the entry at index (0-based) in the entry editor, the row selected; when the entry there
+    // is no longer named name (the sheet changed), the first entry of that name. A name no entry has
+    // any more is reported.
+    void EditEntry(qsizetype index, const QString &name);
+
+    // View, Preview (in builds with the page preview): a page that uses the sheet, beside the list
+    // and the text: the page chosen for the sheet (kept for it in the settings) or, until one is
+    // chosen, the specimen page made from the sheet. It follows every change of the sheet.
+    bool PreviewShown() const;
+    void SetPreviewShown(bool shown);
+    // The preview; nullptr until it is first shown (and in builds without it).
+    InspectablePreview *Preview() const { return m_preview; }
+    // "Choose page...": asks for the page to preview the sheet with.
+    void ChoosePreviewPage();
+    // Previews the sheet with the page at pagePath from now on; empty: with the specimen page.
+    void SetPreviewPage(const QString &pagePath);
+    // The page chosen; empty while the specimen page is shown.
+    QString PreviewPage() const { return m_previewPage; }
+
     // Edit, Find: the find bar under the text, which is shown first when it was hidden.
     void OpenFindBar();
     // Edit, Filter the list: the keyboard in the filter box above the list, which is shown first.
@@ -119,9 +142,16 @@ private:
     void toggleStyleList();
     void toggleTextEditor();
     bool mayTakeFocus() const;
+    void buildPreviewMenu();
+    // Gives the preview the page it shows: the chosen page, else the specimen page.
+    void showPreviewPage();
+    void schedulePreviewPage();
+    // The sheet was saved under a new name: its chosen page goes with it.
+    void previewFileNameChanged();
 
     HostServices &m_host;
     StyleSheetDocument *m_document;
+    QSplitter *m_outer; // the list and the text (m_splitter), and the preview beside them
     QSplitter *m_splitter;
     StyleSheetList *lvwStyles;
     RichTextBox *rchFileData;
@@ -161,6 +191,18 @@ private:
     QAction *mnuView_Editor = nullptr;
     QAction *mnuViewHorizontal = nullptr;
     QAction *mnuViewVertical = nullptr;
+
+    // The page preview (nullptr in builds without it, and until it is first shown).
+    InspectablePreview *m_preview = nullptr;
+    QString m_previewPage;
+    QString m_previewSheetPath; // the file the chosen page is kept for
+    QTimer *m_previewTimer = nullptr;
+    QAction *mnuViewPreview = nullptr;
+    QAction *mnuViewChoosePage = nullptr;
+    QAction *mnuViewSpecimen = nullptr;
+    QToolButton *btnChoosePage = nullptr;
+    QToolButton *btnSpecimen = nullptr;
+    QLabel *lblPreviewPage = nullptr;
 };
 
 } // namespace corvanel

@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
 #include "core/colSettings.h"
+#include "html/InspectTarget.h"
 #include "html/StyleCommands.h"
 #include "html/TagColouring.h"
 #include "platform/BusyCursor.h"
@@ -18,6 +19,7 @@
 #include "widgets/FindBar.h"
 #include "widgets/RichTextBox.h"
 #ifdef CORVANEL_HAVE_PREVIEW
+#include "preview/InspectablePreview.h"
 #include "preview/PagePreview.h"
 #endif
 
@@ -473,7 +475,7 @@ void frmFileEditor::placeEditor()
 bool frmFileEditor::PreviewShown() const
 {
 #ifdef CORVANEL_HAVE_PREVIEW
-    return m_preview && !m_preview->isHidden();
+    return m_inspector && !m_inspector->isHidden();
 #else
     return false;
 #endif
@@ -486,11 +488,13 @@ void frmFileEditor::SetPreviewShown(bool shown)
         return;
     if (shown && !m_preview) {
         // The page first: in a splitter on the screen the preview shows (and loads) as it is added.
-        m_preview = new PagePreview(&m_host.Settings(), m_host.PreviewDocuments(), splEditor);
+        m_inspector = new InspectablePreview(&m_host.Settings(), m_host.PreviewDocuments(), splEditor);
+        m_preview = m_inspector->preview();
+        connectInspector();
         showPageInPreview();
-        splEditor->addWidget(m_preview);
+        splEditor->addWidget(m_inspector);
     }
-    m_preview->setVisible(shown);
+    m_inspector->setVisible(shown);
     if (shown) {
         // Half and half, also for a window not laid out yet (the sizes weigh the room there is).
         const int half = qMax(splEditor->width(), 1000);
@@ -507,8 +511,33 @@ void frmFileEditor::SetPreviewShown(bool shown)
 void frmFileEditor::showPageInPreview()
 {
 #ifdef CORVANEL_HAVE_PREVIEW
-    if (m_preview)
-        m_preview->SetPage(m_page->text(), m_page->fileName());
+    if (m_inspector)
+        m_inspector->SetPage(m_page->text(), m_page->fileName());
+#endif
+}
+
+void frmFileEditor::connectInspector()
+{
+#ifdef CORVANEL_HAVE_PREVIEW
+    m_inspector->SetSheetsProvider([this] {
+        std::vector<InspectablePreview::OpenSheet> sheets;
+        for (HostServices::OpenStyleSheet &sheet : m_host.OpenStyleSheets())
+            sheets.push_back({ sheet.path, std::move(sheet.entries) });
+        return sheets;
+    });
+    // The element clicked: its start tag is selected in the text (the text and the copy the
+    // preview marked hold the same offsets).
+    connect(m_inspector, &InspectablePreview::tagInspected, this, [this](qsizetype offset) {
+        const InspectTarget::Span tag = InspectTarget::tagAt(m_page->text(), offset);
+        if (tag.isEmpty())
+            return;
+        rchEditor->setSelection(tag.start, tag.end - tag.start);
+        rchEditor->editor()->ensureCursorVisible();
+    });
+    connect(m_inspector, &InspectablePreview::entryChosen, this,
+            [this](const QString &path, qsizetype index, const QString &name) {
+                m_host.EditStyleSheetEntry(path, index, name);
+            });
 #endif
 }
 

@@ -20,6 +20,7 @@ namespace corvanel {
 
 class FindBar;
 class HostServices;
+class InspectablePreview;
 class PagePreview;
 class RichTextBox;
 class frmSelectStyle;
@@ -118,6 +119,8 @@ public:
     void SetPreviewShown(bool shown);
     // The preview; nullptr until it is first shown (and in builds without it).
     PagePreview *Preview() const { return m_preview; }
+    // The preview with its Inspect button: a click on an element selects its start tag in the text.
+    InspectablePreview *Inspector() const { return m_inspector; }
 
     RichTextBox *rchEditor = nullptr;
     // The text and, once shown, the preview beside it.
@@ -145,6 +148,7 @@ private:
     void modifiedChanged(bool modified);
     void viewMenuOpening();
     void showPageInPreview();
+    void connectInspector();
     void showEditContextMenu(const QPoint &globalPos);
     frmSelectStyle &insertStyleDialog();
 
@@ -157,6 +161,7 @@ private:
     std::unique_ptr<frmSelectStyle> m_insertDialog; // kept hidden between Insert Style uses
     FindBar *m_findBar = nullptr;
     PagePreview *m_preview = nullptr;
+    InspectablePreview *m_inspector = nullptr; // holds m_preview
 
     QMenu *mnuFile = nullptr;
     QMenu *mnuFile_New = nullptr;

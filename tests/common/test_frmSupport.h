@@ -105,6 +105,10 @@ public:
     void ShowAbout() override { calls << QStringLiteral("ShowAbout"); }
     void Exit() override { calls << QStringLiteral("Exit"); }
     QWidget *DialogOwner() override { return nullptr; }
+    void EditStyleSheetEntry(const QString &path, qsizetype index, const QString &name) override
+    {
+        calls << QStringLiteral("EditStyleSheetEntry:%1:%2:%3").arg(path).arg(index).arg(name);
+    }
 };
 
 } // namespace corvanel::htmltest
