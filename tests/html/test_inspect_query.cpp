@@ -15,10 +15,7 @@ QString S(const char *text)
 
 colStyles entriesOf(const char *css)
 {
-    colStyles styles;
-    for (const SheetEntry &entry : StyleSheetText::Read(S(css)).entries)
-        styles.Add(entry.style);
-    return styles;
+    return StyleSheetText::Read(S(css)).Styles();
 }
 
 QVariantList bools(std::initializer_list<bool> values)

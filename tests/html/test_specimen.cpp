@@ -16,10 +16,7 @@ QString S(const char *text)
 
 colStyles entriesOf(const char *css)
 {
-    colStyles styles;
-    for (const SheetEntry &entry : StyleSheetText::Read(S(css)).entries)
-        styles.Add(entry.style);
-    return styles;
+    return StyleSheetText::Read(S(css)).Styles();
 }
 
 // The samples of the page, one a line, without the frame each stands in.

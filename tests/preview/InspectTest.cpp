@@ -15,10 +15,7 @@ namespace {
 
 colStyles entriesOf(const QString &css)
 {
-    colStyles styles;
-    for (const SheetEntry &entry : StyleSheetText::Read(css).entries)
-        styles.Add(entry.style);
-    return styles;
+    return StyleSheetText::Read(css).Styles();
 }
 
 // The centre of the element with the id, in the view's pixels.
