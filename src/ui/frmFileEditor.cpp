@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "core/UserPrompts.h"
 #include "core/colSettings.h"
+#include "document/LinkedStyleSheet.h"
 #include "html/InspectTarget.h"
 #include "html/StyleCommands.h"
 #include "html/TagColouring.h"
@@ -48,7 +49,7 @@ std::vector<ColourRun> ToColourRuns(const std::vector<TagColourRun> &runs, qsize
 } // namespace
 
 frmFileEditor::frmFileEditor(HostServices &host, QWidget *parent)
-    : QWidget(parent), m_host(host), m_page(new HtmlDocument(LoadStyleSheetEntries, this))
+    : QWidget(parent), m_host(host), m_page(new HtmlDocument(LinkedStyleSheetLoader(&host.Settings()), this))
 {
     setObjectName(QStringLiteral("frmFileEditor"));
 

@@ -5,6 +5,7 @@
 #include "core/SettingKeys.h"
 #include "core/colSettings.h"
 #include "css/clsStyleFile.h"
+#include "document/LinkedStyleSheet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -581,6 +582,38 @@ TEST_F(StyleSheetDocumentTest, FileValidationIsAskedOncePerFileAndNamesIt)
     ASSERT_FALSE(other.load(txt).failed());
     ASSERT_FALSE(document.load(txt).failed());
     EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+// The style sheets a page links to are read as the style sheet window reads them (before: every plain
+// CSS file a page linked was questioned, without its name, each time the page was opened).
+TEST_F(StyleSheetDocumentTest, LinkedStyleSheetsAreReadAsTheWindowReadsThem)
+{
+    const QByteArray bytes = "P { color: red; }\n@media print { P { color: black } }\nH1 { color: blue; }\n";
+    const QString css = write(S("linked.css"), bytes);
+    const QString txt = write(S("linked.txt"), bytes);
+    const StyleSheetLoader load = LinkedStyleSheetLoader(nullptr);
+    std::vector<StyleSheetEntry> entries;
+    prompts.messages.clear();
+    ASSERT_TRUE(load(css, entries));
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, S("P"));
+    EXPECT_EQ(entries[0].definition, S("{ color: red; }"));
+    EXPECT_EQ(entries[2].name, S("H1"));
+
+    // Another name: asked once, naming the file; No gives no entries.
+    prompts.planAnswer(PromptAnswer::No);
+    ASSERT_TRUE(load(txt, entries));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(S("linked.txt")));
+    EXPECT_TRUE(entries.empty());
+    ASSERT_TRUE(load(txt, entries));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+
+    // A file that cannot be read is reported and gives false.
+    EXPECT_FALSE(load(dir.filePath(S("missing.css")), entries));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[1].title.startsWith(S("Error # ")));
 }
 
 // The entry editor writes the declarations in the order the user arranged them: a definition that
