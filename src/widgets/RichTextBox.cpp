@@ -404,9 +404,11 @@ void RichTextBox::appendPieces(qsizetype end, int milliseconds)
     const qsizetype before = filledLength();
     // A caret or selection at the end of the text in stays there (as the start of the line that
     // goes in next) rather than move with the text put in after it.
-    const QTextCursor caret = m_editor->textCursor();
+    // (A cursor follows the document's changes: its positions are taken now.)
+    const int anchor = m_editor->textCursor().anchor();
+    const int position = m_editor->textCursor().position();
     const int docEnd = doc->characterCount() - 1;
-    const bool keepCaret = caret.position() == docEnd || caret.anchor() == docEnd;
+    const bool keepCaret = position == docEnd || anchor == docEnd;
     const QColor typingColour = m_typingColour;
     const int typingAt = m_typingAt;
     QElapsedTimer clock;
@@ -434,8 +436,8 @@ void RichTextBox::appendPieces(qsizetype end, int milliseconds)
     }
     if (keepCaret) {
         QTextCursor kept(doc);
-        kept.setPosition(caret.anchor());
-        kept.setPosition(caret.position(), QTextCursor::KeepAnchor);
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
         m_editor->setTextCursor(kept);
         m_typingColour = typingColour;
         m_typingAt = typingAt;
