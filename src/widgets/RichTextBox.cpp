@@ -208,9 +208,11 @@ QString withLfOnly(QString lines)
 
 // What goes into the document at once: more than a screen shows, however tall the screen and short
 // its lines. A longer text follows in slices of a few milliseconds, pieces of FillPiece characters.
+// Each slice costs the editor some work of its own (its scroll bar, a redraw), about 0.7 ms: slices
+// of 8 ms keep that under a tenth and still leave most of every frame to drawing and scrolling.
 constexpr qsizetype FirstPiece = 1 << 16;
 constexpr qsizetype FillPiece = 1 << 14;
-constexpr int FillSliceMilliseconds = 4;
+constexpr int FillSliceMilliseconds = 8;
 
 // The first offset at or after from that starts a line of the text (LF breaks), or its end.
 qsizetype lineStartFrom(const QString &lines, qsizetype from)
