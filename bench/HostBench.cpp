@@ -2,6 +2,7 @@
 
 #include "shell/DocumentWindowFactory.h"
 #include "shell/frmHost.h"
+#include "widgets/RichTextBox.h"
 
 #include <QCoreApplication>
 
@@ -51,6 +52,12 @@ int ReportPeakMemory(const QStringList &paths)
     for (const QString &path : paths) {
         host.NewFile(path, 1);
         QCoreApplication::processEvents();
+        // The peak once the whole text is in the text boxes (a long text goes in while the
+        // program waits).
+        for (RichTextBox *box : host.findChildren<RichTextBox *>()) {
+            while (box->filling())
+                QCoreApplication::processEvents();
+        }
         const long after = PeakResidentKb();
         std::printf("%s: peak %ld KB, %.1f MB more than before it\n", qPrintable(path), after,
                     double(after - before) / 1024.0);

@@ -19,7 +19,8 @@ namespace corvanel::bench {
 namespace {
 
 // "Apply color coding" on a page: the runs computed from the editor's text and applied to the
-// hidden editor in one edit. Putting the uncoloured page back into the editor is not timed.
+// hidden editor in one edit. Putting the uncoloured page back into the editor (all of it, as in a
+// page opened a while ago) is not timed.
 void ColourCode(benchmark::State &state, qsizetype bytes)
 {
     const QString page = GeneratedPage(bytes);
@@ -28,6 +29,7 @@ void ColourCode(benchmark::State &state, qsizetype bytes)
     for (auto _ : state) {
         state.PauseTiming();
         box.setText(page);
+        box.finishFilling();
         state.ResumeTiming();
         const std::vector<TagColourRun> tagRuns = colourTagRuns(box.text());
         std::vector<ColourRun> runs;
@@ -40,8 +42,8 @@ void ColourCode(benchmark::State &state, qsizetype bytes)
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 
-// The page put into the hidden editor as plain text: how Qt's text document alone grows with the
-// page, beside which ColourCode's growth is to be read.
+// The whole page put into the hidden editor as plain text: how Qt's text document alone grows with
+// the page, beside which ColourCode's growth is to be read.
 void PageText(benchmark::State &state, qsizetype bytes)
 {
     const QString page = GeneratedPage(bytes);
@@ -49,6 +51,7 @@ void PageText(benchmark::State &state, qsizetype bytes)
     box.hide();
     for (auto _ : state) {
         box.setText(page);
+        box.finishFilling();
         benchmark::DoNotOptimize(box.textLength());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());

@@ -6,8 +6,9 @@
 #include "widgets/RichTextBox.h"
 #include "widgets/StyleSheetList.h"
 
-#include <QTextCursor>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -38,22 +39,49 @@ void StyleSheetRoundTrip(benchmark::State &state, const BenchFile *file)
     state.counters["written_chars"] = double(written);
 }
 
-// Opening a style sheet in its window: the window made and the file loaded, until the list and the
-// text box are filled. Tearing the window down is not timed.
+// Opening a style sheet in its window: the window made, the file loaded and the window shown,
+// until its first screen is drawn (the list, and the start of the text in the text box, which
+// takes the rest of a long text while the program waits). Tearing the window down is not timed.
 void OpenStyleSheetWindow(benchmark::State &state, const BenchFile *file)
 {
     BenchHost host;
     qsizetype rows = 0;
     for (auto _ : state) {
         auto window = std::make_unique<frmFile>(host);
+        window->resize(900, 700);
         window->LoadFile(file->path);
+        window->show();
+        window->repaint();
         rows = window->styleList()->Count();
-        benchmark::DoNotOptimize(window->textBox()->textLength());
+        benchmark::DoNotOptimize(rows);
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
+}
+
+// The same until the whole text is in the text box, the program waiting for the user meanwhile
+// (drawing, colouring and putting the text in, as they come).
+void OpenStyleSheetWindowFilled(benchmark::State &state, const BenchFile *file)
+{
+    BenchHost host;
+    qsizetype length = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<frmFile>(host);
+        window->resize(900, 700);
+        window->LoadFile(file->path);
+        window->show();
+        window->repaint();
+        RichTextBox *box = window->textBox();
+        while (box->filling())
+            QCoreApplication::processEvents();
+        length = box->textLength();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = double(length);
 }
 
 // Typing into the middle of a style sheet: each key one change of the document's text, after which
@@ -112,6 +140,12 @@ void RegisterStyleSheetBenchmarks()
                           ->UseRealTime();
         if (file.text.size() > 4 * 1024 * 1024)
             bench->Iterations(1);
+        auto *filled = benchmark::RegisterBenchmark(("OpenStyleSheetWindowFilled/" + name).c_str(),
+                                                    OpenStyleSheetWindowFilled, &file)
+                           ->Unit(benchmark::kMillisecond)
+                           ->UseRealTime();
+        if (file.text.size() > 4 * 1024 * 1024)
+            filled->Iterations(1);
     }
     for (const BenchFile &file : BenchFiles()) {
         const std::string name = file.name.toStdString();

@@ -104,10 +104,11 @@ void KeyInPage(benchmark::State &state, qsizetype bytes)
     typeOneKey(state, window.get(), window->rchEditor);
 }
 
-// Ctrl+End in a large page just coloured, until the end of the page is drawn. Colouring the page
-// again and going back to its start are not timed: the first jump after colouring is what the
-// user waits for.
-void JumpToPageEnd(benchmark::State &state, qsizetype bytes)
+// Ctrl+End in a large page just put into the box and coloured, until the end of the page is drawn.
+// Colouring the page again and going back to its start are not timed: the first jump after
+// colouring is what the user waits for. With filled false the jump comes while the end of the page
+// is still to go into the box, which it then puts in first; with filled true the whole page is in.
+void jumpToPageEnd(benchmark::State &state, qsizetype bytes, bool filled)
 {
     const QString page = GeneratedPage(bytes);
     std::vector<ColourRun> runs;
@@ -122,6 +123,8 @@ void JumpToPageEnd(benchmark::State &state, qsizetype bytes)
         state.PauseTiming();
         box.setText(page);
         box.applyColourRuns(runs);
+        if (filled)
+            box.finishFilling();
         QApplication::processEvents();
         editor->viewport()->repaint();
         state.ResumeTiming();
@@ -129,6 +132,16 @@ void JumpToPageEnd(benchmark::State &state, qsizetype bytes)
         editor->viewport()->repaint();
     }
     state.counters["at_end"] = box.selStart() == box.textLength() ? 1 : 0;
+}
+
+void JumpToPageEnd(benchmark::State &state, qsizetype bytes)
+{
+    jumpToPageEnd(state, bytes, false);
+}
+
+void JumpToPageEndFilled(benchmark::State &state, qsizetype bytes)
+{
+    jumpToPageEnd(state, bytes, true);
 }
 
 } // namespace
@@ -142,6 +155,9 @@ void RegisterTextBoxBenchmarks()
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("JumpToPageEnd/4MB", JumpToPageEnd, qsizetype(4 * 1024 * 1024))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("JumpToPageEndFilled/4MB", JumpToPageEndFilled, qsizetype(4 * 1024 * 1024))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }

@@ -1,11 +1,13 @@
 #include "widgets/RichTextBox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,6 +29,8 @@ public:
 
     std::function<void()> onDoubleClick;
     std::function<void()> onFocusIn;
+    // Called before the user's keys, drops and pastes reach the text.
+    std::function<void()> beforeEdit;
     // Called before the editor draws, with its first line shown and how many lines it shows at most.
     std::function<void(const QTextBlock &, int)> beforePaint;
     bool passUndoKeys = false; // Undo and Redo keys go to the window's actions
@@ -59,11 +63,38 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
+        // A key may edit the text or move the caret anywhere in it: the whole text is there first.
+        // A modifier alone does neither.
+        switch (event->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta: break;
+        default: callBeforeEdit(); break;
+        }
         if (passUndoKeys && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
             event->ignore();
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        callBeforeEdit();
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        callBeforeEdit();
+        QPlainTextEdit::dropEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        // The middle button pastes the selection of the system.
+        if (event->button() == Qt::MiddleButton)
+            callBeforeEdit();
+        QPlainTextEdit::mouseReleaseEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
@@ -88,6 +119,13 @@ protected:
     {
         QPlainTextEdit::resizeEvent(event);
         applyWrapWidth();
+    }
+
+private:
+    void callBeforeEdit()
+    {
+        if (beforeEdit)
+            beforeEdit();
     }
 };
 
@@ -144,6 +182,59 @@ QString withCrLfBreaks(const QString &raw)
     return out;
 }
 
+// Appends the lines with CR LF line breaks for their LF breaks.
+void appendWithCrLfBreaks(QString &out, QStringView lines)
+{
+    qsizetype from = 0;
+    for (qsizetype lf = lines.indexOf(QLatin1Char('\n')); lf >= 0;
+         lf = lines.indexOf(QLatin1Char('\n'), from)) {
+        out += lines.mid(from, lf - from);
+        out += QLatin1String("\r\n");
+        from = lf + 1;
+    }
+    out += lines.mid(from);
+}
+
+// The characters other than LF that the document reads as a line break, made LF: the text that
+// waits to go in then counts its lines by its LFs, and reads as the document will read it.
+QString withLfOnly(QString lines)
+{
+    for (const char16_t other : { u'\u2029', u'\uFDD0', u'\uFDD1' }) {
+        if (lines.contains(QChar(other)))
+            lines.replace(QChar(other), QLatin1Char('\n'));
+    }
+    return lines;
+}
+
+// What goes into the document at once: more than a screen shows, however tall the screen and short
+// its lines. A longer text follows in slices of a few milliseconds, pieces of FillPiece characters.
+// Each slice costs the editor some work of its own (its scroll bar, a redraw), about 0.7 ms: slices
+// of 8 ms keep that under a tenth and still leave most of every frame to drawing and scrolling.
+constexpr qsizetype FirstPiece = 1 << 16;
+constexpr qsizetype FillPiece = 1 << 14;
+constexpr int FillSliceMilliseconds = 8;
+
+// The first offset at or after from that starts a line of the text (LF breaks), or its end.
+qsizetype lineStartFrom(const QString &lines, qsizetype from)
+{
+    if (from <= 0)
+        return 0;
+    if (from >= lines.size())
+        return lines.size();
+    if (lines.at(from - 1) == QLatin1Char('\n'))
+        return from;
+    const qsizetype lf = lines.indexOf(QLatin1Char('\n'), from);
+    return lf < 0 ? lines.size() : lf + 1;
+}
+
+// Puts the characters [from, to) of the text in at the cursor, in pieces, without copying it first.
+void insertPieces(QTextCursor &cursor, const QString &lines, qsizetype from, qsizetype to)
+{
+    constexpr qsizetype Piece = 1 << 16;
+    for (qsizetype at = from; at < to; at += Piece)
+        cursor.insertText(QString::fromRawData(lines.constData() + at, std::min(Piece, to - at)));
+}
+
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -178,6 +269,7 @@ RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new Editor
     m_editor->document()->setUndoRedoEnabled(m_ownUndo);
     m_editor->onDoubleClick = [this] { emit doubleClicked(); };
     m_editor->onFocusIn = [this] { emit focusEntered(); };
+    m_editor->beforeEdit = [this] { finishFilling(); };
     m_editor->beforePaint = [this](const QTextBlock &first, int lines) { showColours(first, lines); };
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { emit contextMenuRequested(m_editor->viewport()->mapToGlobal(pos)); });
@@ -186,13 +278,22 @@ RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new Editor
         if (m_typingColour.isValid() && m_editor->textCursor().position() != m_typingAt)
             m_typingColour = QColor();
     });
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &RichTextBox::fillSlice);
     applySelectionPalette();
 }
 
-RichTextBox::~RichTextBox() = default;
+RichTextBox::~RichTextBox()
+{
+    // A text still going in goes no further; the editor and its document go after this.
+    m_fillTimer.stop();
+    disconnect(m_editor->document(), nullptr, this, nullptr);
+}
 
 QPlainTextEdit *RichTextBox::editor() const
 {
+    if (filling())
+        const_cast<RichTextBox *>(this)->finishFilling();
     return m_editor;
 }
 
@@ -200,7 +301,9 @@ void RichTextBox::setOwnUndoHistory(bool own)
 {
     m_ownUndo = own;
     m_editor->passUndoKeys = !own;
-    m_editor->document()->setUndoRedoEnabled(own);
+    // While the text goes in, the document keeps no history; it starts once the text is in.
+    if (!filling())
+        m_editor->document()->setUndoRedoEnabled(own);
 }
 
 void RichTextBox::onContentsChange(int from, int charsRemoved, int charsAdded)
@@ -208,6 +311,12 @@ void RichTextBox::onContentsChange(int from, int charsRemoved, int charsAdded)
     if (charsRemoved == 0 && charsAdded == 0)
         return;
     m_blockStarts.clear();
+    if (m_appending) {
+        // The rest of a text given to setText(): no change of text() at all.
+        if (m_hasColours)
+            addAppendedLines();
+        return;
+    }
     if (m_hasColours)
         moveColours(from, charsRemoved, charsAdded);
     if (m_programmatic > 0) {
@@ -247,12 +356,103 @@ const std::vector<int> &RichTextBox::blockStarts() const
     return m_blockStarts;
 }
 
-qsizetype RichTextBox::textLength() const
+qsizetype RichTextBox::filledLength() const
 {
     const QTextDocument *doc = m_editor->document();
     // characterCount() includes the separator that ends the last line; each line break is one
     // character in the document and two in the text.
     return qsizetype(doc->characterCount()) - 1 + (doc->blockCount() - 1);
+}
+
+qsizetype RichTextBox::textLength() const
+{
+    const qsizetype filled = filledLength();
+    if (!filling())
+        return filled;
+    if (m_pendingBreaks < 0)
+        m_pendingBreaks = m_pending.count(QLatin1Char('\n'));
+    const qsizetype breaksIn = m_editor->document()->blockCount() - 1;
+    return filled + (m_pending.size() - m_fillAt) + (m_pendingBreaks - breaksIn);
+}
+
+bool RichTextBox::filling() const
+{
+    return !m_pending.isEmpty();
+}
+
+void RichTextBox::fillThrough(qsizetype offset) const
+{
+    if (filling() && offset >= filledLength())
+        const_cast<RichTextBox *>(this)->finishFilling();
+}
+
+void RichTextBox::finishFilling()
+{
+    if (filling())
+        appendPieces(m_pending.size(), -1);
+}
+
+void RichTextBox::fillSlice()
+{
+    if (filling())
+        appendPieces(m_pending.size(), FillSliceMilliseconds);
+    else
+        m_fillTimer.stop();
+}
+
+void RichTextBox::appendPieces(qsizetype end, int milliseconds)
+{
+    QTextDocument *doc = m_editor->document();
+    const qsizetype before = filledLength();
+    // A caret or selection at the end of the text in stays there (as the start of the line that
+    // goes in next) rather than move with the text put in after it.
+    // (A cursor follows the document's changes: its positions are taken now.)
+    const int anchor = m_editor->textCursor().anchor();
+    const int position = m_editor->textCursor().position();
+    const int docEnd = doc->characterCount() - 1;
+    const bool keepCaret = position == docEnd || anchor == docEnd;
+    const QColor typingColour = m_typingColour;
+    const int typingAt = m_typingAt;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const QScopedValueRollback<bool> appending(m_appending, true);
+        QTextCursor at(doc);
+        at.movePosition(QTextCursor::End);
+        // One edit: the document and its layout hear of it once.
+        at.beginEditBlock();
+        end = std::min(end, m_pending.size());
+        while (m_fillAt < end) {
+            const qsizetype to = std::min(m_fillAt + FillPiece, end);
+            insertPieces(at, m_pending, m_fillAt, to);
+            m_fillAt = to;
+            if (milliseconds >= 0 && clock.elapsed() >= milliseconds)
+                break;
+        }
+        // The text in ends with a whole line: the next piece starts a line of its own, and no line
+        // is laid out again for each piece that lengthens it.
+        const qsizetype lineEnd = lineStartFrom(m_pending, m_fillAt);
+        insertPieces(at, m_pending, m_fillAt, lineEnd);
+        m_fillAt = lineEnd;
+        at.endEditBlock();
+    }
+    if (keepCaret) {
+        QTextCursor kept(doc);
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+        m_editor->setTextCursor(kept);
+        m_typingColour = typingColour;
+        m_typingAt = typingAt;
+    }
+    applyLaterRuns(before, filledLength());
+    if (m_fillAt >= m_pending.size()) {
+        m_fillTimer.stop();
+        m_pending = QString();
+        m_fillAt = 0;
+        m_pendingBreaks = -1;
+        m_laterRuns.clear();
+        doc->setUndoRedoEnabled(m_ownUndo);
+    }
 }
 
 int RichTextBox::toDocument(qsizetype offset, bool towardLineEnd) const
@@ -298,7 +498,12 @@ qsizetype RichTextBox::fromDocument(int position) const
 
 QString RichTextBox::text() const
 {
-    return withCrLfBreaks(m_editor->document()->toRawText());
+    QString text = withCrLfBreaks(m_editor->document()->toRawText());
+    if (filling()) {
+        text.reserve(textLength());
+        appendWithCrLfBreaks(text, QStringView(m_pending).mid(m_fillAt));
+    }
+    return text;
 }
 
 bool RichTextBox::keepsTextAsIs(const QString &text)
@@ -328,21 +533,31 @@ void RichTextBox::setText(const QString &text)
         ProgrammaticChange change(m_programmatic);
         m_programmaticTextChange = false;
         dropColours();
+        m_fillTimer.stop();
+        m_pending = QString();
+        m_fillAt = 0;
+        m_pendingBreaks = -1;
+        m_laterRuns.clear();
         // Straight into the document: the editor's own setter would then give the whole new text
         // the format of the old caret once more. The text goes in piece by piece, each piece
-        // appended at the end, in one edit: the document and its layout hear of it once.
+        // appended at the end, in one edit: the document and its layout hear of it once. Of a long
+        // text only the start goes in now, the rest in slices (fillSlice).
         QTextDocument *doc = m_editor->document();
         doc->setUndoRedoEnabled(false);
-        const QString lines = withLfBreaks(text);
+        const QString lines = withLfOnly(withLfBreaks(text));
         doc->clear();
+        const qsizetype first = lineStartFrom(lines, FirstPiece);
         QTextCursor cursor(doc);
         cursor.beginEditBlock();
-        constexpr qsizetype Piece = 1 << 16;
-        for (qsizetype at = 0; at < lines.size(); at += Piece)
-            cursor.insertText(
-                QString::fromRawData(lines.constData() + at, std::min(Piece, lines.size() - at)));
+        insertPieces(cursor, lines, 0, first);
         cursor.endEditBlock();
-        doc->setUndoRedoEnabled(m_ownUndo);
+        if (first < lines.size()) {
+            m_pending = lines;
+            m_fillAt = first;
+            m_fillTimer.start();
+        } else {
+            doc->setUndoRedoEnabled(m_ownUndo);
+        }
         m_editor->setTextCursor(QTextCursor(doc));
         m_blockStarts.clear();
     }
@@ -363,6 +578,7 @@ qsizetype RichTextBox::selLength() const
 
 void RichTextBox::setSelStart(qsizetype offset)
 {
+    fillThrough(offset);
     QTextCursor cursor = m_editor->textCursor();
     cursor.setPosition(toDocument(offset));
     m_editor->setTextCursor(cursor);
@@ -375,11 +591,13 @@ void RichTextBox::setSelLength(qsizetype length)
 
 void RichTextBox::setSelection(qsizetype start, qsizetype length)
 {
-    start = std::clamp<qsizetype>(start, 0, textLength());
-    length = std::max<qsizetype>(length, 0);
+    const qsizetype total = textLength();
+    start = std::clamp<qsizetype>(start, 0, total);
+    const qsizetype end = start + std::min(std::max<qsizetype>(length, 0), total - start);
+    fillThrough(end);
     QTextCursor cursor = m_editor->textCursor();
     cursor.setPosition(toDocument(start));
-    cursor.setPosition(toDocument(start + std::min(length, textLength() - start)), QTextCursor::KeepAnchor);
+    cursor.setPosition(toDocument(end), QTextCursor::KeepAnchor);
     m_editor->setTextCursor(cursor);
 }
 
@@ -390,6 +608,8 @@ QString RichTextBox::selText() const
 
 void RichTextBox::setSelText(const QString &text)
 {
+    // An edit, which a box with its own history keeps as a step: the whole text is in first.
+    finishFilling();
     {
         ProgrammaticChange change(m_programmatic);
         m_programmaticTextChange = false;
@@ -586,12 +806,79 @@ void RichTextBox::moveColours(int from, int charsRemoved, int charsAdded)
     }
 }
 
+void RichTextBox::addAppendedLines()
+{
+    // The text in ended with a line break: its last line, empty, is where the new text starts.
+    const QTextDocument *doc = m_editor->document();
+    if (m_lines.empty() || m_lines.size() > size_t(doc->blockCount()))
+        return;
+    QTextBlock block = doc->findBlockByNumber(int(m_lines.size()) - 1);
+    m_lines.back().length = block.length() - 1;
+    m_lines.reserve(size_t(doc->blockCount()));
+    for (block = block.next(); block.isValid(); block = block.next())
+        m_lines.push_back({ FormatRanges(), block.length() - 1 });
+}
+
 void RichTextBox::applyColourRuns(const std::vector<ColourRun> &runs)
 {
     if (runs.empty())
         return;
+    if (filling()) {
+        // The runs in order wait for the characters still to come; runs in any other order are
+        // given the whole text at once.
+        const bool inOrder = std::is_sorted(
+            runs.begin(), runs.end(),
+            [](const ColourRun &a, const ColourRun &b) { return a.start < b.start; });
+        if (!inOrder) {
+            finishFilling();
+        } else {
+            const qsizetype filled = filledLength();
+            LaterRuns later;
+            for (const ColourRun &run : runs) {
+                if (run.length > 0 && run.start + run.length > filled)
+                    later.runs.push_back(run);
+            }
+            if (!later.runs.empty())
+                m_laterRuns.push_back(std::move(later));
+        }
+    }
+    colourRuns(runs);
+}
+
+void RichTextBox::applyLaterRuns(qsizetype from, qsizetype to)
+{
+    for (LaterRuns &later : m_laterRuns) {
+        // The runs of one call, in their order: those carried from the slices before come first.
+        std::vector<ColourRun> now;
+        std::vector<ColourRun> carried;
+        const auto take = [&](const ColourRun &run) {
+            const qsizetype start = std::max(run.start, from);
+            const qsizetype end = run.start + run.length;
+            if (std::min(end, to) > start)
+                now.push_back({ start, std::min(end, to) - start, run.colour });
+            if (end > to)
+                carried.push_back({ to, end - to, run.colour });
+        };
+        for (const ColourRun &run : later.carried)
+            take(run);
+        for (; later.next < later.runs.size() && later.runs[later.next].start < to; ++later.next)
+            take(later.runs[later.next]);
+        later.carried = std::move(carried);
+        colourRuns(now);
+    }
+    m_laterRuns.erase(std::remove_if(m_laterRuns.begin(), m_laterRuns.end(),
+                                     [](const LaterRuns &later) {
+                                         return later.next >= later.runs.size() && later.carried.empty();
+                                     }),
+                      m_laterRuns.end());
+}
+
+void RichTextBox::colourRuns(const std::vector<ColourRun> &runs)
+{
+    if (runs.empty())
+        return;
     QTextDocument *doc = m_editor->document();
-    const qsizetype length = textLength();
+    const qsizetype length = filledLength();
     const int characterCount = doc->characterCount();
     std::unordered_map<QRgb, QTextCharFormat> formats;
 
@@ -666,6 +953,7 @@ void RichTextBox::showColours(const QTextBlock &first, int lines)
 
 QColor RichTextBox::colourAt(qsizetype offset) const
 {
+    fillThrough(offset);
     const QTextDocument *doc = m_editor->document();
     const int position = toDocument(offset);
     const QTextBlock block = doc->findBlock(position);
@@ -687,6 +975,7 @@ QColor RichTextBox::colourAt(qsizetype offset) const
 
 qsizetype RichTextBox::lineFromChar(qsizetype offset) const
 {
+    fillThrough(offset);
     const QTextDocument *doc = m_editor->document();
     const int position = toDocument(offset, true);
     const QTextBlock target = doc->findBlock(position);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -29,6 +30,14 @@ namespace corvanel {
 // text moves the colours of the lines it touches with their characters; text put in takes the colour
 // of the character before it (or the colour set for typing at the caret).
 //
+// A long text goes into the editor in two steps: setText() puts in the start of it, more than a
+// screen shows, and the rest follows a few milliseconds at a time while the program waits for the
+// user, each piece appended at the end, so that the lines shown do not move. Only the view runs
+// ahead of it (drawing, scrolling within the lines already in): every call of this class answers
+// as if the whole text were in, and whatever needs the rest (an offset beyond it, an edit, a key,
+// a drop, editor()) puts the rest in first. Putting the text in is no change by the user and no
+// step of the undo history.
+//
 // Font and visibility are the widget's own: font(), setFont(), hide(), show().
 class RichTextBox : public QWidget {
     Q_OBJECT
@@ -47,6 +56,10 @@ public:
     static bool keepsTextAsIs(const QString &text);
     // The length of text(), without building it.
     qsizetype textLength() const;
+    // True while the end of the text given to setText() is still to go into the editor.
+    bool filling() const;
+    // Puts the rest of the text into the editor at once.
+    void finishFilling();
 
     // The selection: its start (the caret when it is empty) and its length.
     qsizetype selStart() const;
@@ -105,8 +118,9 @@ public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
 
-    // The editor inside, for focus, geometry and event filters. Never give it text through its own
-    // setters (appendHtml() would read markup).
+    // The editor inside, for focus, geometry and event filters, with the whole text in it (a text
+    // still going in is finished first). Never give it text through its own setters (appendHtml()
+    // would read markup).
     QPlainTextEdit *editor() const;
 
 signals:
@@ -137,7 +151,30 @@ private:
         bool shown = true;
     };
 
+    // Runs given while the text goes in, for the part of it still to come: applied in order as
+    // their characters arrive. carried holds the runs that reach beyond the text put in so far.
+    struct LaterRuns {
+        std::vector<ColourRun> runs; // by their starts
+        size_t next = 0; // the first run none of whose characters are in yet
+        std::vector<ColourRun> carried;
+    };
+
     void onContentsChange(int from, int charsRemoved, int charsAdded);
+    // The length of the text the editor holds so far (all of text() unless filling()).
+    qsizetype filledLength() const;
+    // Puts the rest of the text in first when the offset lies beyond the text put in so far.
+    void fillThrough(qsizetype offset) const;
+    // Appends the text still to go in, piece after piece, until the offset end of it or until the
+    // time is up (negative: no limit).
+    void appendPieces(qsizetype end, int milliseconds);
+    // One slice of putting the text in, while the program waits.
+    void fillSlice();
+    // Gives the characters that came in between the two offsets of text() the runs meant for them.
+    void applyLaterRuns(qsizetype from, qsizetype to);
+    // Colours the runs over the text the editor holds.
+    void colourRuns(const std::vector<ColourRun> &runs);
+    // Adds the colours of the lines appended at the end (they have none).
+    void addAppendedLines();
     // Moves the colours of the lines a change touched with their characters.
     void moveColours(int from, int charsRemoved, int charsAdded);
     // Starts keeping colours of the box's own, one entry per line.
@@ -170,6 +207,14 @@ private:
     bool m_ownUndo = true;
     bool m_hideSelection = false;
     int m_rightMargin = 0;
+
+    // While filling(): the whole text with LF breaks, of which m_fillAt characters are in the editor.
+    QString m_pending;
+    qsizetype m_fillAt = 0;
+    mutable qsizetype m_pendingBreaks = -1; // line breaks in the whole of m_pending; -1 until counted
+    std::vector<LaterRuns> m_laterRuns;
+    QTimer m_fillTimer;
+    bool m_appending = false; // a piece of the text is going in
 };
 
 } // namespace corvanel

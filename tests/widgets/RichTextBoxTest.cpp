@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace corvanel {
 namespace {
@@ -534,6 +539,233 @@ TEST(RichTextBox, ColoursFollowTheirCharactersThroughEdits)
     EXPECT_EQ(box.editor()->document()->availableUndoSteps(), steps);
     EXPECT_EQ(box.colourAt(0), word);
     EXPECT_EQ(box.colourAt(5), tag);
+}
+
+// A text long enough to go into the box in slices: numbered lines, each with a word of its own.
+QString longText(int lines = 40000)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("line %1 word%1;\r\n").arg(i);
+    return text + QStringLiteral("the end");
+}
+
+// Lets the box put the rest of its text in while the program waits, as it would between the
+// user's keys.
+void waitUntilFilled(RichTextBox &box)
+{
+    for (int i = 0; i < 100000 && box.filling(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(box.filling());
+}
+
+void press(QWidget *view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString &text = QString())
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(view, &event);
+}
+
+// While the end of a long text is still to go in, the box answers as if it were all there: what
+// it reads, what it finds, what it selects and what is typed at its end. The editor is taken
+// before the text is given (taking it later puts the whole text in).
+TEST(RichTextBox, ATextStillGoingInAnswersEveryCallAsIfItWereAllIn)
+{
+    const QString text = longText();
+    const qsizetype n = text.size();
+    const qsizetype lastWord = text.lastIndexOf(QStringLiteral("word39999"));
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    QPlainTextEdit *view = box.editor();
+    struct Case {
+        const char *what;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        { "text and length",
+          [&] {
+              EXPECT_EQ(box.textLength(), n);
+              EXPECT_EQ(box.text(), text);
+              EXPECT_TRUE(box.filling()); // reading needs no more of the text in
+          } },
+        { "find", [&] { EXPECT_EQ(box.find(QStringLiteral("word39999"), 0, true, true), lastWord); } },
+        { "find from an offset in the part still to come",
+          [&] {
+              const qsizetype from = text.indexOf(QStringLiteral("line 30000 "));
+              EXPECT_EQ(box.find(QStringLiteral("word30000"), from, true, true),
+                        text.indexOf(QStringLiteral("word30000;")));
+              EXPECT_EQ(box.selText(), QStringLiteral("word30000"));
+          } },
+        { "a selection at the end, its CR LF offsets",
+          [&] {
+              box.setSelection(n - 10, 10);
+              EXPECT_EQ(box.selStart(), n - 10);
+              EXPECT_EQ(box.selText(), QStringLiteral(";\r\nthe end"));
+              box.setSelection(n - 8, 4); // from between the CR and the LF: the next line's start
+              EXPECT_EQ(box.selStart(), n - 7);
+              EXPECT_EQ(box.selText(), QStringLiteral("the"));
+          } },
+        { "the caret put at the end, and text put in there",
+          [&] {
+              box.setSelStart(n);
+              EXPECT_EQ(box.selStart(), n);
+              box.setSelText(QStringLiteral("!\r\n"));
+              EXPECT_EQ(box.text(), text + QStringLiteral("!\r\n"));
+          } },
+        { "Ctrl+End and a key typed there",
+          [&] {
+              qsizetype editedAt = -1;
+              const auto connection = QObject::connect(
+                  &box, &RichTextBox::textEditedByUser,
+                  [&](qsizetype at, qsizetype, const QString &) { editedAt = at; });
+              press(view, Qt::Key_End, Qt::ControlModifier);
+              EXPECT_EQ(box.selStart(), n);
+              press(view, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+              QObject::disconnect(connection);
+              EXPECT_EQ(editedAt, n);
+              EXPECT_EQ(box.text(), text + QStringLiteral("x"));
+              EXPECT_TRUE(box.modified());
+          } },
+        { "the colour and the display line of the last character",
+          [&] {
+              EXPECT_EQ(box.colourAt(n - 1), view->palette().color(QPalette::Text));
+              EXPECT_EQ(box.lineFromChar(n), 40000);
+          } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        box.setText(text);
+        box.setModified(false);
+        ASSERT_TRUE(box.filling());
+        ASSERT_LT(view->document()->characterCount(), n / 2); // only the start is in
+        c.check();
+    }
+}
+
+// Putting the rest of the text in is no change of the text: no signal, no "modified", no step of
+// the undo history. The first key typed afterwards is the history's only step.
+TEST(RichTextBox, FillingIsNoChangeByTheUserAndNoStepOfTheHistory)
+{
+    RichTextBox box;
+    QPlainTextEdit *view = box.editor();
+    Counter changed(&box, &RichTextBox::textChanged);
+    Counter byUser(&box, &RichTextBox::textChangedByUser);
+    const QString text = longText();
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    ASSERT_TRUE(box.filling());
+    waitUntilFilled(box);
+    EXPECT_EQ(box.text(), text);
+    EXPECT_EQ(changed.count, 1); // setText() itself
+    EXPECT_EQ(byUser.count, 0);
+    EXPECT_FALSE(box.modified());
+    EXPECT_FALSE(view->document()->isUndoAvailable());
+
+    box.setSelStart(5);
+    press(view, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(view->document()->availableUndoSteps(), 1);
+    view->undo();
+    EXPECT_EQ(box.text(), text);
+    EXPECT_FALSE(view->document()->isUndoAvailable());
+}
+
+// Colour runs given while the text goes in colour their characters as they come: runs in order,
+// runs that reach from the part already in into the part still to come, a later call over an
+// earlier one, and runs out of order (which put the whole text in at once).
+TEST(RichTextBox, ColourRunsGivenWhileTheTextGoesInAreKept)
+{
+    const QString text = longText(12000);
+    const qsizetype n = text.size();
+    const QColor base(0x10, 0x20, 0x30);
+    std::vector<ColourRun> first = { { 0, 9, Qt::red }, { 5, n - 10, base } };
+    for (qsizetype at = 7; at < n; at += 4099)
+        first.push_back({ at, 50, Qt::blue });
+    const std::vector<ColourRun> second = { { n / 3, n / 3, Qt::green } };
+    const std::vector<ColourRun> outOfOrder = { { n - 3, 2, Qt::magenta }, { 1, 1, Qt::magenta } };
+
+    const auto expectedColours = [&](const std::vector<std::vector<ColourRun>> &calls, const QColor &plain) {
+        std::vector<QColor> colours(size_t(n), plain);
+        for (const auto &runs : calls) {
+            for (const ColourRun &run : runs) {
+                for (qsizetype i = run.start; i < std::min(n, run.start + run.length); ++i)
+                    colours[size_t(i)] = run.colour;
+            }
+        }
+        return colours;
+    };
+    struct Case {
+        const char *what;
+        std::vector<std::vector<ColourRun>> calls;
+        bool inSlices; // the rest goes in while the program waits, else at once
+    };
+    const std::vector<Case> cases = {
+        { "in order, in slices", { first, second }, true },
+        { "in order, the rest at once", { first, second }, false },
+        { "out of order", { first, outOfOrder }, true },
+    };
+    RichTextBox box;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        box.setText(text);
+        ASSERT_TRUE(box.filling());
+        for (const auto &runs : c.calls)
+            box.applyColourRuns(runs);
+        if (c.inSlices)
+            waitUntilFilled(box);
+        else
+            box.finishFilling();
+        const std::vector<QColor> expected = expectedColours(c.calls,
+                                                             box.editor()->palette().color(QPalette::Text));
+        for (qsizetype i = 0; i < n; ++i) {
+            if (text.at(i) != QLatin1Char('\r') && text.at(i) != QLatin1Char('\n')) {
+                ASSERT_EQ(box.colourAt(i), expected[size_t(i)]) << "at " << i;
+            }
+        }
+    }
+}
+
+// A box taken down while its text goes in (alone, with a highlighter, or with its window) leaves
+// nothing behind that runs later.
+TEST(RichTextBox, ABoxDestroyedWhileItsTextGoesInIsSafe)
+{
+    const QString text = longText();
+    {
+        auto box = std::make_unique<RichTextBox>();
+        box->show();
+        box->setText(text);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->filling());
+    }
+    auto window = std::make_unique<QWidget>();
+    QPointer<RichTextBox> box = new RichTextBox(window.get());
+    window->show();
+    box->setText(text);
+    box->applyColourRuns({ { 0, text.size(), Qt::red } });
+    QCoreApplication::processEvents();
+    window.reset();
+    EXPECT_TRUE(box.isNull());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A caret put at the end of the part already in (a click below the last line) stays where it was
+// put, at the start of the line that comes next, while the rest goes in after it.
+TEST(RichTextBox, ACaretAtTheEndOfThePartInStaysAsTheRestComes)
+{
+    const QString text = longText();
+    RichTextBox box;
+    QPlainTextEdit *view = box.editor();
+    box.setText(text);
+    ASSERT_TRUE(box.filling());
+    QTextCursor end(view->document());
+    end.movePosition(QTextCursor::End);
+    view->setTextCursor(end);
+    const qsizetype caret = box.selStart();
+    ASSERT_GT(caret, 0);
+    ASSERT_EQ(text.at(caret - 1), QLatin1Char('\n'));
+    waitUntilFilled(box);
+    EXPECT_EQ(box.selStart(), caret);
+    EXPECT_EQ(box.selLength(), 0);
 }
 
 } // namespace

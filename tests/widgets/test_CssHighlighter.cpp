@@ -2,6 +2,7 @@
 #include "widgets/RichTextBox.h"
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -309,6 +310,41 @@ TEST(CssHighlighter, ColoursATextOfMillionsOfCharactersShownLinesFirst)
     colourTheRest();
     EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines - 3)), ruleKinds);
     EXPECT_EQ(kindsOfLine(document->lastBlock()), "mmmmmmmm");
+    EXPECT_EQ(box.text(), text);
+}
+
+// A long sheet goes into the text box while the program waits: the highlighter colours the lines
+// shown first, and each line that comes later from the state the line before it ended in (here a
+// comment opened in the first lines and closed in the last ones).
+TEST(CssHighlighter, ColoursTheLinesOfATextAsTheyGoIntoTheBox)
+{
+    QString text = QStringLiteral("<STYLE>\r\n<!--\r\n/* the whole sheet left out\r\n");
+    const QString rule = QStringLiteral("\tH1.x { color: red; }\r\n");
+    while (text.size() < 400'000)
+        text += rule;
+    text += QStringLiteral("*/\r\n\tP { margin: 0; }\r\n-->\r\n</style>");
+    const std::string commentKinds(size_t(rule.size() - 2), 'c');
+
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QPlainTextEdit *view = box.editor(); // taken before the text: taking it later puts all of it in
+    CssHighlighter highlighter(view);
+    box.setText(text);
+    ASSERT_TRUE(box.filling());
+    QTextDocument *document = view->document();
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(3)), commentKinds);
+
+    for (int i = 0; i < 100000 && (box.filling() || !highlighter.allColoured()); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(box.filling());
+    ASSERT_TRUE(highlighter.allColoured());
+    const int lines = document->blockCount();
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines / 2)), commentKinds);
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines - 5)), commentKinds);
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines - 4)), "cc");
+    EXPECT_EQ(kindsOfLine(document->findBlockByNumber(lines - 3)), ".s...pppppp..v...");
     EXPECT_EQ(box.text(), text);
 }
 
