@@ -1,9 +1,6 @@
 #include "document/LinkedStyleSheet.h"
 
-#include "core/UserPrompts.h"
 #include "document/StyleSheetDocument.h"
-
-#include <QCoreApplication>
 
 namespace corvanel {
 
@@ -13,11 +10,7 @@ StyleSheetLoader LinkedStyleSheetLoader(colSettings *settings)
         StyleSheetDocument sheet;
         sheet.setSettings(settings);
         if (const IoError error = sheet.load(path)) {
-            Prompts().beep();
-            Prompts().message(error.description,
-                              QCoreApplication::translate("StyleSheetLoading", "Error # ")
-                                  + QString::number(error.number),
-                              PromptIcon::Critical, PromptButtons::Ok);
+            ReportStyleSheetReadFailure(error);
             return false;
         }
         const StyleSheetText &text = sheet.sheetText();

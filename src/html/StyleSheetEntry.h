@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/IoError.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -19,5 +21,8 @@ using StyleSheetLoader = std::function<bool(const QString &path, std::vector<Sty
 // The loader the program uses: clsStyleFile's reading, with its questions and messages; a read
 // failure is shown as "Error # " and the number.
 bool LoadStyleSheetEntries(const QString &path, std::vector<StyleSheetEntry> &entries);
+
+// Tells the user that a style sheet could not be read, as the loaders do.
+void ReportStyleSheetReadFailure(const IoError &error);
 
 } // namespace corvanel

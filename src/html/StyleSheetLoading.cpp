@@ -12,11 +12,7 @@ bool LoadStyleSheetEntries(const QString &path, std::vector<StyleSheetEntry> &en
     clsStyleFile sheet;
     const IoError error = sheet.LoadFile(path);
     if (error) {
-        Prompts().beep();
-        Prompts().message(error.description,
-                          QCoreApplication::translate("StyleSheetLoading", "Error # ")
-                              + QString::number(error.number),
-                          PromptIcon::Critical, PromptButtons::Ok);
+        ReportStyleSheetReadFailure(error);
         return false;
     }
     entries.clear();
@@ -24,6 +20,15 @@ bool LoadStyleSheetEntries(const QString &path, std::vector<StyleSheetEntry> &en
     for (const colStyles::Entry &entry : sheet.m_Styles)
         entries.push_back({ entry->StyleName(), entry->StyleText() });
     return true;
+}
+
+void ReportStyleSheetReadFailure(const IoError &error)
+{
+    Prompts().beep();
+    Prompts().message(error.description,
+                      QCoreApplication::translate("StyleSheetLoading", "Error # ")
+                          + QString::number(error.number),
+                      PromptIcon::Critical, PromptButtons::Ok);
 }
 
 } // namespace corvanel
