@@ -235,17 +235,13 @@ int readAll(int fd, QByteArray &bytes, qint64 sizeHint)
         bytes.reserve(qsizetype(sizeHint) + 1);
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, qsizetype(n));
+        qsizetype got = 0;
+        if (const int error = readBlock(fd, buffer, qsizetype(sizeof buffer), got))
+            return error;
+        bytes.append(buffer, got);
+        if (got < qsizetype(sizeof buffer))
+            return 0;
     }
-    return 0;
 }
 
 // Writes all bytes from the current position; the error number on failure, 0 on success.
