@@ -39,6 +39,17 @@ void StyleSheetRoundTrip(benchmark::State &state, const BenchFile *file)
     state.counters["written_chars"] = double(written);
 }
 
+// A style sheet window made, the file loaded and the window shown and drawn once.
+std::unique_ptr<frmFile> openShown(BenchHost &host, const QString &path)
+{
+    auto window = std::make_unique<frmFile>(host);
+    window->resize(900, 700);
+    window->LoadFile(path);
+    window->show();
+    window->repaint();
+    return window;
+}
+
 // Opening a style sheet in its window: the window made, the file loaded and the window shown,
 // until its first screen is drawn (the list, and the start of the text in the text box, which
 // takes the rest of a long text while the program waits). Tearing the window down is not timed.
@@ -47,11 +58,7 @@ void OpenStyleSheetWindow(benchmark::State &state, const BenchFile *file)
     BenchHost host;
     qsizetype rows = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<frmFile>(host);
-        window->resize(900, 700);
-        window->LoadFile(file->path);
-        window->show();
-        window->repaint();
+        auto window = openShown(host, file->path);
         rows = window->styleList()->Count();
         benchmark::DoNotOptimize(rows);
         state.PauseTiming();
@@ -68,11 +75,7 @@ void OpenStyleSheetWindowFilled(benchmark::State &state, const BenchFile *file)
     BenchHost host;
     qsizetype length = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<frmFile>(host);
-        window->resize(900, 700);
-        window->LoadFile(file->path);
-        window->show();
-        window->repaint();
+        auto window = openShown(host, file->path);
         RichTextBox *box = window->textBox();
         while (box->filling())
             QCoreApplication::processEvents();
